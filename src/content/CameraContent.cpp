@@ -1,0 +1,7 @@
+#include "content/Content.h"
+
+namespace tw::content {
+
+void BuildCamera(Scene&, GameSceneRefs&) {}
+
+}  // namespace tw::content

@@ -1,0 +1,43 @@
+#pragma once
+// Builders of the game's scenes. The game scene is assembled from pieces, one per subsystem;
+// GameScene.cpp calls them in order and they share the objects they hang their content on.
+#include <string>
+
+#include "platform/Core.h"
+
+namespace tw::content {
+
+/// Objects of the game scene that several builders hang content on.
+struct GameSceneRefs {
+    GameObject* root = nullptr;          ///< the scene's top object
+    GameObject* managers = nullptr;      ///< always-active managers (MainManager, GameDataManager...)
+    GameObject* camera = nullptr;        ///< the main camera
+    GameObject* uiCanvas = nullptr;      ///< the canvas of menu and settings UI
+    GameObject* menuRoot = nullptr;      ///< state root of MENU
+    GameObject* gameRoot = nullptr;      ///< state root of GAME (gameplay manager, HUD)
+    GameObject* hudCanvas = nullptr;     ///< the HUD's canvas, under the game root
+    GameObject* settingsRoot = nullptr;  ///< state root of SETTINGS (the drawer)
+    GameObject* fadeRoot = nullptr;      ///< state root of FADE_TRANSITION
+    GameObject* poolRoot = nullptr;      ///< parent of pooled objects
+    GameObject* player = nullptr;        ///< the character
+};
+
+/// Registers scene 0 (start-up), scene 1 (game) and the level scenes "TileMap_N".
+void RegisterScenes();
+
+/// Builds the game scene (scene 1).
+void BuildGameScene(Scene& scene);
+
+// Pieces of the game scene, each in its own file.
+void BuildCamera(Scene& scene, GameSceneRefs& refs);  ///< CameraContent.cpp
+void BuildAudio(Scene& scene, GameSceneRefs& refs);   ///< AudioContent.cpp
+void BuildMenus(Scene& scene, GameSceneRefs& refs);   ///< MenuContent.cpp
+void BuildHud(Scene& scene, GameSceneRefs& refs);     ///< HudContent.cpp
+void BuildPlayer(Scene& scene, GameSceneRefs& refs);  ///< PlayerContent.cpp
+void BuildPools(Scene& scene, GameSceneRefs& refs);   ///< PoolContent.cpp
+
+/// Builds the level scene of a .tmx file: a root named after the scene with the tile map and its
+/// LevelData. Returns false (with one error line) when the file cannot be loaded.
+bool BuildLevelScene(Scene& scene, const std::string& sceneName, const std::string& tmxPath);
+
+}  // namespace tw::content

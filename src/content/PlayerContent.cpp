@@ -1,0 +1,7 @@
+#include "content/Content.h"
+
+namespace tw::content {
+
+void BuildPlayer(Scene&, GameSceneRefs&) {}
+
+}  // namespace tw::content

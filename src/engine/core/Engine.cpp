@@ -1,0 +1,517 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/EngineHooks.h"
+#include "engine/null/NullBackends.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Render.h"
+
+namespace tw {
+
+namespace {
+Engine* g_engine = nullptr;
+constexpr double STEP_EPSILON = 1e-9;
+constexpr double MAX_REAL_FRAME = 0.1;  // a stall never runs more than five physics steps
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    g_engine = this;
+    input_ = std::make_unique<ScriptedInput>();
+    renderer_ = std::make_unique<NullRenderer>();
+    audio_ = std::make_unique<NullAudio>();
+    prefs_ = std::make_unique<MemoryPreferences>();
+    app_ = std::make_unique<NullApp>();
+    ads_ = std::make_unique<NullAds>();
+    analytics_ = std::make_unique<NullAnalytics>();
+    if (config_.dataPath.empty()) config_.dataPath = TAPWAY_ASSET_DIR;
+    Random::InitState(config_.seed);
+    hooks::InstallDefaultSystems(*this);
+}
+
+Engine::~Engine() {
+    inFrame_ = false;
+    UnloadAllScenes();
+    routines_.clear();
+    physics_.reset();
+    if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::Get() { return *g_engine; }
+bool Engine::Exists() { return g_engine != nullptr; }
+
+// ---------------------------------------------------------------- the loop
+
+void Engine::RunFrame(float realSeconds) {
+    inFrame_ = true;
+    ++frame_;
+    const double real = config_.headless ? 1.0 / config_.frameRate
+                                         : std::clamp(static_cast<double>(realSeconds), 0.0, MAX_REAL_FRAME);
+    unscaledDelta_ = real;
+    unscaledTime_ += real;
+    delta_ = real * timeScale_;
+    time_ += delta_;
+    accumulator_ += delta_;
+
+    ReadInput();
+    DispatchUIClicks();
+    RunStarts();
+    RunFixedSteps();
+    RunStarts();
+    RunUpdates();
+    ResumeRoutines(false);
+    EndOfFrame();
+    audio_->Update(static_cast<float>(real));
+    inFrame_ = false;
+    if (renderEnabled || !screenshotPath.empty()) Render();
+}
+
+void Engine::ReadInput() {
+    inputFrame_ = InputFrame{};
+    input_->Poll(static_cast<int>(frame_), inputFrame_);
+    if (ads_->Update(static_cast<float>(unscaledDelta_), inputFrame_)) {
+        // The advert owns the screen: the game sees no taps, only Escape and window events.
+        const bool esc = inputFrame_.escapeDown;
+        const bool lost = inputFrame_.focusLost;
+        const bool quit = inputFrame_.quit;
+        inputFrame_ = InputFrame{};
+        inputFrame_.escapeDown = esc;
+        inputFrame_.focusLost = lost;
+        inputFrame_.quit = quit;
+    }
+    if (inputFrame_.quit) quitRequested = true;
+    if (onInput) onInput(inputFrame_);
+}
+
+void Engine::DispatchUIClicks() { hooks::DispatchUIInput(inputFrame_); }
+
+void Engine::RunStarts() {
+    const std::size_t n = registry_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = registry_[i];
+        if (!c || c->internal_.started || !c->internal_.awoken || !c->isActiveAndEnabled()) continue;
+        c->internal_.started = true;
+        c->Start();
+    }
+}
+
+void Engine::RunFixedSteps() {
+    while (accumulator_ + STEP_EPSILON >= fixedDelta_) {
+        accumulator_ -= fixedDelta_;
+        ++fixedSteps_;
+        inFixed_ = true;
+        const std::size_t n = registry_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = registry_[i];
+            if (c && c->internal_.started && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        if (physics_) {
+            physics_->Step(fixedDelta_);
+            physics_->SyncTransforms();
+            physics_->DispatchContacts();
+        }
+        ResumeRoutines(true);
+        inFixed_ = false;
+    }
+}
+
+void Engine::RunUpdates() {
+    const std::size_t n = registry_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->internal_.started && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void Engine::EndOfFrame() {
+    // Destroy marked objects; a destroy requested by an OnDestroy goes in the same pass.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) DestroyNow(destroyQueue_[i]);
+    destroyQueue_.clear();
+    if (pendingReplace_ >= 0) {
+        const int index = std::exchange(pendingReplace_, -1);
+        pendingAdditive_.clear();
+        inFrame_ = false;
+        LoadScene(index);
+        inFrame_ = true;
+    }
+    auto additive = std::move(pendingAdditive_);
+    pendingAdditive_.clear();
+    for (const auto& name : additive) {
+        inFrame_ = false;
+        LoadSceneAdditive(name);
+        inFrame_ = true;
+    }
+    hooks::EndOfFrame(*this);
+    if (registryHoles_ > 256 && registryHoles_ * 2 > registry_.size()) CompactRegistry();
+}
+
+void Engine::Render() {
+    DrawList list;
+    CollectDrawList(list);
+    Color clear{0.0f, 0.0f, 0.0f, 1.0f};
+    hooks::ClearColor(clear);
+    screenshotOk = renderer_->Present(list, clear, screenshotPath);
+    screenshotPath.clear();
+}
+
+void Engine::CollectDrawList(DrawList& out) const {
+    hooks::PrepareFrame(out);
+    for (Component* c : registry_) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (Renderer* r = c->AsRenderer()) r->Submit(out);
+    }
+    ads_->Submit(out);
+}
+
+// ---------------------------------------------------------------- routines
+
+Coroutine* Engine::StartRoutine(Component* owner, const std::string& name, Routine routine) {
+    if (!routine.valid()) return nullptr;
+    auto state = std::make_unique<RoutineState>();
+    RoutineState* s = state.get();
+    s->owner = owner;
+    s->name = name;
+    s->routine = std::move(routine);
+    s->routine.handle().promise().state = s;
+    s->resume = s->routine.handle();
+    routines_.push_back(std::move(state));
+    Resume(*s);
+    if (s->routine.done() || s->stopped) {
+        routines_.remove_if([s](const auto& p) { return p.get() == s; });
+        return nullptr;
+    }
+    return reinterpret_cast<Coroutine*>(s);
+}
+
+void Engine::Resume(RoutineState& s) {
+    s.wait = detail::WaitKind::None;
+    s.running = true;
+    s.resume.resume();
+    s.running = false;
+}
+
+void Engine::RegisterWait(RoutineState* s, std::coroutine_handle<> h, detail::WaitKind kind, float seconds) {
+    s->resume = h;
+    s->wait = kind;
+    s->registeredFrame = frame_;
+    s->registeredStep = fixedPasses_;
+    s->wakeTime = time_ + static_cast<double>(seconds);
+}
+
+void Engine::StopRoutines(Component* owner, const std::string* name, Coroutine* one) {
+    for (auto& s : routines_) {
+        if (s->owner != owner || s->stopped) continue;
+        if (one && reinterpret_cast<Coroutine*>(s.get()) != one) continue;
+        if (name && s->name != *name) continue;
+        s->stopped = true;
+    }
+    if (!resuming_) SweepRoutines();
+}
+
+void Engine::SweepRoutines() {
+    routines_.remove_if([](const auto& s) { return s->stopped && !s->running; });
+}
+
+void Engine::ResumeRoutines(bool fixedPass) {
+    if (fixedPass) ++fixedPasses_;
+    resuming_ = true;
+    // Routines started during the pass are appended and checked too; their waits are not due yet.
+    for (auto it = routines_.begin(); it != routines_.end(); ++it) {
+        RoutineState& s = **it;
+        if (s.stopped || s.running) continue;
+        bool due = false;
+        switch (s.wait) {
+            case detail::WaitKind::FixedStep: due = fixedPass && s.registeredStep < fixedPasses_; break;
+            case detail::WaitKind::Frame: due = !fixedPass && s.registeredFrame < frame_; break;
+            case detail::WaitKind::Seconds:
+                due = !fixedPass && s.registeredFrame < frame_ && time_ + STEP_EPSILON >= s.wakeTime;
+                break;
+            case detail::WaitKind::None: break;
+        }
+        if (!due) continue;
+        Resume(s);
+        if (s.routine.done()) s.stopped = true;
+    }
+    resuming_ = false;
+    SweepRoutines();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(int buildIndex, const std::string& name, SceneBuilder builder) {
+    byIndex_[buildIndex] = SceneEntry{name, builder};
+    byName_[name] = std::move(builder);
+}
+
+void Engine::RegisterResolver(std::function<SceneBuilder(const std::string&)> resolver) {
+    resolvers_.push_back(std::move(resolver));
+}
+
+SceneBuilder Engine::FindBuilder(const std::string& name) const {
+    if (auto it = byName_.find(name); it != byName_.end()) return it->second;
+    for (const auto& r : resolvers_)
+        if (SceneBuilder b = r(name)) return b;
+    return {};
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (inFrame_) {
+        pendingReplace_ = buildIndex;
+        return;
+    }
+    auto it = byIndex_.find(buildIndex);
+    if (it == byIndex_.end()) {
+        LogError("scene %d is not registered; nothing was loaded", buildIndex);
+        return;
+    }
+    UnloadAllScenes();
+    auto scene = std::make_unique<Scene>(it->second.name, buildIndex);
+    Scene* raw = scene.get();
+    scenes_.push_back(std::move(scene));
+    BuildScene(*raw, it->second.builder);
+}
+
+void Engine::LoadSceneAdditive(const std::string& name) {
+    if (inFrame_) {
+        pendingAdditive_.push_back(name);
+        return;
+    }
+    SceneBuilder builder = FindBuilder(name);
+    if (!builder) {
+        LogError("scene \"%s\" is not known; nothing was loaded", name.c_str());
+        return;
+    }
+    auto scene = std::make_unique<Scene>(name, -1);
+    Scene* raw = scene.get();
+    scenes_.push_back(std::move(scene));
+    BuildScene(*raw, builder);
+}
+
+Scene* Engine::LoadSceneNow(const std::string& name, int buildIndex, const SceneBuilder& builder) {
+    auto scene = std::make_unique<Scene>(name, buildIndex);
+    Scene* raw = scene.get();
+    scenes_.push_back(std::move(scene));
+    BuildScene(*raw, builder);
+    return raw;
+}
+
+std::vector<Scene*> Engine::loadedScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_) out.push_back(s.get());
+    return out;
+}
+
+void Engine::BuildScene(Scene& scene, const SceneBuilder& builder) {
+    scene.building_ = true;
+    ++deferLifecycle_;
+    if (builder) builder(scene);
+    --deferLifecycle_;
+    scene.building_ = false;
+    const std::vector<GameObject*> roots = scene.roots_;
+    for (GameObject* root : roots) AwakeTree(*root);
+    for (GameObject* root : roots) EnableTree(*root);
+}
+
+void Engine::AwakeTree(GameObject& go) {
+    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+        Component* c = go.components_[i].get();
+        if (c->internal_.awoken) continue;
+        c->internal_.awoken = true;
+        c->Awake();
+    }
+    const std::vector<GameObject*> children = go.children_;
+    for (GameObject* child : children) AwakeTree(*child);
+}
+
+void Engine::EnableTree(GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+        Component* c = go.components_[i].get();
+        if (c->internal_.awoken && c->enabled_ && !c->internal_.enabledCalled && go.activeInHierarchy()) {
+            c->internal_.enabledCalled = true;
+            c->OnEnable();
+        }
+    }
+    const std::vector<GameObject*> children = go.children_;
+    for (GameObject* child : children) EnableTree(*child);
+}
+
+void Engine::DisableTree(GameObject& go) {
+    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+        Component* c = go.components_[i].get();
+        if (c->internal_.enabledCalled) {
+            c->internal_.enabledCalled = false;
+            c->OnDisable();
+        }
+        StopRoutines(c, nullptr, nullptr);
+    }
+    const std::vector<GameObject*> children = go.children_;
+    for (GameObject* child : children)
+        if (child->activeSelf_) DisableTree(*child);
+}
+
+void Engine::UnloadAllScenes() {
+    for (auto& scene : scenes_)
+        for (GameObject* root : std::vector<GameObject*>(scene->roots_)) DestroyNow(root);
+    scenes_.clear();
+    destroyQueue_.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+void Engine::OnComponentAttached(Component* c) {
+    registry_.push_back(c);
+    if (deferLifecycle_ > 0) return;
+    c->internal_.awoken = true;
+    c->Awake();
+    if (c->isActiveAndEnabled() && !c->internal_.enabledCalled) {
+        c->internal_.enabledCalled = true;
+        c->OnEnable();
+    }
+}
+
+void Engine::OnObjectActiveChanged(GameObject* go, bool wasActive) {
+    const bool now = go->activeInHierarchy();
+    if (now == wasActive) return;
+    if (now) {
+        EnableTree(*go);
+    } else {
+        DisableTree(*go);
+    }
+}
+
+void Engine::OnComponentEnabledChanged(Component* c, bool wasActiveAndEnabled) {
+    const bool now = c->isActiveAndEnabled();
+    if (now == wasActiveAndEnabled || !c->internal_.awoken) return;
+    if (now && !c->internal_.enabledCalled) {
+        c->internal_.enabledCalled = true;
+        c->OnEnable();
+    } else if (!now && c->internal_.enabledCalled) {
+        c->internal_.enabledCalled = false;
+        c->OnDisable();
+    }
+}
+
+void Engine::MarkDestroy(GameObject* go) {
+    if (!go || go->destroyMarked_) return;
+    go->destroyMarked_ = true;
+    if (!inFrame_) {
+        DestroyNow(go);
+        return;
+    }
+    destroyQueue_.push_back(go);
+}
+
+void Engine::DestroyNow(GameObject* go) {
+    // The queue may hold an object already freed with its parent: check by search, not by pointer use.
+    Scene* scene = nullptr;
+    for (auto& s : scenes_) {
+        for (auto& o : s->objects_) {
+            if (o.get() == go) {
+                scene = s.get();
+                break;
+            }
+        }
+        if (scene) break;
+    }
+    if (!scene) return;
+    if (go->activeInHierarchy()) DisableTree(*go);
+    std::vector<GameObject*> subtree;
+    CollectSubtree(go, subtree);
+    for (GameObject* g : subtree) {
+        for (auto& c : g->components_) {
+            StopRoutines(c.get(), nullptr, nullptr);
+            c->OnDestroy();
+        }
+    }
+    if (go->parent_) {
+        auto& siblings = go->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), go), siblings.end());
+    } else {
+        auto& roots = scene->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+    }
+    for (GameObject* g : subtree) {
+        for (auto& c : g->components_) {
+            auto it = std::find(registry_.begin(), registry_.end(), c.get());
+            if (it != registry_.end()) {
+                *it = nullptr;
+                ++registryHoles_;
+            }
+        }
+    }
+    auto& objs = scene->objects_;
+    objs.erase(std::remove_if(objs.begin(), objs.end(),
+                              [&](const auto& o) {
+                                  return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
+                              }),
+               objs.end());
+}
+
+void Engine::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const {
+    out.push_back(go);
+    for (GameObject* child : go->children_) CollectSubtree(child, out);
+}
+
+void Engine::CompactRegistry() {
+    registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+    registryHoles_ = 0;
+}
+
+GameObject* Engine::Clone(const GameObject* original, GameObject* parent) {
+    if (!original) return nullptr;
+    Scene* scene = parent ? parent->scene() : original->scene();
+    ++deferLifecycle_;
+    GameObject* copy = CloneTree(*original, *scene, parent);
+    --deferLifecycle_;
+    AwakeTree(*copy);
+    EnableTree(*copy);
+    return copy;
+}
+
+GameObject* Engine::CloneTree(const GameObject& original, Scene& scene, GameObject* parent) {
+    GameObject* copy = scene.CreateObject(original.name(), parent);
+    copy->transform_.SetLocalPosition(original.transform_.localPosition());
+    copy->transform_.SetLocalScale(original.transform_.localScale());
+    copy->transform_.SetLocalRotation(original.transform_.localRotation());
+    copy->layer = original.layer;
+    copy->tag = original.tag;
+    copy->activeSelf_ = original.activeSelf_;
+    copy->RefreshActive();
+    for (std::size_t i = 0; i < original.components_.size(); ++i) {
+        GameObject::Cloner cloner = original.cloners_[i];
+        std::unique_ptr<Component> c = cloner ? cloner(*original.components_[i]) : nullptr;
+        if (!c) {
+            LogError("component %zu of \"%s\" cannot be cloned", i, original.name().c_str());
+            continue;
+        }
+        copy->AttachComponent(std::move(c), cloner);
+    }
+    for (const GameObject* child : original.children_) CloneTree(*child, scene, copy);
+    return copy;
+}
+
+Component* Engine::FindComponent(bool (*matches)(Component*), bool includeInactive) const {
+    for (Component* c : registry_) {
+        if (!c || !matches(c)) continue;
+        if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+        return c;
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindActiveObject(const std::string& name) const {
+    for (const auto& s : scenes_)
+        for (const auto& o : s->objects_)
+            if (o->activeInHierarchy() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+void Engine::ForEachComponent(const std::function<void(Component&)>& visit) const {
+    const std::size_t n = registry_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = registry_[i]) visit(*c);
+}
+
+}  // namespace tw

@@ -1,0 +1,196 @@
+#pragma once
+// The engine: owns the scenes, the component registry, the routine scheduler, the clock and the
+// backends, and runs the frame loop.
+//
+// One frame, in order: read input -> UI clicks -> zero or more physics steps [FixedUpdate of all,
+// physics step, contact hooks, routines waiting for a physics step] -> Update of all (Start first
+// where due) -> routines waiting for a frame or for seconds -> end of frame (destroy marked objects,
+// finish requested scene loads) -> render.
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Backends.h"
+#include "platform/Core.h"
+
+namespace tw {
+
+struct EngineConfig {
+    bool headless = true;        ///< simulated clock: every frame lasts exactly 1 / frameRate
+    int frameRate = 60;
+    std::uint64_t seed = 1;
+    std::string dataPath;        ///< assets folder
+    std::string persistentPath;  ///< saved data folder
+};
+
+/// The scheduler's record of one started routine.
+class RoutineState {
+public:
+    Component* owner = nullptr;
+    std::string name;
+    Routine routine;                 ///< the top-level routine (owns the frames)
+    std::coroutine_handle<> resume;  ///< the innermost suspended routine
+    detail::WaitKind wait = detail::WaitKind::None;
+    double wakeTime = 0.0;           ///< game time for Seconds waits
+    long long registeredFrame = 0;
+    long long registeredStep = 0;
+    bool stopped = false;
+    bool running = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine of this run (there is one at a time).
+    static Engine& Get();
+    static bool Exists();
+
+    const EngineConfig& config() const { return config_; }
+
+    // Backends (the engine owns them). Null twins are installed by default.
+    void SetInput(std::unique_ptr<InputBackend> b) { input_ = std::move(b); }
+    void SetRenderer(std::unique_ptr<RenderBackend> b) { renderer_ = std::move(b); }
+    void SetAudio(std::unique_ptr<AudioBackend> b) { audio_ = std::move(b); }
+    void SetPreferences(std::unique_ptr<PreferencesBackend> b) { prefs_ = std::move(b); }
+    void SetApp(std::unique_ptr<AppBackend> b) { app_ = std::move(b); }
+    void SetAds(std::unique_ptr<AdBackend> b) { ads_ = std::move(b); }
+    void SetAnalytics(std::unique_ptr<AnalyticsBackend> b) { analytics_ = std::move(b); }
+    void SetPhysics(std::unique_ptr<PhysicsSystem> b) { physics_ = std::move(b); }
+    InputBackend& input() { return *input_; }
+    RenderBackend& renderer() { return *renderer_; }
+    AudioBackend& audio() { return *audio_; }
+    PreferencesBackend& preferences() { return *prefs_; }
+    AppBackend& app() { return *app_; }
+    AdBackend& ads() { return *ads_; }
+    AnalyticsBackend& analytics() { return *analytics_; }
+    PhysicsSystem* physics() { return physics_.get(); }
+
+    // The loop.
+    /// Runs one frame. `realSeconds` is used only when the clock is not simulated.
+    void RunFrame(float realSeconds = 0.0f);
+    /// Renders after each frame when true (headless tests usually leave it off).
+    bool renderEnabled = false;
+    /// When set, the next rendered frame is also written to this PNG.
+    std::string screenshotPath;
+    bool screenshotOk = true;
+
+    const InputFrame& inputFrame() const { return inputFrame_; }
+    /// Hook run after input is read and before UI clicks (focus handling, recording).
+    std::function<void(const InputFrame&)> onInput;
+
+    // Clock.
+    float deltaTime() const { return inFixed_ ? fixedDelta_ : static_cast<float>(delta_); }
+    float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+    float fixedDeltaTime() const { return fixedDelta_; }
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+    long long frameCount() const { return frame_; }
+    long long fixedStepCount() const { return fixedSteps_; }
+    bool inFixedStep() const { return inFixed_; }
+
+    // Scenes.
+    void RegisterScene(int buildIndex, const std::string& name, SceneBuilder builder);
+    void RegisterResolver(std::function<SceneBuilder(const std::string&)> resolver);
+    /// Replaces the open scenes; at once when no frame is running, else at the end of the frame.
+    void LoadScene(int buildIndex);
+    void LoadSceneAdditive(const std::string& name);
+    std::vector<Scene*> loadedScenes() const;
+    /// Builds a scene from a builder now (tests); lifecycle calls run at once.
+    Scene* LoadSceneNow(const std::string& name, int buildIndex, const SceneBuilder& builder);
+    bool quitRequested = false;
+
+    // Objects (used by Core.cpp).
+    void OnComponentAttached(Component* c);
+    void OnObjectActiveChanged(GameObject* go, bool wasActive);
+    void OnComponentEnabledChanged(Component* c, bool wasActiveAndEnabled);
+    void MarkDestroy(GameObject* go);
+    GameObject* Clone(const GameObject* original, GameObject* parent);
+    Component* FindComponent(bool (*matches)(Component*), bool includeInactive) const;
+    GameObject* FindActiveObject(const std::string& name) const;
+    void ForEachComponent(const std::function<void(Component&)>& visit) const;
+
+    // Routines.
+    Coroutine* StartRoutine(Component* owner, const std::string& name, Routine routine);
+    void StopRoutines(Component* owner, const std::string* name, Coroutine* one);
+    void RegisterWait(RoutineState* s, std::coroutine_handle<> h, detail::WaitKind kind, float seconds);
+    int routineCount() const { return static_cast<int>(routines_.size()); }
+
+    // Rendering.
+    void CollectDrawList(DrawList& out) const;
+
+private:
+    void ReadInput();
+    void RunFixedSteps();
+    void RunStarts();
+    void RunUpdates();
+    void ResumeRoutines(bool fixedPass);
+    void Resume(RoutineState& s);
+    void SweepRoutines();
+    void EndOfFrame();
+    void Render();
+    void BuildScene(Scene& scene, const SceneBuilder& builder);
+    void AwakeTree(GameObject& go);
+    void EnableTree(GameObject& go);
+    void DisableTree(GameObject& go);
+    void DestroyNow(GameObject* go);
+    void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const;
+    GameObject* CloneTree(const GameObject& original, Scene& scene, GameObject* parent);
+    void UnloadAllScenes();
+    void CompactRegistry();
+    void DispatchUIClicks();
+    SceneBuilder FindBuilder(const std::string& name) const;
+
+    EngineConfig config_;
+    std::unique_ptr<InputBackend> input_;
+    std::unique_ptr<RenderBackend> renderer_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<PreferencesBackend> prefs_;
+    std::unique_ptr<AppBackend> app_;
+    std::unique_ptr<AdBackend> ads_;
+    std::unique_ptr<AnalyticsBackend> analytics_;
+    std::unique_ptr<PhysicsSystem> physics_;
+
+    InputFrame inputFrame_;
+    double delta_ = 0.0;
+    double unscaledDelta_ = 0.0;
+    float fixedDelta_ = 0.02f;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double accumulator_ = 0.0;
+    float timeScale_ = 1.0f;
+    long long frame_ = 0;
+    long long fixedSteps_ = 0;
+    long long fixedPasses_ = 0;
+    bool inFixed_ = false;
+    bool resuming_ = false;
+    int deferLifecycle_ = 0;
+    bool inFrame_ = false;
+
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::map<int, SceneEntry> byIndex_;
+    std::map<std::string, SceneBuilder> byName_;
+    std::vector<std::function<SceneBuilder(const std::string&)>> resolvers_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    int pendingReplace_ = -1;
+    std::vector<std::string> pendingAdditive_;
+
+    std::vector<Component*> registry_;  ///< live components in creation order (nullptr: removed)
+    std::size_t registryHoles_ = 0;
+    std::vector<GameObject*> destroyQueue_;
+    std::list<std::unique_ptr<RoutineState>> routines_;
+};
+
+}  // namespace tw

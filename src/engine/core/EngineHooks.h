@@ -1,0 +1,22 @@
+#pragma once
+// Where the core loop calls into the other engine modules (render, UI input, physics) without
+// depending on their internals. Implemented in EngineHooks.cpp.
+#include "engine/core/Backends.h"
+
+namespace tw {
+class Engine;
+namespace hooks {
+
+/// Installs the systems every engine has (Box2D physics) at construction.
+void InstallDefaultSystems(Engine& engine);
+/// UI clicks of this frame's input (buttons under an active EventSystem).
+void DispatchUIInput(const InputFrame& input);
+/// Before renderers submit: canvases follow the camera, the view rectangle is set.
+void PrepareFrame(DrawList& list);
+/// The main camera's background colour, if there is a main camera.
+void ClearColor(Color& clear);
+/// End-of-frame work of the modules (pending text commits).
+void EndOfFrame(Engine& engine);
+
+}  // namespace hooks
+}  // namespace tw

@@ -1,0 +1,115 @@
+#pragma once
+// The null twins of the outside world: no window, no audio device, preferences in memory,
+// services that record what they were asked. Installed by default by every Engine.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Backends.h"
+#include "engine/null/ScriptedInput.h"
+
+namespace tw {
+
+/// Draws nothing; counts what it was given.
+class NullRenderer : public RenderBackend {
+public:
+    NullRenderer(int width = 960, int height = 640) : width_(width), height_(height) {}
+    int screenWidth() const override { return width_; }
+    int screenHeight() const override { return height_; }
+    void SetSize(int width, int height) { width_ = width; height_ = height; }
+    bool Present(const DrawList& list, const Color& clear, const std::string& screenshotPath) override;
+    int lastQuadCount() const override { return lastQuads_; }
+    int framesPresented() const { return frames_; }
+
+private:
+    int width_;
+    int height_;
+    int lastQuads_ = 0;
+    int frames_ = 0;
+};
+
+/// Plays nothing; records every voice and ends it after its clip's length.
+class NullAudio : public AudioBackend {
+public:
+    struct PlayRecord {
+        std::string clip;  ///< the clip's file path
+        float volume;
+        float pitch;
+        bool loop;
+    };
+    int LoadClip(const std::string& path, float& lengthSeconds) override;
+    int Play(int clipId, float volume, float pitch, bool loop) override;
+    void Stop(int voice) override;
+    bool IsPlaying(int voice) const override;
+    void SetPitch(int voice, float pitch) override;
+    void SetListenerVolume(float volume) override { listenerVolume = volume; }
+    void SetPaused(bool value) override { paused = value; }
+    void Update(float realSeconds) override;
+
+    std::vector<PlayRecord> played;
+    float listenerVolume = 1.0f;
+    bool paused = false;
+    /// Names (file stems, e.g. "coin_00") of the clips played, in order.
+    std::vector<std::string> PlayedNames() const;
+
+private:
+    struct Clip { std::string path; float length; };
+    struct Voice { int clip; float left; bool loop; bool playing; };
+    std::vector<Clip> clips_;
+    std::vector<Voice> voices_;
+};
+
+class MemoryPreferences : public PreferencesBackend {
+public:
+    bool Get(const std::string& key, int& value) const override;
+    bool Set(const std::string& key, int value) override;
+    void Delete(const std::string& key) override { values.erase(key); }
+    std::map<std::string, int> values;
+    bool failWrites = false;  ///< simulates a full disk
+    int writes = 0;
+};
+
+class NullApp : public AppBackend {
+public:
+    RuntimePlatform platform() const override { return platformId; }
+    NetworkReachability reachability() const override { return network; }
+    bool OpenURL(const std::string& url) override {
+        openedUrls.push_back(url);
+        return true;
+    }
+    RuntimePlatform platformId = RuntimePlatform::LinuxPlayer;
+    NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::vector<std::string> openedUrls;
+};
+
+/// Adverts that end after `framesToFinish` frames with the result of `mode`.
+class NullAds : public AdBackend {
+public:
+    enum class Mode { Ok, Skip, Fail, None };
+    bool IsReady() override { return mode != Mode::None; }
+    void Show(std::function<void(ShowResult)> onResult) override;
+    bool isShowing() const override { return showing_; }
+    bool Update(float realSeconds, const InputFrame& input) override;
+    void Submit(DrawList&) const override {}
+    Mode mode = Mode::Ok;
+    int framesToFinish = 3;
+    int shows = 0;
+
+private:
+    bool showing_ = false;
+    int framesLeft_ = 0;
+    std::function<void(ShowResult)> onResult_;
+};
+
+class NullAnalytics : public AnalyticsBackend {
+public:
+    bool Record(const std::string& name, const std::map<std::string, int>& values) override {
+        events.push_back({name, values});
+        return true;
+    }
+    struct Recorded { std::string name; std::map<std::string, int> values; };
+    std::vector<Recorded> events;
+};
+
+}  // namespace tw

@@ -1,0 +1,137 @@
+#include "main/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace tw {
+
+namespace {
+constexpr int MAX_LEVEL = 32;
+
+bool ParseInteger(const char* text, long long min, long long max, long long& out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long a = 0;
+    long long b = 0;
+    if (!ParseInteger(text.substr(0, x).c_str(), 160, 8192, a) ||
+        !ParseInteger(text.substr(x + 1).c_str(), 120, 8192, b))
+        return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+}  // namespace
+
+const char* HelpText() {
+    return "Usage: tapway [options]\n"
+           "  --level N            start in level N (1-32) instead of the menu\n"
+           "  --headless           no window and no sound; a simulated 60 Hz clock\n"
+           "  --frames N           stop after N frames\n"
+           "  --replay FILE        play back the taps recorded in FILE\n"
+           "  --record FILE        write every tap to FILE (frame x y per line)\n"
+           "  --screenshot FILE    write a frame as PNG to FILE\n"
+           "  --at-frame N         the frame for --screenshot (default 60)\n"
+           "  --offline            behave as if there were no network\n"
+           "  --ads ok|skip|fail|none  how the stand-in advert service behaves\n"
+           "  --mute               start with the sound off\n"
+           "  --fullscreen         use the whole screen\n"
+           "  --size WxH           window size in pixels (default 960x640)\n"
+           "  --data-dir DIR       keep saved progress in DIR\n"
+           "  --seed N             seed of the random numbers (default 1)\n"
+           "  --help               show this text\n"
+           "Controls: tap (or click) on the side the runner faces to jump, tap again in the air to\n"
+           "double-jump, tap on the other side to turn round. Escape quits.\n";
+}
+
+bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
+    auto need = [&](int& i, const char* opt) -> const char* {
+        if (i + 1 >= argc) {
+            error = std::string(opt) + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        long long v = 0;
+        const char* value = nullptr;
+        if (a == "--help" || a == "-h") {
+            error.clear();
+            return false;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--offline") {
+            out.offline = true;
+        } else if (a == "--mute") {
+            out.mute = true;
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--level") {
+            if (!(value = need(i, "--level"))) return false;
+            if (!ParseInteger(value, 1, MAX_LEVEL, v)) {
+                error = "--level must be a level number from 1 to 32, not '" + std::string(value) + "'";
+                return false;
+            }
+            out.level = static_cast<int>(v);
+        } else if (a == "--frames" || a == "--at-frame") {
+            if (!(value = need(i, a.c_str()))) return false;
+            if (!ParseInteger(value, 0, 1000000000LL, v)) {
+                error = a + " must be a whole number of frames (0 or more), not '" + value + "'";
+                return false;
+            }
+            (a == "--frames" ? out.frames : out.atFrame) = v;
+        } else if (a == "--seed") {
+            if (!(value = need(i, "--seed"))) return false;
+            if (!ParseInteger(value, 0, 0x7fffffffffffffffLL, v)) {
+                error = "--seed must be a whole number (0 or more), not '" + std::string(value) + "'";
+                return false;
+            }
+            out.seed = static_cast<std::uint64_t>(v);
+        } else if (a == "--ads") {
+            if (!(value = need(i, "--ads"))) return false;
+            const std::string m = value;
+            if (m != "ok" && m != "skip" && m != "fail" && m != "none") {
+                error = "--ads must be one of ok, skip, fail, none, not '" + m + "'";
+                return false;
+            }
+            out.ads = m;
+        } else if (a == "--size") {
+            if (!(value = need(i, "--size"))) return false;
+            if (!ParseSize(value, out.width, out.height)) {
+                error = "--size must look like 960x640 (160x120 to 8192x8192), not '" + std::string(value) + "'";
+                return false;
+            }
+        } else if (a == "--replay" || a == "--record" || a == "--screenshot" || a == "--data-dir") {
+            if (!(value = need(i, a.c_str()))) return false;
+            if (!*value) {
+                error = a + " needs a file or folder name";
+                return false;
+            }
+            std::string& target = a == "--replay" ? out.replay
+                                  : a == "--record" ? out.record
+                                  : a == "--screenshot" ? out.screenshot : out.dataDir;
+            target = value;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    if (!out.replay.empty() && !out.record.empty() && out.replay == out.record) {
+        error = "--replay and --record name the same file '" + out.replay + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tw
