@@ -1,9 +1,9 @@
 #pragma once
-// declared early by ui; owner: gameplay helper
-// The enumerations shared by every subsystem of the game.
-
+// The enumerations shared by the application flow, gameplay, player, camera, HUD, menus and audio.
+// The numbers are part of the contract (saved replays and tests refer to them), so never reorder.
 namespace tw {
 
+/// Screens of the application state machine.
 enum class MainState : int {
     NULL_STATE = 0,
     FADE_TRANSITION = 1,
@@ -14,6 +14,7 @@ enum class MainState : int {
     SHOW_AD = 6,
 };
 
+/// States of one level, published through GamePlayManager::GamePlayEvent.
 enum class GamePlayState : int {
     VOID = 0,
     MAP_LOADED = 1,
@@ -38,6 +39,7 @@ enum class GamePlayState : int {
     END_LEVEL = 20,
 };
 
+/// States of the character, published through PlayerManager::PlayerEvent.
 enum class PlayerState : int {
     VOID = 0,
     INIT_LEVEL_VALUES = 1,
@@ -63,6 +65,7 @@ enum class PlayerState : int {
     DEAD = 21,
 };
 
+/// What the camera follows.
 enum class CameraTarget : int {
     NO_TARGET = 0,
     PLAYER = 1,
@@ -70,6 +73,7 @@ enum class CameraTarget : int {
     GOAL = 3,
 };
 
+/// Sound effects by name; SoundManager maps each to its clip in this order.
 enum class SoundAssets : int {
     COIN_00 = 0,
     COIN_01 = 1,

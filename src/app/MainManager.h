@@ -1,0 +1,87 @@
+#pragma once
+// The top-level screen state machine: which state root (menu, game, settings drawer, fade overlay)
+// is shown, the switch of screens behind the fade, the advert break between levels, and Escape.
+//
+// Invariant: mainState always names the target of the latest request, set at the moment of the
+// request; the state roots follow only when SwitchState runs at the dark point of the fade.
+// Only MENU, GAME and RESET_LEVEL are sent through the fade (the others would leave it dark).
+#include <map>
+#include <string>
+
+#include "gameplay/GameTypes.h"
+#include "platform/Adverts.h"
+#include "platform/Audio.h"
+#include "platform/Core.h"
+
+namespace tw {
+
+class FadeAnimation;
+class TextMesh;
+
+class MainManager : public Component {
+public:
+    static constexpr const char* AD_FAIL_TITLE_ONLINE = "Ad load failed !!!";
+    static constexpr const char* AD_FAIL_TEXT_ONLINE = "Sorry, something went wrong.\n We're working on it...";
+    static constexpr const char* AD_FAIL_TITLE_OFFLINE = "Error saving data !!!";
+    static constexpr const char* AD_FAIL_TEXT_OFFLINE =
+        "Must be online to save your progress...\n PLEASE turn ON wifi or data !!!";
+    /// How long the menu shows that a level could not be loaded.
+    static constexpr float LEVEL_ERROR_SECONDS = 4.0f;
+
+    static MainManager* Instance() { return SingletonInstance<MainManager>(); }
+
+    TextMesh* AdFailTitle = nullptr;  ///< title of "Panel_ShowAdFail" (scene)
+    TextMesh* AdFailText = nullptr;   ///< body of "Panel_ShowAdFail" (scene)
+    /// A short line shown on the menu when a level could not be loaded (scene; optional).
+    TextMesh* levelErrorText = nullptr;
+
+    /// The current screen; written only by MainManager itself.
+    MainState mainState = MainState::NULL_STATE;
+    /// The screen to go to after the advert break; written only by MainManager itself.
+    MainState nextState = MainState::NULL_STATE;
+
+    /// Registers the root of a screen; a second root for the same state is refused.
+    void AddState(MainState stateName, GameObject* newState);
+    GameObject* StateRoot(MainState state) const;
+    /// Requests a switch of screen through the fade (MENU or GAME).
+    void SetMainState(MainState newState);
+    /// Ends the current level: reloads it, or goes to the menu after the last level.
+    void ResetLevel();
+    /// Performs the switch to mainState. Called by the fade at its dark point and by ShowAd.
+    void SwitchState();
+
+    // The advert break.
+    /// Called by the score panel's buttons with a MainState name ("RESET_LEVEL", "MENU"...).
+    /// A name that is not a MainState value counts as "MENU".
+    void ShowAd(const std::string& nextStateAfterAd);
+    void CheckLoadingAd();
+    void HandleAdResult(ShowResult result);
+    void ShowPanelAdFail();
+    /// Ends the advert break: nextState through the fade. Also the button of "Panel_ShowAdFail".
+    void CloseAdSection();
+
+    /// The MainState named exactly like its value; MENU for any other name.
+    static MainState ParseMainState(const std::string& name);
+
+    void Start() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void StartTransition(MainState target);
+    void SwitchToMenu();
+    void SwitchToGame();
+    void SwitchResetLevel();
+    void SetCameraFollow(bool enabled);
+    void PlayMenuMusic();
+    void PlayGameMusic();
+    void ShowRoot(MainState state, bool show);
+    void OnLevelLoadFailed(std::string levelName);
+    Routine HideLevelError();
+
+    std::map<MainState, GameObject*> states;
+    FadeAnimation* _fadeAnimation = nullptr;
+};
+
+}  // namespace tw

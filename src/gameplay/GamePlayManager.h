@@ -1,0 +1,167 @@
+#pragma once
+// The state machine of one level, from the arrival of its tile map to its destruction, plus the
+// tile probe that reads the tile under the character, scoring, the magnet and the coin effects.
+//
+// Contract of UpdateState (it is re-entered by listeners and handlers):
+//   1. a request for the current state is ignored;
+//   2. _lastState and _currentState are written;
+//   3. GamePlayEvent is published (every listener runs to its end, in subscription order);
+//   4. the handler of _currentState as it is *after* the listeners (they may have moved it on) runs.
+// So a chain MAP_LOADED -> INIT_LEVEL_VALUES -> SHOW_GOAL is published in that order in one call.
+//
+// mainFunction runs once per physics step: GetTileId while the character is in play, VoidFunction
+// otherwise. Everything runs on the main thread.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gameplay/GameTypes.h"
+#include "platform/Core.h"
+#include "platform/Event.h"
+
+namespace tw {
+
+class TileMap;
+
+class GamePlayManager : public Component {
+public:
+    using MainFunction = void (GamePlayManager::*)();
+
+    static constexpr int LEVEL_ATTEMPTS = 100;
+    static constexpr int PROBE_LAYER = 1;
+    static constexpr int COIN_SCORE = 10;
+    static constexpr int COIN_EXTRA_SCORE = 100;
+    static constexpr int COLLECTED_STAR_TILE = 76;
+    static constexpr float SHOW_GOAL_SECONDS = 2.0f;
+    static constexpr float SHOW_PLAYER_SECONDS = 3.0f;
+    static constexpr float CONTINUE_SECONDS = 3.0f;
+    static constexpr float IN_GOAL_SECONDS = 1.0f;
+    /// Coin effects and magnet coins move this far per physics step at time scale 1.
+    static constexpr float COIN_STEP_UNITS = 10.0f;
+    /// A coin effect ends this many tile heights above its cell (less half a tile).
+    static constexpr float COIN_EFFECT_RISE_TILES = 3.0f;
+    static constexpr int MAGNET_WINDOW = 7;
+    static constexpr int MAGNET_OFFSET = 3;
+
+    static GamePlayManager* Instance() { return SingletonInstance<GamePlayManager>(); }
+
+    /// State changes: the new state, after it is written and before its handler runs.
+    Event<GamePlayState> GamePlayEvent;
+    /// New tile under the character: info string (empty: none), cell position, tube direction.
+    Event<std::string, Vector2, Vector2> TileIdEvent;
+    MainFunction mainFunction = nullptr;
+
+    // Fields named by the design; public where tests and other Parts read them.
+    int tileX = 0;
+    int tileY = 0;
+
+    int LevelAttempts() const { return _levelAttempts; }
+    GamePlayState currentState() const { return _currentState; }
+    GamePlayState lastState() const { return _lastState; }
+    const std::string& currentItem() const { return _currentItem; }
+    const std::vector<GameObject*>& itemCoinEffectList() const { return _itemCoinEffectList; }
+    const std::vector<GameObject*>& itemMagneticList() const { return _itemMagneticList; }
+    Vector2 tubeDirection() const { return _tubeDirection; }
+
+    /// The button of "Panel_Instructions": closes the panel and starts the level.
+    void ExitInstructions();
+    /// Where a pass-through jump puts the character, or (0, 0) when no such platform is next to
+    /// it. Called by the player when it jumps; the argument is not used.
+    Vector2 CheckPassThroughPlatform(int playeDirection);
+
+    // Listeners (subscribed while enabled). Each runs inside its publisher's call.
+    void OnLoadMap(TileMap* tileMap);
+    void PlayerEvent(PlayerState playerState);
+    void CountDownEvent();
+    void OnSwitchOptions(bool isOpen);
+    void HUD_Event(std::string newItem, bool switchItem);
+
+    /// Scores a coin and plays its sound.
+    void CoinScore(int score);
+    /// Adds to the level score (doubled under ItemX2) and passes through UPDATE_SCORE and back.
+    void UpdateScore(int addScore);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+
+private:
+    // State machine (GamePlayManager.cpp).
+    void UpdateState(GamePlayState nextState);
+    void RunHandler(GamePlayState state);
+    void InstallFunction(MainFunction function);
+    void VoidFunction() {}
+    Routine WaitTime(float waitInterval);
+    void OnWaitEnded();
+    void MapLoaded();
+    void ShowGoal();
+    void ShowPlayer();
+    void ShowInstructions();
+    void InitValues();
+    void StartLevel();
+    void ReStartLevel();
+    void Continue();
+    void PauseIn();
+    void PauseOut();
+    void PlayerInjuried();
+    void PlayerDead();
+    void InGoal();
+    void ScorePanel();
+    void TimeOver();
+    void EndLevel();
+    void MapDestroyed();
+    void SetTileMap(TileMap* tileMap);
+    void SubscribeAll();
+    void UnsubscribeAll();
+
+    // Tile probe (GamePlayManager_TileProbe.cpp).
+    void GetTileId();
+    void RunTileAction(int action);
+    void SetTubeDirection();
+    void ClearCurrentCell();
+    bool CellHasName(int x, int y, int layerIndex, const char* name) const;
+    Vector2 TileCoords() const;
+    bool ReadPlayerCell();
+    static const std::map<std::string, int>& TileNameTable();
+
+    // Scoring, magnet and coin effects (GamePlayManager_Scoring.cpp).
+    void InitItemCoinEffect(const std::string& coinType);
+    Routine ItemCoinEffectUpdate();
+    Routine ItemMagnetInit();
+    Routine ItemMagnetUpdate();
+    void ItemMagnetCheck(int currentInitColumnCheckPosition, int currentInitRowCheckPosition,
+                         int currentRangeX, int currentRangeY);
+    void ScanMagnetStrip(int lastX, int lastY);
+    void DeleteItemCoinEffectList_Object(int currentIndex);
+    void DeleteItemCoinEffectList_All();
+    void DeleteItemMagneticList_Object(int currentIndex);
+    void DeleteItemMagneticList_All();
+    GameObject* TakeCoinSprite(const std::string& coinType, Vector3 position);
+    void ParkPooled(GameObject* pooled);
+    int ClampColumn(int x) const;
+    int ClampRow(int y) const;
+    float StepUnits() const;
+
+    int _layer = 0;
+    Transform* _playerTransform = nullptr;
+    PlayerState _currentPlayerState = PlayerState::VOID;
+    Ref<TileMap> _tileMap;
+    int _currentTile = 0;
+    std::string _tileNameData;
+    int _lastTile = 0;
+    Vector3 _tileOrigin;
+    Vector2 _tubeDirection;
+    int _xAxisCoordsToCheckForPassThroughPlatform[3] = {0, 0, 0};
+    std::string _currentItem;
+    bool _isItemMagnetCheckRunning = false;
+    int _levelAttempts = 0;
+    GamePlayState _currentState = GamePlayState::VOID;
+    GamePlayState _lastState = GamePlayState::VOID;
+    GamePlayState _stateBeforePause = GamePlayState::VOID;
+    std::vector<GameObject*> _itemCoinEffectList;
+    std::vector<float> _itemCoinEffectGoalList;
+    std::vector<GameObject*> _itemMagneticList;
+};
+
+}  // namespace tw
