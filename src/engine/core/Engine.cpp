@@ -13,6 +13,7 @@ namespace tw {
 namespace {
 Engine* g_engine = nullptr;
 constexpr double STEP_EPSILON = 1e-9;
+constexpr double FIXED_STEP = 0.02;  // exact in double; the float accessor rounds
 constexpr double MAX_REAL_FRAME = 0.1;  // a stall never runs more than five physics steps
 }  // namespace
 
@@ -97,8 +98,8 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunFixedSteps() {
-    while (accumulator_ + STEP_EPSILON >= fixedDelta_) {
-        accumulator_ -= fixedDelta_;
+    while (accumulator_ + STEP_EPSILON >= FIXED_STEP) {
+        accumulator_ -= FIXED_STEP;
         ++fixedSteps_;
         inFixed_ = true;
         const std::size_t n = registry_.size();

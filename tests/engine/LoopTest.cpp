@@ -1,0 +1,137 @@
+// The frame loop: scene loads, the order of passes, time, determinism.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/null/NullBackends.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+
+namespace tw {
+namespace {
+
+class Counter : public Component {
+public:
+    int fixed = 0;
+    int updates = 0;
+    void FixedUpdate() override { ++fixed; }
+    void Update() override { ++updates; }
+};
+
+TEST(LoopTest, AnAddedSceneIsPresentFromTheNextFrame) {
+    Engine engine{EngineConfig{}};
+    engine.RegisterResolver([](const std::string& name) -> SceneBuilder {
+        if (name != "Level_1") return {};
+        return [](Scene& s) { s.CreateObject("Level_1")->AddComponent<Counter>(); };
+    });
+    class Loader : public Component {
+    public:
+        bool requested = false;
+        bool seenInSameFrame = true;
+        void Update() override {
+            if (requested) return;
+            requested = true;
+            SceneManager::LoadSceneAdditive("Level_1");
+            seenInSameFrame = GameObject::Find("Level_1") != nullptr;
+        }
+    };
+    Loader* loader = nullptr;
+    engine.LoadSceneNow("game", 1, [&](Scene& s) { loader = s.CreateObject("l")->AddComponent<Loader>(); });
+    engine.RunFrame();
+    EXPECT_FALSE(loader->seenInSameFrame);
+    GameObject* level = GameObject::Find("Level_1");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetComponent<Counter>()->updates, 0);
+    engine.RunFrame();
+    EXPECT_EQ(level->GetComponent<Counter>()->updates, 1);
+    EXPECT_EQ(engine.loadedScenes().size(), 2u);
+}
+
+TEST(LoopTest, LoadingByNumberReplacesTheOpenScenesAtTheEndOfTheFrame) {
+    Engine engine{EngineConfig{}};
+    class Switcher : public Component {
+    public:
+        void Update() override { SceneManager::LoadScene(1); }
+    };
+    engine.RegisterScene(0, "Startup", [](Scene& s) { s.CreateObject("boot")->AddComponent<Switcher>(); });
+    engine.RegisterScene(1, "Game", [](Scene& s) { s.CreateObject("game"); });
+    engine.LoadScene(0);
+    ASSERT_NE(GameObject::Find("boot"), nullptr);
+    engine.RunFrame();
+    EXPECT_EQ(GameObject::Find("boot"), nullptr);
+    EXPECT_NE(GameObject::Find("game"), nullptr);
+    ASSERT_EQ(engine.loadedScenes().size(), 1u);
+    EXPECT_EQ(engine.loadedScenes()[0]->buildIndex(), 1);
+}
+
+TEST(LoopTest, PhysicsStepsComeFromGameTimeAndStopAtTimeScaleZero) {
+    Engine engine{EngineConfig{}};
+    Counter* c = nullptr;
+    engine.LoadSceneNow("s", 0, [&](Scene& s) { c = s.CreateObject("c")->AddComponent<Counter>(); });
+    for (int i = 0; i < 6; ++i) engine.RunFrame();
+    EXPECT_EQ(c->fixed, 5);  // 0.1 s
+    EXPECT_EQ(c->updates, 6);
+    Time::SetTimeScale(0.0f);
+    for (int i = 0; i < 6; ++i) engine.RunFrame();
+    EXPECT_EQ(c->fixed, 5);
+    EXPECT_EQ(c->updates, 12);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_GT(Time::unscaledDeltaTime(), 0.0f);
+}
+
+TEST(LoopTest, ATapThatBeginsAndEndsWithinAFrameIsSeenOnceInThatFrame) {
+    Engine engine{EngineConfig{}};
+    auto input = std::make_unique<ScriptedInput>();
+    input->Tap(2, 100, 50);
+    engine.SetInput(std::move(input));
+    class Watcher : public Component {
+    public:
+        std::vector<int> downFrames;
+        void Update() override {
+            if (Input::GetMouseButtonDown(0)) downFrames.push_back(Time::frameCount());
+        }
+    };
+    Watcher* w = nullptr;
+    engine.LoadSceneNow("s", 0, [&](Scene& s) { w = s.CreateObject("w")->AddComponent<Watcher>(); });
+    for (int i = 0; i < 4; ++i) engine.RunFrame();
+    EXPECT_EQ(w->downFrames, (std::vector<int>{2}));
+}
+
+// A small simulation driven by taps and random numbers: two runs must match frame by frame.
+class Walker : public Component {
+public:
+    float x = 0, v = 1;
+    std::vector<float>* trace = nullptr;
+    void FixedUpdate() override { x += v * Time::deltaTime() + Random::Range(-0.5f, 0.5f); }
+    void Update() override {
+        if (Input::GetMouseButtonDown(0)) v = -v * 1.5f + static_cast<float>(Random::Range(0, 3));
+        trace->push_back(x);
+    }
+};
+
+std::vector<float> RunWalker(std::uint64_t seed) {
+    EngineConfig cfg;
+    cfg.seed = seed;
+    Engine engine{cfg};
+    auto input = std::make_unique<ScriptedInput>();
+    for (int f : {10, 55, 56, 200}) input->Tap(f, 1, 1);
+    engine.SetInput(std::move(input));
+    std::vector<float> trace;
+    engine.LoadSceneNow("s", 0, [&](Scene& s) { s.CreateObject("w")->AddComponent<Walker>()->trace = &trace; });
+    for (int i = 0; i < 300; ++i) engine.RunFrame();
+    return trace;
+}
+
+TEST(LoopTest, SameSeedAndTapsGiveTheSameFramesBitForBit) {
+    const auto a = RunWalker(42);
+    const auto b = RunWalker(42);
+    ASSERT_EQ(a.size(), 300u);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, RunWalker(43));
+}
+
+}  // namespace
+}  // namespace tw
