@@ -3,6 +3,7 @@
 // With no audio device everything works silently; the null device records what was played.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Core.h"
 
@@ -40,18 +41,23 @@ public:
     float pitch() const { return pitch_; }
     void SetPitch(float p);
 
-    /// Plays `clip` from the start, replacing what this source played with Play.
+    /// Plays `clip` from the start, replacing what this source played with Play. A source that is
+    /// not active and enabled plays nothing.
     void Play();
     /// Plays a clip once, overlapping whatever is still sounding; pitch as set now.
     void PlayOneShot(const AudioClipRef& oneShot, float volumeScale = 1.0f);
+    /// Stops the clip and every one-shot still sounding from this source.
     void Stop();
+    /// Whether the clip or any of its one-shots is sounding (also while the listener is paused).
     bool isPlaying() const;
 
     void Awake() override;
     void OnDisable() override;
 
 private:
+    void ForgetFinishedOneShots();
     int voice_ = -1;
+    std::vector<int> oneShots_;
     float pitch_ = 1.0f;
 };
 

@@ -78,6 +78,8 @@ public:
     virtual RuntimePlatform platform() const = 0;
     virtual NetworkReachability reachability() const = 0;
     virtual bool OpenURL(const std::string& url) = 0;
+    /// Whether the game's window has the input focus (runs without a window count as focused).
+    virtual bool isFocused() const { return true; }
 };
 
 class AdBackend {

@@ -1,0 +1,11 @@
+// The game's analytics call over the engine's analytics service.
+#include "engine/core/Engine.h"
+#include "platform/Analytics.h"
+
+namespace tw::Analytics {
+
+bool CustomEvent(const std::string& name, const std::map<std::string, int>& values) {
+    return Engine::Exists() && Engine::Get().analytics().Record(name, values);
+}
+
+}  // namespace tw::Analytics
