@@ -1,0 +1,53 @@
+#include "audio/SoundManager.h"
+
+#include <array>
+
+#include "platform/Random.h"
+
+namespace tw {
+
+SoundManager* SoundManager::Instance() { return SingletonInstance<SoundManager>(); }
+
+AudioClipRef SoundManager::GetAudioClip(SoundAssets newClip) const {
+    const std::array<const AudioClipRef*, 18> clips = {
+        &coin_00, &coin_01, &step_00, &landing, &explosion, &jump_00,
+        &jump_01, &snap, &bubble, &fanfare_00, &ventolin, &init_Countdown_beep_00,
+        &init_Countdown_beep_01, &splash_00, &spike, &ouch_00, &magic_00, &drift_00,
+    };
+    const int index = static_cast<int>(newClip);
+    if (index < 0 || index >= static_cast<int>(clips.size())) return nullptr;
+    return *clips[static_cast<std::size_t>(index)];
+}
+
+void SoundManager::PlayMusic(const AudioClipRef& currentMusic) {
+    if (!musicSource) return;
+    musicSource->clip = currentMusic;
+    musicSource->Play();
+}
+
+void SoundManager::PlaySingle(SoundAssets currentClip) { PlayOnEfx(currentClip); }
+
+void SoundManager::RandomizeSfx(const std::vector<SoundAssets>& clips) {
+    if (clips.empty() || !efxSource) return;
+    const int index = Random::Range(0, static_cast<int>(clips.size()));
+    efxSource->SetPitch(Random::Range(lowPitchRange, highPitchRange));
+    PlayOnEfx(clips[static_cast<std::size_t>(index)]);
+    efxSource->SetPitch(1.0f);
+}
+
+void SoundManager::MuteSoundManager() {
+    AudioListener::SetPause(!AudioListener::pause());
+    if (efxSource) efxSource->Stop();
+    if (!AudioListener::pause() && musicSource && !musicSource->isPlaying()) {
+        musicSource->loop = true;
+        musicSource->Play();
+    }
+}
+
+void SoundManager::PlayOnEfx(SoundAssets clip) {
+    if (!efxSource) return;
+    efxSource->clip = GetAudioClip(clip);
+    if (efxSource->clip) efxSource->PlayOneShot(efxSource->clip);
+}
+
+}  // namespace tw

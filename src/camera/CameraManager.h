@@ -1,0 +1,61 @@
+#pragma once
+// The game camera's follower: each physics step it runs the follow function bound to the current
+// CameraTarget, and clamps every position to the bounds of the level last loaded.
+#include "gameplay/GameTypes.h"
+#include "platform/Core.h"
+
+namespace tw {
+
+class Camera;
+class Rigidbody2D;
+class TileMap;
+
+class CameraManager : public Component {
+public:
+    using FollowTarget = void (CameraManager::*)();
+
+    static constexpr float DEFAULT_SMOOTH = 3.0f;
+    /// Follow rate while the character travels in a tube.
+    static constexpr float TUBE_SMOOTH = 12.0f;
+    /// The camera aims one second of horizontal and half a second of vertical travel ahead.
+    static constexpr float Y_LOOK_AHEAD = 0.5f;
+
+    static CameraManager* Instance();
+
+    FollowTarget followTarget = nullptr;
+    float smooth = DEFAULT_SMOOTH;
+    Vector2 maxXAndY;
+    Vector2 minXAndY;
+    Vector3 cameraInitPosition;
+    /// The character's scene object; set in the scene.
+    Ref<GameObject> player;
+
+    /// Binds the follow function of `target`; takes effect from the next physics step.
+    void SetCameraTarget(CameraTarget target);
+    /// Listener of LoadLevelManager::OnLoadTileMap: resets the camera and recomputes the bounds;
+    /// a destroyed level (nullptr) keeps the old bounds.
+    void OnLoadMap(TileMap* currentTileMap);
+
+    void FollowNoTarget() {}
+    void FollowPlayer();
+    void FollowPlayerOnTube();
+    void FollowGoal();
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+
+private:
+    void MoveTo(float x, float y);
+    Vector2 PlayerVelocity() const;
+
+    float _targetX = 0.0f;
+    float _targetY = 0.0f;
+    float _X_Offset = 0.0f;
+    float _Y_Offset = 0.0f;
+    Ref<TileMap> _tileMap;
+    Ref<Rigidbody2D> _playerBody;
+};
+
+}  // namespace tw

@@ -1,0 +1,103 @@
+#pragma once
+// The in-game heads-up display: panels opened and closed by name, the score and countdown, the
+// control hints that mirror with the character, and the item slot with its timer ring.
+//
+// Panels are UI rectangles under the HUD: open = shown at anchored (0, 0); closed = hidden and
+// parked at one shared position (the last listed panel's, a width to the left).
+// Item positions are world positions with z = 0; flight and ring advance once per physics step.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gameplay/GameTypes.h"
+#include "platform/Event.h"
+
+namespace tw {
+
+class Button;
+class Image;
+class Renderer;
+class RectTransform;
+class TK2_Score;
+class TK2_Timer_DigitalCountDown;
+
+class HUDManager : public Component {
+public:
+    static constexpr float ITEM_X2_DURATION = 35.0f;
+    static constexpr float ITEM_MAGNET_DURATION = 50.0f;
+    /// The ring drains by this / duration per physics step at time scale 1.
+    static constexpr float RING_TICK = 0.1f;
+    /// Fraction of the remaining distance an item flies per physics step at time scale 1.
+    static constexpr float ITEM_FLIGHT_RATE = 0.1f;
+    /// An item arrives once it is less than this far below the slot (world units).
+    static constexpr float ITEM_ARRIVAL_DISTANCE = 20.0f;
+    static constexpr const char* ITEM_TRANSIT_ROUTINE = "ItemTransitToFinalPosition";
+    static constexpr const char* ITEM_DURATION_ROUTINE = "ItemDuration";
+
+    static HUDManager* Instance();
+
+    /// An item switched on (true) or off (false); raised synchronously inside the call that
+    /// changes the slot, before the item's object moves to the dock.
+    Event<std::string, bool> HUD_Event;
+    Ref<GameObject> hudDock;
+    Ref<GameObject> hudSlot;
+    Ref<TK2_Score> score;
+    Ref<TK2_Timer_DigitalCountDown> countDownTimer;
+    std::vector<Ref<GameObject>> panelList;
+    std::vector<Ref<Button>> buttonsSwitchOnOffControls;
+    /// At set-up the item objects by item name; afterwards the items in flight.
+    std::vector<Ref<GameObject>> itemsList;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Panels and controls (HUDManager.cpp).
+    /// Opens or closes a panel at once; "Panel_LevelData" refreshes its texts either way.
+    void SwitchPanel(const std::string& currentPanel, bool panelSwitch);
+    void ResetPanels();
+    /// Stops the countdown (its seconds stay for the bonus), opens the score panel, starts the tally.
+    void ShowScorePanel();
+    /// Listener of GamePlayManager::GamePlayEvent.
+    void UpdateHUD(GamePlayState gamePlayState);
+    void SetCountDownTimer();
+    /// 1 resets the hints' x scale to 1; any other value multiplies it (-1 mirrors once more).
+    void HUDControlsDirection(float direction);
+    void HUDControlsSwitchVisible();
+    void HUDControlsResetVisibility();
+
+    // Item slot (HUDManager_Items.cpp).
+    /// Listener of GamePlayManager::TileIdEvent; `tubeDirection` is not used.
+    void TileIdEffect(std::string tileNameId, Vector2 tileCoords, Vector2 tubeDirection);
+    void InitItemPosition(const std::string& currentTileNameId, Vector2 currentTileCoords);
+    Routine ItemTransitToFinalPosition();
+    static float CheckItemDuration(const std::string& currentItem);
+    void CheckCurrentItem(const std::string& newItem, float itemDuration);
+    Routine ItemDuration(float duration);
+    /// Removes the current item (raising its off event); nothing when the slot is empty.
+    void DeleteItem();
+    void ResetItemPositions();
+
+    const std::string& currentItem() const { return _currentItem; }
+    Image* hudRing() const { return _hudRing; }
+    Vector2 initPanelPosition() const { return _initPanelPosition; }
+    RectTransform* panel(const std::string& name) const;
+    GameObject* item(const std::string& name) const;
+
+private:
+    std::vector<Renderer*> ControlRenderers() const;
+    void SwitchControlButtons();
+    void MoveItem(GameObject* itemObject, Vector2 position);
+    static void Play(SoundAssets sound);
+
+    std::map<std::string, RectTransform*> _Panels;
+    Vector2 _initPanelPosition;
+    std::map<std::string, GameObject*> _Items;
+    RectTransform* _currentPanel = nullptr;
+    std::string _currentItem;
+    float _currentItemPosition_X = 0.0f;
+    float _currentItemPosition_Y = 0.0f;
+    Image* _hudRing = nullptr;
+};
+
+}  // namespace tw

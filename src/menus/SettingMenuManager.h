@@ -1,0 +1,73 @@
+#pragma once
+// The settings drawer: a toggle whose options slide down from it one toggle height apart and back
+// up into it. On the game screen it shows every option and a backdrop and stops game time; on the
+// menu only the first option. While it is open the listener volume is a quarter.
+//
+// Positions are world positions; the toggle's rectangle height is used directly as a world
+// distance, so the drawer's canvas has one canvas unit per world unit and the toggle a whole
+// height. The animations count frames, so they run while game time is stopped; UI input is blocked
+// from the start of an animation until its end.
+#include <vector>
+
+#include "platform/Event.h"
+
+namespace tw {
+
+class Button;
+class RectTransform;
+class TK2_SwitchTk2Sprite;
+
+class SettingMenuManager : public Component {
+public:
+    static constexpr float OPEN_VOLUME = 0.25f;
+    static constexpr float CLOSED_VOLUME = 1.0f;
+
+    static SettingMenuManager* Instance();
+
+    /// Raised in the first step of an opening (true) and after a closing has ended (false).
+    Event<bool> OnSwitchOptions;
+    /// The UI input system's object; hidden during every drawer animation.
+    Ref<GameObject> eventSystem;
+    /// Fraction of each option's remaining height covered per frame (0 < speed <= 1).
+    float speed = 0.3f;
+    /// Backdrop shown with the drawer on the game screen.
+    Ref<GameObject> panel;
+    Ref<Button> buttonOnOff;
+    /// The options from the top.
+    std::vector<Ref<Button>> settingOptions;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    /// The toggle's click: opens a closed drawer, closes an open one (not touching its sprite).
+    void SwitchOptions();
+    /// Closes an open drawer and switches the toggle's sprite back; nothing when it is closed.
+    void CheckAutoCloseOptions();
+    /// Stacks every option, hidden, on the toggle.
+    void InitPositions();
+    void EventSystemSetActive(bool interactivity);
+    Routine OpenOptions();
+    Routine CloseOptions();
+
+    bool isOpen() const { return _open; }
+    int availableOptions() const { return _availableOptions; }
+    bool animating() const { return _animations > 0; }
+
+private:
+    void StartAnimation(bool open);
+    void SetOptionHeight(Button& option, float height, float z) const;
+    void CheckFocus();
+
+    bool _open = false;
+    int _availableOptions = 0;
+    Coroutine* _currentRoutine = nullptr;
+    Transform* _buttonInitPosition = nullptr;
+    RectTransform* _buttonRect = nullptr;
+    TK2_SwitchTk2Sprite* _switchTk2Sprite = nullptr;
+    int _animations = 0;  ///< drawer animations running (none are kept from overlapping)
+    bool _wasFocused = true;
+};
+
+}  // namespace tw

@@ -1,0 +1,56 @@
+#pragma once
+// Builds the level select once, before its first frame: one grid of numbered level buttons per
+// stage panel, each over a locked copy, numbered across stages from 1.
+#include <string>
+#include <vector>
+
+#include "platform/Core.h"
+
+namespace tw {
+
+class BasicState;
+class TextMesh;
+
+class UILevelButtonSettings : public Component {
+public:
+    /// The cell is this many times the size of the level button.
+    static constexpr float CELL_SCALE = 1.5f;
+
+    /// The locked look, placed under every level button; no handlers are bound to it.
+    Ref<GameObject> buttonTemplateOff;
+    /// The level button: its rectangle sets the cell size; child 0 carries a TK2_Score.
+    Ref<GameObject> buttonTemplateOn;
+    /// The menu's state marker; its next state is the game screen.
+    Ref<BasicState> menuBasicState;
+    /// The stage panels in stage order; child 0 of each carries the header text.
+    std::vector<Ref<GameObject>> panelList;
+
+    void Start() override;
+    /// Rows and columns: the square root of the level count, rounded up.
+    void GridCalculation();
+
+    int rows() const { return _rows; }
+    int columns() const { return _columns; }
+    float gridWidth() const { return _gridWidth; }
+    float gridHeight() const { return _gridHeight; }
+    Vector2 gridInitPosition() const { return _gridInitPosition; }
+
+private:
+    bool BuildStage(std::size_t index, GameObject& panel);
+    void SetHeader(GameObject& panel);
+    void SetGridGeometry();
+    void AddLevelButton(GameObject& panel, int column, int row);
+    GameObject* PlaceClone(const GameObject& original, GameObject& panel, Vector2 position);
+
+    int _rows = 0;
+    int _columns = 0;
+    std::string _currentStage;
+    TextMesh* _panelHeader = nullptr;
+    int _currentLevel = 0;
+    int _levelAmount = 0;
+    float _gridWidth = 0.0f;
+    float _gridHeight = 0.0f;
+    Vector2 _gridInitPosition;
+};
+
+}  // namespace tw
