@@ -1,0 +1,246 @@
+#include "engine/tmx/TmxLoader.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/tmx/TileDataDecoder.h"
+#include "platform/Log.h"
+
+namespace tw {
+
+namespace {
+
+// Tiled keeps the flip and rotation flags in the top four bits of a gid.
+constexpr std::uint32_t GID_MASK = 0x0FFFFFFFu;
+constexpr int EMPTY = -1;
+
+using Fault = std::string;  // empty: no fault
+
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* fmt, ...) {
+    std::array<char, 256> buf{};
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buf.data(), buf.size(), fmt, args);
+    va_end(args);
+    return buf.data();
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+int LineOfOffset(const std::string& text, std::ptrdiff_t offset) {
+    const auto end = text.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(text.size()));
+    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+}
+
+/// Reads an XML file; `what` names it in the fault ("the map", "tile set 'x.tsx'").
+Fault ReadXml(const std::string& path, const std::string& what, pugi::xml_document& doc) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return what + " cannot be opened (missing or unreadable file)";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
+    if (!result)
+        return Format("%s is not valid XML (line %d: %s)", what.c_str(),
+                      LineOfOffset(text, result.offset), result.description());
+    return {};
+}
+
+void ReadProperties(const pugi::xml_node& owner, std::map<std::string, std::string>& out) {
+    for (pugi::xml_node p : owner.child("properties").children("property")) {
+        const pugi::xml_attribute value = p.attribute("value");
+        out[p.attribute("name").as_string()] = value ? value.as_string() : p.child_value();
+    }
+}
+
+/// The tile's class: `class` since Tiled 1.9, `type` before.
+std::string ClassOf(const pugi::xml_node& node) {
+    const pugi::xml_attribute c = node.attribute("class");
+    return c ? c.as_string() : node.attribute("type").as_string();
+}
+
+Fault ReadTileSetBody(const pugi::xml_node& ts, TileSetInfo& info) {
+    info.name = ts.attribute("name").as_string();
+    info.tileWidth = ts.attribute("tilewidth").as_int();
+    info.tileHeight = ts.attribute("tileheight").as_int();
+    info.margin = ts.attribute("margin").as_int();
+    info.spacing = ts.attribute("spacing").as_int();
+    info.tileCount = ts.attribute("tilecount").as_int();
+    info.columns = ts.attribute("columns").as_int();
+    const pugi::xml_node image = ts.child("image");
+    info.imagePath = image.attribute("source").as_string();
+    const int stride = info.tileWidth + info.spacing;
+    if (info.columns <= 0 && stride > 0)
+        info.columns = (image.attribute("width").as_int() - 2 * info.margin + info.spacing) / stride;
+    if (info.tileCount <= 0 && info.tileHeight + info.spacing > 0)
+        info.tileCount = info.columns * ((image.attribute("height").as_int() - 2 * info.margin +
+                                          info.spacing) / (info.tileHeight + info.spacing));
+    if (info.tileWidth <= 0 || info.tileHeight <= 0) return "has no tile size";
+    if (info.tileCount <= 0 || info.columns <= 0) return "has no tiles (tilecount and columns missing)";
+    info.classes.assign(static_cast<std::size_t>(info.tileCount), std::string());
+    for (pugi::xml_node tile : ts.children("tile")) {
+        const int id = tile.attribute("id").as_int(-1);
+        if (id < 0 || id >= info.tileCount)
+            return Format("names tile %d but has only %d tiles", id, info.tileCount);
+        info.classes[static_cast<std::size_t>(id)] = ClassOf(tile);
+    }
+    return {};
+}
+
+Fault ReadTileSet(const pugi::xml_node& map, const std::filesystem::path& mapDir, TileSetInfo& info) {
+    const auto sets = map.children("tileset");
+    const auto count = std::distance(sets.begin(), sets.end());
+    if (count == 0) return "the map has no tile set; add the shared tile set tiles.tsx";
+    if (count > 1)
+        return Format("the map uses %d tile sets; a level uses exactly one (the shared tiles.tsx)",
+                      static_cast<int>(count));
+    const pugi::xml_node ref = map.child("tileset");
+    info.firstGid = ref.attribute("firstgid").as_int(0);
+    if (info.firstGid < 1) return "the map has a tile set without a valid firstgid";
+    const std::string source = ref.attribute("source").as_string();
+    if (source.empty()) {
+        const Fault f = ReadTileSetBody(ref, info);
+        return f.empty() ? f : "embedded tile set " + f;
+    }
+    info.source = (mapDir / source).lexically_normal().string();
+    pugi::xml_document doc;
+    const std::string what = "tile set " + Quoted(info.source);
+    Fault f = ReadXml(info.source, what, doc);
+    if (!f.empty()) return f;
+    const pugi::xml_node ts = doc.child("tileset");
+    if (!ts) return what + " is not a Tiled tile set (no <tileset> element)";
+    f = ReadTileSetBody(ts, info);
+    return f.empty() ? f : what + " " + f;
+}
+
+/// The layer's global ids in file order (top row first).
+Fault ReadGids(const pugi::xml_node& data, std::size_t count, std::vector<std::uint32_t>& gids) {
+    if (!data) return "has no <data>";
+    if (data.child("chunk")) return "is stored in chunks (infinite map); turn off Infinite";
+    const std::string encoding = data.attribute("encoding").as_string();
+    if (encoding.empty()) {  // the old XML form: one <tile gid="..."/> per cell
+        gids.clear();
+        for (pugi::xml_node t : data.children("tile")) gids.push_back(t.attribute("gid").as_uint());
+        if (gids.size() != count)
+            return Format("holds %zu tiles but has %zu cells", gids.size(), count);
+        return {};
+    }
+    return TileDataDecoder::Decode(encoding, data.attribute("compression").as_string(),
+                                   data.child_value(), count, gids);
+}
+
+Fault ReadTileLayer(const pugi::xml_node& node, TileMapData& map) {
+    TileLayer layer;
+    layer.info.name = node.attribute("name").as_string();
+    layer.info.width = node.attribute("width").as_int(map.width);
+    layer.info.height = node.attribute("height").as_int(map.height);
+    layer.visible = node.attribute("visible").as_int(1) != 0;
+    layer.opacity = node.attribute("opacity").as_float(1.0f);
+    const std::string what = "layer " + Quoted(layer.info.name) + ": ";
+    if (layer.info.width <= 0 || layer.info.height <= 0) return what + "has no size";
+    const int w = layer.info.width;
+    const int h = layer.info.height;
+    std::vector<std::uint32_t> gids;
+    const Fault f = ReadGids(node.child("data"), static_cast<std::size_t>(w * h), gids);
+    if (!f.empty()) return what + f;
+    const TileSetInfo& ts = map.tileSet;
+    layer.cells.assign(gids.size(), EMPTY);
+    for (std::size_t i = 0; i < gids.size(); ++i) {
+        const std::uint32_t gid = gids[i] & GID_MASK;
+        if (gid == 0) continue;
+        const long long id = static_cast<long long>(gid) - ts.firstGid;
+        const int column = static_cast<int>(i) % w;
+        const int tiledRow = static_cast<int>(i) / w;
+        if (id < 0 || id >= ts.tileCount)
+            return what + Format("gid %u at Tiled cell (%d, %d) is outside the tile set "
+                                 "(gids %d to %d)", gid, column, tiledRow, ts.firstGid,
+                                 ts.firstGid + ts.tileCount - 1);
+        layer.cells[static_cast<std::size_t>((h - 1 - tiledRow) * w + column)] = static_cast<int>(id);
+    }
+    map.layers.push_back(std::move(layer));
+    return {};
+}
+
+void ReadObjectGroup(const pugi::xml_node& group, TileMapData& map) {
+    for (pugi::xml_node o : group.children("object")) {
+        TileMapObject obj;
+        obj.name = o.attribute("name").as_string();
+        obj.className = ClassOf(o);
+        obj.x = o.attribute("x").as_float();
+        obj.y = o.attribute("y").as_float();
+        obj.isPoint = static_cast<bool>(o.child("point"));
+        ReadProperties(o, obj.properties);
+        map.objects.push_back(std::move(obj));
+    }
+}
+
+Fault ReadLayers(const pugi::xml_node& parent, TileMapData& map) {
+    for (pugi::xml_node node : parent.children()) {
+        const std::string kind = node.name();
+        Fault f;
+        if (kind == "layer") f = ReadTileLayer(node, map);
+        else if (kind == "objectgroup") ReadObjectGroup(node, map);
+        else if (kind == "group") f = ReadLayers(node, map);
+        if (!f.empty()) return f;
+    }
+    return {};
+}
+
+Fault ReadMapHeader(const pugi::xml_node& map, TileMapData& out) {
+    const std::string orientation = map.attribute("orientation").as_string("orthogonal");
+    if (orientation != "orthogonal")
+        return "the map has orientation " + Quoted(orientation) + "; levels are orthogonal maps";
+    if (map.attribute("infinite").as_int(0) != 0)
+        return "the map is infinite; turn off Infinite in the map properties";
+    out.width = map.attribute("width").as_int();
+    out.height = map.attribute("height").as_int();
+    out.tileWidth = map.attribute("tilewidth").as_int();
+    out.tileHeight = map.attribute("tileheight").as_int();
+    if (out.width <= 0 || out.height <= 0) return "the map has no size (width and height)";
+    if (out.tileWidth <= 0 || out.tileHeight <= 0) return "the map has no tile size";
+    return {};
+}
+
+Fault ReadMap(const std::string& tmxPath, TileMapData& out) {
+    pugi::xml_document doc;
+    Fault f = ReadXml(tmxPath, "the file", doc);
+    if (!f.empty()) return f;
+    const pugi::xml_node map = doc.child("map");
+    if (!map) return "the file is not a Tiled map (no <map> element)";
+    f = ReadMapHeader(map, out);
+    if (!f.empty()) return f;
+    ReadProperties(map, out.properties);
+    f = ReadTileSet(map, std::filesystem::path(tmxPath).parent_path(), out.tileSet);
+    if (!f.empty()) return f;
+    if (out.tileSet.tileWidth != out.tileWidth || out.tileSet.tileHeight != out.tileHeight)
+        return Format("the map has %dx%d tiles but its tile set has %dx%d", out.tileWidth, out.tileHeight,
+                      out.tileSet.tileWidth, out.tileSet.tileHeight);
+    f = ReadLayers(map, out);
+    if (!f.empty()) return f;
+    if (out.layers.empty()) return "the map has no tile layer";
+    return {};
+}
+
+}  // namespace
+
+bool TmxLoader::Load(const std::string& tmxPath, TileMapData& out) {
+    out = TileMapData();
+    out.path = tmxPath;
+    const Fault f = ReadMap(tmxPath, out);
+    if (!f.empty()) {
+        LogError("Tile map %s: %s", tmxPath.c_str(), f.c_str());
+        return false;
+    }
+    out.ResetDrawn();
+    return true;
+}
+
+}  // namespace tw

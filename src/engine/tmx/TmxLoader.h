@@ -1,0 +1,19 @@
+#pragma once
+// Reads Tiled maps (.tmx) and their tile sets (.tsx) with pugixml: orthogonal, finite maps;
+// layer data in CSV, Base64, Base64 + zlib / gzip, or the old XML form; one tile set, embedded
+// or external (`source` relative to the map); tile classes from `type` (Tiled 1.8) or `class`
+// (Tiled 1.9+); map properties; object layers (group layers are flattened in file order).
+#include <string>
+
+#include "engine/tmx/TileMapData.h"
+
+namespace tw {
+
+class TmxLoader {
+public:
+    /// Fills `out` from the file; rows are flipped so that row 0 is the bottom row.
+    /// Returns false after exactly one error line that names the file and the fault.
+    static bool Load(const std::string& tmxPath, TileMapData& out);
+};
+
+}  // namespace tw

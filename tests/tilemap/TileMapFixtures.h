@@ -1,0 +1,26 @@
+#pragma once
+// Shared helpers of the tile map tests: fixture paths and capturing the error line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace tw::testing_tilemap {
+
+inline std::string Fixture(const std::string& name) {
+    return std::string(TAPWAY_FIXTURE_DIR) + "/tilemap/" + name;
+}
+
+inline int LineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+/// Runs `body` and returns what it wrote to stderr.
+template <class F>
+std::string Stderr(F&& body) {
+    ::testing::internal::CaptureStderr();
+    body();
+    return ::testing::internal::GetCapturedStderr();
+}
+
+}  // namespace tw::testing_tilemap
