@@ -130,7 +130,8 @@ public:
     int maxChars = 256;
 
     const std::string& text() const { return text_; }
-    void SetText(const std::string& t) { text_ = t; }
+    /// Shown from the end of this frame (or the next Commit).
+    void SetText(const std::string& t);
     /// Makes the current text the displayed text.
     void Commit() { displayed_ = text_; }
     const std::string& displayedText() const { return displayed_; }

@@ -6,9 +6,13 @@
 // canvas follows the camera before each render and each UI hit test), so a world sprite can fly to a
 // HUD slot by its transform position.
 //
-// Input: a press over an interactable Button under an active canvas clicks it (listeners run
-// during the input phase at the start of the frame, before any Update). Hiding the object carrying
-// the EventSystem blocks all UI input and makes IsPointerOverGameObject false.
+// Input: a press goes to the topmost UI element under the pointer (an active Image with
+// raycastTarget, or a Button; topmost by canvas sortingOrder, then sortingOrder, then creation
+// order, as drawn). If that element is, or lies inside, an interactable Button, the button is
+// clicked (listeners run during the input phase at the start of the frame, before any Update). So
+// a panel's Image blocks the buttons below it; a decoration over a button needs raycastTarget =
+// false or must be the button's child. Hiding the object carrying the EventSystem blocks all UI
+// input and makes IsPointerOverGameObject false.
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,8 +31,12 @@ public:
     /// World units per canvas unit.
     float worldScale() const;
     void Update() override;
-    /// Places the canvas in front of the main camera (also called by the engine before rendering).
+    /// Places the canvas in front of the main camera (also called by the engine before rendering
+    /// and before UI hit tests); lays its rectangles out again when its width changed.
     void FollowCamera();
+
+private:
+    float laidOutWidth_ = -1.0f;
 };
 
 class RectTransform : public Component {

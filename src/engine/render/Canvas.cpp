@@ -1,0 +1,43 @@
+#include "platform/Camera.h"
+#include "platform/UI.h"
+
+#include "engine/core/Engine.h"
+
+namespace tw {
+
+namespace {
+
+float ScreenAspect() {
+    if (const Camera* cam = Camera::main()) return cam->aspect();
+    if (!Engine::Exists()) return 1.0f;
+    const RenderBackend& r = Engine::Get().renderer();
+    return r.screenHeight() > 0 ? static_cast<float>(r.screenWidth()) / static_cast<float>(r.screenHeight()) : 1.0f;
+}
+
+void ApplyTree(GameObject& go) {
+    if (auto* rt = go.GetComponent<RectTransform>()) rt->Apply();
+    for (GameObject* child : go.children()) ApplyTree(*child);
+}
+
+}  // namespace
+
+float Canvas::width() const { return referenceHeight * ScreenAspect(); }
+
+float Canvas::worldScale() const { return referenceHeight > 0.0f ? Camera::VIEW_HEIGHT / referenceHeight : 1.0f; }
+
+void Canvas::Update() { FollowCamera(); }
+
+void Canvas::FollowCamera() {
+    if (const Camera* cam = Camera::main()) {
+        const Vector3 c = cam->transform().position();
+        transform().SetPosition({c.x, c.y, transform().position().z});
+    }
+    const float s = worldScale();
+    transform().SetLocalScale({s, s, 1.0f});
+    const float w = width();
+    if (w == laidOutWidth_) return;
+    laidOutWidth_ = w;
+    for (GameObject* child : gameObject()->children()) ApplyTree(*child);
+}
+
+}  // namespace tw

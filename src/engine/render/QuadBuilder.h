@@ -1,0 +1,24 @@
+#pragma once
+// Shared by the renderers: turning an object's transform and a local rectangle into a DrawQuad.
+#include "platform/Render.h"
+
+namespace tw {
+
+/// The transform of one renderer, read once per Submit.
+class QuadBuilder {
+public:
+    explicit QuadBuilder(const Renderer& renderer);
+
+    /// A quad with the renderer's colour, order and UI placement, centred at `localCenter` of the
+    /// object with local size `localSize`; negative scale flips, rotation follows the object.
+    DrawQuad Make(Vector2 localCenter, Vector2 localSize) const;
+    /// World size of a local size (absolute scale).
+    Vector2 WorldSize(Vector2 localSize) const;
+
+private:
+    const Transform& transform_;
+    DrawQuad base_;
+    Vector3 scale_;
+};
+
+}  // namespace tw

@@ -1,0 +1,13 @@
+#pragma once
+// What the engine's frame calls in the render module (see engine/core/EngineHooks.h).
+#include "platform/Render.h"
+
+namespace tw {
+
+/// Before renderers submit: canvases follow the main camera and `list.view` is the camera's view
+/// (without a camera: a view 320 high at the origin, the screen's aspect).
+void PrepareDrawList(DrawList& list);
+/// The main camera's background colour; false (clear untouched) without a main camera.
+bool MainCameraClearColor(Color& clear);
+
+}  // namespace tw

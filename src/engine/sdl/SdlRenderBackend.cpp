@@ -1,0 +1,269 @@
+#include "engine/sdl/SdlRenderBackend.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/render/AtlasRegistry.h"
+#include "engine/render/DrawOrder.h"
+#include "engine/render/RadialFill.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int RGBA_CHANNELS = 4;
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+
+SDL_Color ToSdl(const Color& c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+/// The renderer: accelerated when allowed and available, else software.
+SDL_Renderer* OpenRenderer(SDL_Window* window, const SdlOptions& options) {
+    if (!options.software) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED;
+        if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
+        LogInfo("no accelerated renderer (%s); using the software renderer", SDL_GetError());
+    }
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
+    return SDL_CreateRenderer(window, -1, 0);
+}
+
+/// A fill's outline in the unit square, and the point the fan turns about.
+Vector2 FillOutline(const DrawQuad& q, std::vector<Vector2>& outline) {
+    outline.clear();
+    if (q.fill == FillMethod::Radial360) {
+        RadialFan(q.fillAmount, outline);
+        return {};
+    }
+    float right = 0.5f;
+    float top = 0.5f;
+    if (q.fill == FillMethod::Horizontal) right = -0.5f + Mathf::Clamp01(q.fillAmount);
+    if (q.fill == FillMethod::Vertical) top = -0.5f + Mathf::Clamp01(q.fillAmount);
+    outline = {{-0.5f, -0.5f}, {right, -0.5f}, {right, top}, {-0.5f, top}, {-0.5f, -0.5f}};
+    return {(right - 0.5f) * 0.5f, (top - 0.5f) * 0.5f};
+}
+
+}  // namespace
+
+SDL_FPoint SdlRenderBackend::Viewport::ToScreen(Vector2 world) const {
+    return SDL_FPoint{(world.x - view.x) / view.width * width,
+                      height - (world.y - view.y) / view.height * height};
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        LogError("no display (%s); run with --headless, under xvfb-run, or with SDL_VIDEODRIVER=offscreen",
+                 SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) {
+        LogError("cannot open a %dx%d window (%s); run with --headless or under xvfb-run", options.width,
+                 options.height, SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer* renderer = OpenRenderer(window, options);
+    if (!renderer) {
+        LogError("no SDL renderer for the window (%s); run with --headless", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(window, renderer));
+}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), renderer_(renderer) {}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    for (Texture& t : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int SdlRenderBackend::screenWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderBackend::screenHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+std::string SdlRenderBackend::rendererName() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+const SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
+    if (id < 0) return nullptr;
+    if (static_cast<std::size_t>(id) >= textures_.size()) textures_.resize(static_cast<std::size_t>(id) + 1);
+    Texture& t = textures_[static_cast<std::size_t>(id)];
+    if (t.tried) return t.texture ? &t : nullptr;
+    t.tried = true;
+    const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id);
+    if (!atlas) return nullptr;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(atlas->imagePath().c_str(), &t.width, &t.height, &channels, RGBA_CHANNELS);
+    if (!pixels) {
+        LogError("%s: cannot read the image (%s); regenerate the art", atlas->imagePath().c_str(),
+                 stbi_failure_reason());
+        return nullptr;
+    }
+    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
+    if (t.texture) {
+        SDL_UpdateTexture(t.texture, nullptr, pixels, t.width * RGBA_CHANNELS);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);  // pixel art stays crisp
+    } else {
+        LogError("%s: cannot make a %dx%d texture (%s)", atlas->imagePath().c_str(), t.width, t.height,
+                 SDL_GetError());
+    }
+    stbi_image_free(pixels);
+    return t.texture ? &t : nullptr;
+}
+
+bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const std::string& screenshotPath) {
+    const auto start = std::chrono::steady_clock::now();
+    Viewport vp;
+    vp.width = static_cast<float>(screenWidth());
+    vp.height = static_cast<float>(screenHeight());
+    vp.view = list.view;
+    if (vp.view.width <= 0.0f || vp.view.height <= 0.0f) {
+        const float w = Camera::VIEW_HEIGHT * vp.width / std::max(vp.height, 1.0f);
+        vp.view = Rect{-w * 0.5f, -Camera::VIEW_HEIGHT * 0.5f, w, Camera::VIEW_HEIGHT};
+    }
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+    SortDrawList(list, order_);
+    lastQuads_ = 0;
+    for (std::uint32_t i : order_) {
+        const DrawQuad& q = list.quads[i];
+        if (q.color.a <= 0.0f || (q.fill != FillMethod::None && q.fillAmount <= 0.0f)) continue;
+        if (!QuadTouchesView(q, vp.view)) continue;
+        Draw(q, vp);
+    }
+    SDL_RenderFlush(renderer_);
+    times_.drawMs = MsSince(start);
+    const auto presentStart = std::chrono::steady_clock::now();
+    const bool shotOk = screenshotPath.empty() || WriteScreenshot(screenshotPath);
+    SDL_RenderPresent(renderer_);
+    times_.presentMs = MsSince(presentStart);
+    return shotOk;
+}
+
+void SdlRenderBackend::Draw(const DrawQuad& q, const Viewport& vp) {
+    const Texture* tex = TextureFor(q.texture);
+    if (q.texture >= 0 && !tex) return;
+    const bool full = q.fill == FillMethod::None ||
+                      (q.fill != FillMethod::Radial360 && q.fillAmount >= 1.0f);
+    if (!full || (!tex && q.rotation != 0.0f)) {
+        DrawGeometry(q, tex, vp);
+        return;
+    }
+    const SDL_FPoint centre = vp.ToScreen(q.center);
+    const float hw = q.size.x / vp.view.width * vp.width * 0.5f;
+    const float hh = q.size.y / vp.view.height * vp.height * 0.5f;
+    SDL_FRect dst{centre.x - hw, centre.y - hh, hw * 2.0f, hh * 2.0f};
+    if (q.rotation == 0.0f) {
+        // Whole-pixel edges: neighbouring tiles meet without seams or overlaps.
+        const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        dst = SDL_FRect{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+    }
+    const SDL_Color c = ToSdl(q.color);
+    ++lastQuads_;
+    if (!tex) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
+                       static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
+    int flip = SDL_FLIP_NONE;
+    if (q.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (q.flipY) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex->texture, c.a);
+    SDL_RenderCopyExF(renderer_, tex->texture, &src, &dst, -static_cast<double>(q.rotation), nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderBackend::DrawGeometry(const DrawQuad& q, const Texture* tex, const Viewport& vp) {
+    const Vector2 pivot = FillOutline(q, outline_);
+    if (outline_.size() < 2) return;
+    const float r = q.rotation * Mathf::PI / 180.0f;
+    const float cs = std::cos(r), sn = std::sin(r);
+    const SDL_Color colour = ToSdl(q.color);
+    auto vertex = [&](Vector2 p) {
+        const Vector2 local{p.x * q.size.x, p.y * q.size.y};
+        const Vector2 world{q.center.x + local.x * cs - local.y * sn, q.center.y + local.x * sn + local.y * cs};
+        float u = p.x + 0.5f, v = 0.5f - p.y;
+        if (q.flipX) u = 1.0f - u;
+        if (q.flipY) v = 1.0f - v;
+        SDL_FPoint uv{0.0f, 0.0f};
+        if (tex) {
+            uv = SDL_FPoint{(q.source.x + u * q.source.width) / static_cast<float>(tex->width),
+                            (q.source.y + v * q.source.height) / static_cast<float>(tex->height)};
+        }
+        return SDL_Vertex{vp.ToScreen(world), colour, uv};
+    };
+    vertices_.clear();
+    const SDL_Vertex hub = vertex(pivot);
+    for (std::size_t i = 0; i + 1 < outline_.size(); ++i) {
+        vertices_.push_back(hub);
+        vertices_.push_back(vertex(outline_[i]));
+        vertices_.push_back(vertex(outline_[i + 1]));
+    }
+    if (tex) {
+        SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex->texture, 255);
+    }
+    SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       nullptr, 0);
+    ++lastQuads_;
+}
+
+bool SdlRenderBackend::WriteScreenshot(const std::string& path) {
+    const int w = screenWidth();
+    const int h = screenHeight();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * RGBA_CHANNELS);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * RGBA_CHANNELS) != 0) {
+        LogError("%s: cannot read the frame back (%s)", path.c_str(), SDL_GetError());
+        return false;
+    }
+    // The frame is opaque; some renderers leave blended alpha in the read-back.
+    for (std::size_t i = RGBA_CHANNELS - 1; i < pixels.size(); i += RGBA_CHANNELS) pixels[i] = 255;
+    if (!stbi_write_png(path.c_str(), w, h, RGBA_CHANNELS, pixels.data(), w * RGBA_CHANNELS)) {
+        LogError("%s: cannot write the screenshot; check the folder exists and is writable", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<RenderBackend> CreateSdlRenderer(const SdlOptions& options) {
+    return SdlRenderBackend::Create(options);
+}
+
+}  // namespace tw

@@ -1,0 +1,68 @@
+#pragma once
+// Draws a DrawList with SDL_Renderer: world quads through the camera's view, then UI quads,
+// skipping what is outside the view. Textures are the atlas images, loaded on first use.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/Sdl.h"
+
+namespace tw {
+
+struct SdlFrameTimes {
+    double drawMs = 0.0;     ///< sorting, culling, drawing (the software renderer's rasterising)
+    double presentMs = 0.0;  ///< SDL_RenderPresent (and the screenshot when one was asked for)
+};
+
+class SdlRenderBackend : public RenderBackend {
+public:
+    /// nullptr after one error line when SDL has no display or no renderer.
+    static std::unique_ptr<SdlRenderBackend> Create(const SdlOptions& options);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    int screenWidth() const override;
+    int screenHeight() const override;
+    bool Present(const DrawList& list, const Color& clear, const std::string& screenshotPath) override;
+    int lastQuadCount() const override { return lastQuads_; }
+
+    const SdlFrameTimes& lastTimes() const { return times_; }
+    /// The renderer's name ("software", "opengl", ...).
+    std::string rendererName() const;
+    SDL_Window* window() const { return window_; }
+
+private:
+    SdlRenderBackend(SDL_Window* window, SDL_Renderer* renderer);
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool tried = false;
+    };
+    /// Screen placement of the current frame.
+    struct Viewport {
+        Rect view;
+        float width = 0.0f;   ///< output pixels
+        float height = 0.0f;
+        SDL_FPoint ToScreen(Vector2 world) const;
+    };
+    const Texture* TextureFor(int id);
+    void Draw(const DrawQuad& q, const Viewport& vp);
+    void DrawGeometry(const DrawQuad& q, const Texture* tex, const Viewport& vp);
+    bool WriteScreenshot(const std::string& path);
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    std::vector<Texture> textures_;  ///< index = atlas id
+    std::vector<std::uint32_t> order_;
+    std::vector<Vector2> outline_;
+    std::vector<SDL_Vertex> vertices_;
+    int lastQuads_ = 0;
+    SdlFrameTimes times_;
+};
+
+}  // namespace tw

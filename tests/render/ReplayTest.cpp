@@ -1,0 +1,141 @@
+// Replay files: parsing with errors that name the file and line, and a recording that reads back
+// as the same taps.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/null/ScriptedInput.h"
+#include "engine/render/RecordingInput.h"
+#include "engine/render/ReplayFile.h"
+
+namespace tw {
+namespace {
+
+std::string TempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("tapway-render-" + name)).string();
+}
+
+std::string WriteFile(const std::string& name, const std::string& text) {
+    const std::string path = TempPath(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(ReplayFile, ReadsTapsCommentsAndHeaders) {
+    const std::string path = WriteFile("good.txt",
+                                       "# total=1234 screen=960x640\n"
+                                       "\n"
+                                       "12 480 320\r\n"
+                                       "  12 10.5 0\n"
+                                       "# a comment between taps\n"
+                                       "300 959 639\n");
+    std::vector<ScriptedTap> taps;
+    std::string error;
+    std::map<std::string, std::string> headers;
+    ASSERT_TRUE(LoadReplay(path, taps, error, &headers)) << error;
+    ASSERT_EQ(taps.size(), 3u);
+    EXPECT_EQ(taps[0].frame, 12);
+    EXPECT_EQ(taps[1].x, 10.5f);
+    EXPECT_EQ(taps[2].frame, 300);
+    EXPECT_EQ(taps[2].y, 639.0f);
+    EXPECT_EQ(headers["total"], "1234");
+    EXPECT_EQ(headers["screen"], "960x640");
+}
+
+TEST(ReplayFile, BadLinesNameTheFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;  ///< after "<path>:"
+    };
+    const Case cases[] = {
+        {"1 2\n", "1: expected 'frame x y'"},
+        {"# ok\n1 2 3 4\n", "2: expected 'frame x y'"},
+        {"x 2 3\n", "1: frame 'x' is not a whole number >= 0"},
+        {"-1 2 3\n", "1: frame '-1' is not a whole number >= 0"},
+        {"1.5 2 3\n", "1: frame '1.5' is not a whole number >= 0"},
+        {"99999999999 2 3\n", "1: frame '99999999999' is not a whole number >= 0"},
+        {"1 2 nan\n", "1: position '2 nan' is not two numbers"},
+        {"1 2px 3\n", "1: position '2px 3' is not two numbers"},
+        {"10 1 1\n\n5 1 1\n", "3: frame 5 comes after frame 10"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = WriteFile("bad.txt", c.text);
+        std::vector<ScriptedTap> taps{{1, 1.0f, 1.0f}};
+        std::string error;
+        EXPECT_FALSE(LoadReplay(path, taps, error)) << c.text;
+        EXPECT_EQ(error, path + ":" + c.error) << c.text;
+        EXPECT_TRUE(taps.empty());
+    }
+}
+
+TEST(ReplayFile, MissingFileSaysSo) {
+    std::vector<ScriptedTap> taps;
+    std::string error;
+    const std::string path = TempPath("does-not-exist.txt");
+    std::filesystem::remove(path);
+    EXPECT_FALSE(LoadReplay(path, taps, error));
+    EXPECT_EQ(error.rfind(path + ": cannot open replay file", 0), 0u) << error;
+}
+
+TEST(ReplayFile, RecordingReadsBackAsTheSameTaps) {
+    const std::vector<ScriptedTap> played = {{3, 100.25f, 200.0f}, {3, 1.0f, 1.0f}, {40, 0.1f, 639.9f}, {41, 7.0f, 8.0f}};
+    auto script = std::make_unique<ScriptedInput>(played);
+    script->asTouches = false;
+    const std::string path = TempPath("recorded.txt");
+    {
+        RecordingInput recorder(std::move(script), path, 960, 640);
+        ASSERT_TRUE(recorder.recording());
+        for (int frame = 1; frame <= 50; ++frame) {
+            InputFrame in;
+            recorder.Poll(frame, in);
+        }
+        EXPECT_EQ(recorder.tapsWritten(), 3);  // two taps in frame 3 make one press
+    }
+    std::vector<ScriptedTap> read;
+    std::string error;
+    std::map<std::string, std::string> headers;
+    ASSERT_TRUE(LoadReplay(path, read, error, &headers)) << error;
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].frame, 3);
+    EXPECT_EQ(read[0].x, 1.0f);  // the frame's last position, as the game saw it
+    EXPECT_EQ(read[1].x, 0.1f);
+    EXPECT_EQ(read[1].y, 639.9f);
+    EXPECT_EQ(read[2].frame, 41);
+    EXPECT_EQ(headers["screen"], "960x640");
+    EXPECT_EQ(headers["frames"], "50");
+}
+
+TEST(ReplayFile, RecordingTouchesToo) {
+    auto script = std::make_unique<ScriptedInput>(std::vector<ScriptedTap>{{2, 5.0f, 6.0f}});
+    script->asTouches = true;
+    const std::string path = TempPath("touches.txt");
+    {
+        RecordingInput recorder(std::move(script), path);
+        for (int frame = 1; frame <= 3; ++frame) {
+            InputFrame in;
+            recorder.Poll(frame, in);
+        }
+    }
+    std::vector<ScriptedTap> read;
+    std::string error;
+    ASSERT_TRUE(LoadReplay(path, read, error)) << error;
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].frame, 2);
+    EXPECT_EQ(read[0].y, 6.0f);
+}
+
+TEST(ReplayFile, UnwritableRecordingPassesInputThrough) {
+    auto script = std::make_unique<ScriptedInput>(std::vector<ScriptedTap>{{1, 5.0f, 6.0f}});
+    RecordingInput recorder(std::move(script), "/nonexistent-folder/taps.txt");
+    EXPECT_FALSE(recorder.recording());
+    InputFrame in;
+    recorder.Poll(1, in);
+    EXPECT_TRUE(in.mouseDown[0]);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,243 @@
+// The SDL renderer and input under SDL's dummy (or offscreen) video driver: a screenshot shows the
+// drawn quads in order, culled and filled; queued events become one frame of input.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/render/AtlasRegistry.h"
+#include "engine/render/RecordingInput.h"
+#include "engine/render/ReplayFile.h"
+#include "engine/sdl/SdlInputBackend.h"
+#include "engine/sdl/SdlRenderBackend.h"
+
+namespace tw {
+namespace {
+
+constexpr int WIDTH = 96;
+constexpr int HEIGHT = 64;
+
+std::string TempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("tapway-sdl-" + name)).string();
+}
+
+struct Pixel {
+    int r, g, b;
+};
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);  // ctest sets it; a direct run needs no display either
+        SdlOptions options;
+        options.width = WIDTH;
+        options.height = HEIGHT;
+        options.software = true;
+        options.hidden = true;
+        backend = SdlRenderBackend::Create(options);
+        ASSERT_NE(backend, nullptr);
+    }
+
+    /// A 2x1 image: a red pixel and a green one, registered as an atlas.
+    int MakeAtlas() {
+        const unsigned char rgba[] = {255, 0, 0, 255, 0, 255, 0, 255};
+        const std::string png = TempPath("atlas.png");
+        EXPECT_NE(stbi_write_png(png.c_str(), 2, 1, 4, rgba, 8), 0);
+        return AtlasRegistry::Instance().Add("sdl-test", png, {})->id();
+    }
+
+    static DrawQuad Plain(Vector2 center, float size, Color color) {
+        DrawQuad q;
+        q.center = center;
+        q.size = {size, size};
+        q.color = color;
+        return q;
+    }
+
+    /// The screenshot's pixel at screen (x, y), y from the top.
+    Pixel At(int x, int y) const {
+        const unsigned char* p = shot + (y * WIDTH + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+    void Shoot(const DrawList& list) {
+        const std::string path = TempPath("shot.png");
+        std::filesystem::remove(path);
+        ASSERT_TRUE(backend->Present(list, Color{0.0f, 0.0f, 0.0f, 1.0f}, path));
+        int w = 0, h = 0, n = 0;
+        shot = stbi_load(path.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(shot, nullptr);
+        ASSERT_EQ(w, WIDTH);
+        ASSERT_EQ(h, HEIGHT);
+    }
+
+    void TearDown() override { stbi_image_free(shot); }
+
+    std::unique_ptr<SdlRenderBackend> backend;
+    unsigned char* shot = nullptr;
+};
+
+bool Same(Pixel a, Pixel b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+TEST_F(SdlBackendTest, ScreenshotShowsQuadsSortedCulledAndFilled) {
+    EXPECT_EQ(backend->screenWidth(), WIDTH);
+    DrawList list;
+    list.view = Rect{0.0f, 0.0f, 96.0f, 64.0f};  // one pixel per world unit
+    DrawQuad white = Plain({20.0f, 32.0f}, 20.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    white.sortingOrder = 100;
+    DrawQuad badge = Plain({20.0f, 32.0f}, 6.0f, {0.0f, 1.0f, 0.0f, 1.0f});
+    badge.ui = true;  // drawn after every world quad whatever its order
+    badge.sortingOrder = -100;
+    DrawQuad red = Plain({60.0f, 32.0f}, 20.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    red.texture = MakeAtlas();
+    red.source = Rect{0.0f, 0.0f, 1.0f, 1.0f};
+    DrawQuad ring = Plain({80.0f, 12.0f}, 16.0f, {1.0f, 1.0f, 0.0f, 1.0f});
+    ring.fill = FillMethod::Radial360;
+    ring.fillAmount = 0.25f;  // the top-right quarter
+    const DrawQuad offscreen = Plain({500.0f, 500.0f}, 20.0f, {1.0f, 0.0f, 1.0f, 1.0f});
+    list.quads = {badge, white, red, ring, offscreen};
+    Shoot(list);
+
+    EXPECT_EQ(backend->lastQuadCount(), 4);
+    EXPECT_TRUE(Same(At(20, 32), {0, 255, 0}));
+    EXPECT_TRUE(Same(At(27, 32), {255, 255, 255}));
+    EXPECT_TRUE(Same(At(60, 32), {255, 0, 0}));
+    EXPECT_TRUE(Same(At(2, 2), {0, 0, 0}));
+    // The ring's centre is at screen (80, 52): only the quarter up and to the right is drawn.
+    EXPECT_TRUE(Same(At(84, 48), {255, 255, 0}));
+    EXPECT_TRUE(Same(At(76, 48), {0, 0, 0}));
+    EXPECT_TRUE(Same(At(84, 56), {0, 0, 0}));
+    EXPECT_TRUE(Same(At(76, 56), {0, 0, 0}));
+    std::set<int> colours;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) colours.insert(At(x, y).r << 16 | At(x, y).g << 8 | At(x, y).b);
+    EXPECT_GE(colours.size(), 4u);
+}
+
+TEST_F(SdlBackendTest, UnwritableScreenshotFailsWithoutCrashing) {
+    DrawList list;
+    EXPECT_FALSE(backend->Present(list, Color{}, "/nonexistent-folder/shot.png"));
+}
+
+class SdlInputTest : public SdlBackendTest {
+protected:
+    void SetUp() override {
+        SdlBackendTest::SetUp();
+        input = std::make_unique<SdlInputBackend>(*backend);
+        InputFrame drain;
+        input->Poll(0, drain);
+    }
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+    void Finger(Uint32 type, SDL_TouchID touch, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = touch;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Push(e);
+    }
+    void Mouse(Uint32 type, Uint32 which, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(backend->window());
+        e.button.which = which;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        Push(e);
+    }
+    std::unique_ptr<SdlInputBackend> input;
+};
+
+TEST_F(SdlInputTest, TouchAndItsMouseEventWithinOneFrameCountOnce) {
+    // A quick tap: SDL queues the finger and the mouse event it makes from it, down and up.
+    Finger(SDL_FINGERDOWN, 1, 0.25f, 0.25f);
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 24, 16);
+    Finger(SDL_FINGERUP, 1, 0.25f, 0.25f);
+    Mouse(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, 24, 16);
+    const std::string path = TempPath("taps.txt");
+    std::vector<ScriptedTap> taps;
+    {
+        RecordingInput recorder(std::move(input), path);
+        InputFrame in;
+        recorder.Poll(1, in);
+        EXPECT_TRUE(in.mouseDown[0]);
+        EXPECT_TRUE(in.mouseUp[0]);
+        EXPECT_FALSE(in.mouseHeld[0]);
+        EXPECT_EQ(in.mousePosition, (Vector2{24.0f, 48.0f}));
+        ASSERT_EQ(in.touches.size(), 1u);
+        EXPECT_EQ(in.touches[0].phase, TouchPhase::Began);
+        EXPECT_EQ(in.touches[0].position, (Vector2{24.0f, 48.0f}));
+        InputFrame next;
+        recorder.Poll(2, next);
+        EXPECT_FALSE(next.mouseDown[0]);
+        EXPECT_TRUE(next.touches.empty());
+    }
+    std::string error;
+    ASSERT_TRUE(LoadReplay(path, taps, error)) << error;
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0].frame, 1);
+}
+
+TEST_F(SdlInputTest, MouseClickMakesNoTouchAndHeldFingersGoStationary) {
+    Finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0.5f, 0.5f);  // SDL's touch twin of a mouse click
+    Mouse(SDL_MOUSEBUTTONDOWN, 0, 48, 32);
+    Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    InputFrame first;
+    input->Poll(1, first);
+    EXPECT_TRUE(first.mouseDown[0]);
+    EXPECT_TRUE(first.mouseHeld[0]);
+    ASSERT_EQ(first.touches.size(), 1u);
+    InputFrame second;
+    input->Poll(2, second);
+    EXPECT_FALSE(second.mouseDown[0]);
+    EXPECT_TRUE(second.mouseHeld[0]);
+    ASSERT_EQ(second.touches.size(), 1u);
+    EXPECT_EQ(second.touches[0].phase, TouchPhase::Stationary);
+    Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+    InputFrame third;
+    input->Poll(3, third);
+    ASSERT_EQ(third.touches.size(), 1u);
+    EXPECT_EQ(third.touches[0].phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlInputTest, FocusLossBackgroundEscapeAndQuit) {
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    Push(key);
+    InputFrame a;
+    input->Poll(1, a);
+    EXPECT_TRUE(a.focusLost);
+    EXPECT_TRUE(a.escapeDown);
+    EXPECT_FALSE(a.quit);
+
+    key.key.repeat = 1;  // auto-repeat is not a new press
+    Push(key);
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    Push(background);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    InputFrame b;
+    input->Poll(2, b);
+    EXPECT_FALSE(b.escapeDown);
+    EXPECT_TRUE(b.keysHeld[static_cast<int>(KeyCode::Escape)]);
+    EXPECT_TRUE(b.focusLost);
+    EXPECT_TRUE(b.quit);
+}
+
+}  // namespace
+}  // namespace tw
