@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Generates every image of the game: atlases, tile set and bitmap font.
+
+Run from the repository root:  python3 tools/artgen/make_art.py [--only NAME ...]
+
+Each frame is drawn once at 4x with the vector rasteriser and box-filtered to
+2x and 1x, so the three sets are the same picture at three pixel sizes.  The
+output is byte-identical from run to run.
+"""
+import os
+import sys
+from concurrent.futures import ProcessPoolExecutor
+
+sys.dont_write_bytecode = True   # keep the tool folders free of caches
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import raster as R          # noqa: E402
+from pngio import Image     # noqa: E402
+import glyphs               # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(HERE, '..', '..'))
+ART = os.path.join(ROOT, 'assets', 'art')
+SCALES = (1, 2, 4)
+TOP = 4
+PAD = 1          # transparent gap around each frame, in 1x pixels
+TILE = 24
+TILE_COLUMNS = 10
+
+
+ATLASES = {
+    # name: (module, atlas width in 1x pixels)
+    'character': ('art_character', 128),
+    'effects': ('art_effects', 256),
+    'items': ('art_items', 64),
+    'ui': ('art_ui', 512),
+    'backgrounds': ('art_backgrounds', 482),
+}
+
+
+def atlas_frames(name):
+    module, _ = ATLASES[name]
+    return __import__(module).frames()
+
+
+def render(w, h, draw):
+    """Returns {scale: Image} of one frame."""
+    c = R.Canvas(w, h, TOP)
+    draw(c)
+    out = {TOP: Image(c.w, c.h, c.to_rgba8())}
+    for s in SCALES:
+        if s != TOP:
+            d = c.downsample(TOP // s)
+            out[s] = Image(d.w, d.h, d.to_rgba8())
+    return out
+
+
+def _render_job(args):
+    atlas, index = args
+    name, w, h, draw = atlas_frames(atlas)[index]
+    return render(w, h, draw)
+
+
+def pack(sizes, width):
+    """Shelf packing in 1x units, tallest first; returns positions in input order."""
+    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
+    pos = [None] * len(sizes)
+    x = y = PAD
+    shelf = 0
+    for i in order:
+        w, h = sizes[i]
+        if x + w + PAD > width:
+            x = PAD
+            y += shelf + PAD
+            shelf = 0
+        pos[i] = (x, y)
+        x += w + PAD
+        shelf = max(shelf, h)
+    return pos, y + shelf + PAD
+
+
+def build_atlas(pool, name):
+    width = ATLASES[name][1]
+    frames = atlas_frames(name)
+    images = list(pool.map(_render_job, [(name, i) for i in range(len(frames))]))
+    sizes = [(f[1], f[2]) for f in frames]
+    pos, height = pack(sizes, width)
+    for s in SCALES:
+        sheet = Image(width * s, height * s)
+        lines = []
+        for (fname, w, h, _), (x, y), imgs in zip(frames, pos, images):
+            sheet.blit(imgs[s], x * s, y * s)
+            lines.append('%s %d %d %d %d' % (fname, x * s, y * s, w * s, h * s))
+        out = os.path.join(ART, '%dx' % s)
+        os.makedirs(out, exist_ok=True)
+        sheet.save(os.path.join(out, name + '.png'))
+        with open(os.path.join(out, name + '.atlas'), 'w') as f:
+            f.write('\n'.join(lines) + '\n')
+    print('%-12s %3d frames, %dx%d at 1x' % (name, len(frames), width, height))
+
+
+def _tile_job(tid):
+    import art_tiles
+    draw = art_tiles.TILES.get(tid)
+    if draw is None:
+        return None
+    return render(TILE, TILE, draw)
+
+
+def build_tiles(pool):
+    import art_tiles
+    ids = list(range(art_tiles.TILE_COUNT))
+    images = list(pool.map(_tile_job, ids))
+    rows = (len(ids) + TILE_COLUMNS - 1) // TILE_COLUMNS
+    for s in SCALES:
+        sheet = Image(TILE_COLUMNS * TILE * s, rows * TILE * s)
+        for tid, imgs in zip(ids, images):
+            if imgs:
+                sheet.blit(imgs[s], (tid % TILE_COLUMNS) * TILE * s, (tid // TILE_COLUMNS) * TILE * s)
+        out = os.path.join(ART, '%dx' % s)
+        os.makedirs(out, exist_ok=True)
+        sheet.save(os.path.join(out, 'tiles.png'))
+    art_tiles.write_tsx(os.path.join(ROOT, 'assets', 'tiles', 'tiles.tsx'),
+                        TILE_COLUMNS * TILE, rows * TILE)
+    print('tiles        %3d cells, %d drawn' % (len(ids), sum(1 for i in images if i)))
+
+
+def build_font():
+    for s in SCALES:
+        out = os.path.join(ART, '%dx' % s)
+        os.makedirs(out, exist_ok=True)
+        glyphs.make_bmfont(s, out)
+    print('font         DejaVu Sans Bold, ASCII 32..126')
+
+
+def main(argv):
+    only = set()
+    if '--only' in argv:
+        only = set(argv[argv.index('--only') + 1:])
+    names = ['character', 'effects', 'items', 'ui', 'backgrounds', 'tiles', 'font']
+    unknown = only - set(names)
+    if unknown:
+        sys.exit('make_art: unknown part %s; choose from %s' % (', '.join(sorted(unknown)),
+                                                                 ', '.join(names)))
+    with ProcessPoolExecutor(max_workers=2) as pool:
+        for n in names:
+            if only and n not in only:
+                continue
+            if n == 'tiles':
+                build_tiles(pool)
+            elif n == 'font':
+                build_font()
+            else:
+                build_atlas(pool, n)
+
+
+if __name__ == '__main__':
+    main(sys.argv[1:])
