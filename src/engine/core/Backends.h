@@ -61,6 +61,10 @@ public:
     virtual void SetPaused(bool paused) = 0;
     /// Advances voices by real time (the null device ends voices by their clip length).
     virtual void Update(float realSeconds) = 0;
+
+    /// Kept for the audio classes of platform/Audio.h (clip cache, listener state): it lives and
+    /// dies with the device, so a new device never sees another one's clip ids.
+    std::shared_ptr<void> apiState;
 };
 
 class PreferencesBackend {

@@ -1,7 +1,10 @@
 #include "engine/openal/OpenALAudio.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -20,6 +23,20 @@ constexpr float MIN_PITCH = 0.01f;
 constexpr float MAX_PITCH = 16.0f;
 constexpr int LOOPBACK_CHANNELS = 2;
 constexpr int RENDER_CHUNK_FRAMES = 1024;
+
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// With no sound card OpenAL Soft and ALSA print a dozen lines before ours. Unless someone asked for
+// OpenAL's log (ALSOFT_LOGLEVEL), the one warning line is all the player sees.
+void QuietDeviceProbe() {
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+}
 
 ALenum FormatOf(const PcmClip& pcm) {
     if (pcm.channels == 1) return pcm.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
@@ -219,12 +236,12 @@ void OpenALAudio::SetPaused(bool paused) {
 }
 
 void OpenALAudio::Update(float realSeconds) {
+    lastPeak_ = 0.0f;
     if (output_ != Output::Loopback || !context_ || paused_ || realSeconds <= 0.0f) return;
     renderCarry_ += static_cast<double>(realSeconds) * LOOPBACK_RATE;
     auto frames = static_cast<long long>(std::floor(renderCarry_ + 1e-9));
     renderCarry_ -= static_cast<double>(frames);
     scratch_.resize(static_cast<std::size_t>(RENDER_CHUNK_FRAMES * LOOPBACK_CHANNELS));
-    lastPeak_ = 0.0f;
     while (frames > 0) {
         const auto n = static_cast<ALCsizei>(std::min<long long>(frames, RENDER_CHUNK_FRAMES));
         alcRenderSamplesSOFT(device_, scratch_.data(), n);
@@ -235,6 +252,7 @@ void OpenALAudio::Update(float realSeconds) {
 }
 
 std::unique_ptr<AudioBackend> CreateOpenALAudio(bool& silent, bool muted) {
+    QuietDeviceProbe();
     auto audio = std::make_unique<OpenALAudio>();
     if (audio->ok()) {
         silent = false;

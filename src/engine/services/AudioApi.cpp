@@ -12,25 +12,20 @@ namespace tw {
 
 namespace {
 
-// Clip ids and the listener belong to one device: a new device (a new engine) starts afresh.
+// Clip ids and the listener belong to one device, so their state is kept on the device itself.
 struct AudioState {
-    AudioBackend* device = nullptr;
     std::map<std::string, AudioClipRef> clips;  ///< by asset path; nullptr: failed once
     float volume = 1.0f;
     bool paused = false;
 };
 
 AudioState& State() {
-    static AudioState state;
-    AudioBackend* current = &Engine::Get().audio();
-    if (state.device != current) {
-        state = AudioState{};
-        state.device = current;
-    }
-    return state;
+    std::shared_ptr<void>& slot = Engine::Get().audio().apiState;
+    if (!slot) slot = std::make_shared<AudioState>();
+    return *static_cast<AudioState*>(slot.get());
 }
 
-AudioBackend* Device() { return Engine::Exists() ? State().device : nullptr; }
+AudioBackend* Device() { return Engine::Exists() ? &Engine::Get().audio() : nullptr; }
 
 std::string AssetFile(const std::string& path) {
     if (!path.empty() && path.front() == '/') return path;
@@ -45,7 +40,7 @@ AudioClipRef LoadUncached(const std::string& path) {
         return nullptr;
     }
     float length = 0.0f;
-    const int id = State().device->LoadClip(file, length);
+    const int id = Engine::Get().audio().LoadClip(file, length);
     if (id < 0) {
         LogError("audio: clip %s cannot be decoded; use 16-bit PCM WAV or Ogg Vorbis, mono or stereo",
                  file.c_str());
@@ -134,16 +129,15 @@ void SetVolume(float v) {
     if (!Engine::Exists()) return;
     AudioState& s = State();
     s.volume = std::clamp(v, 0.0f, 1.0f);
-    s.device->SetListenerVolume(s.volume);
+    Engine::Get().audio().SetListenerVolume(s.volume);
 }
 
 bool pause() { return Engine::Exists() && State().paused; }
 
 void SetPause(bool paused) {
     if (!Engine::Exists()) return;
-    AudioState& s = State();
-    s.paused = paused;
-    s.device->SetPaused(paused);
+    State().paused = paused;
+    Engine::Get().audio().SetPaused(paused);
 }
 
 }  // namespace AudioListener
