@@ -20,7 +20,15 @@ struct GameSceneRefs {
     GameObject* fadeRoot = nullptr;      ///< state root of FADE_TRANSITION
     GameObject* poolRoot = nullptr;      ///< parent of pooled objects
     GameObject* player = nullptr;        ///< the character
+    GameObject* eventSystem = nullptr;   ///< the UI input object (EventSystem)
 };
+
+/// What the command line asks of the game's content.
+struct LaunchOptions {
+    int startLevel = 0;  ///< 1..32: go straight into that level instead of staying on the menu
+};
+void SetLaunchOptions(const LaunchOptions& options);
+const LaunchOptions& launchOptions();
 
 /// Registers scene 0 (start-up), scene 1 (game) and the level scenes "TileMap_N".
 void RegisterScenes();

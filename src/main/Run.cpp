@@ -1,42 +1,149 @@
 #include "main/Run.h"
 
 #include <chrono>
+#include <thread>
 
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/null/NullBackends.h"
+#include "engine/openal/OpenALAudio.h"
+#include "engine/render/RecordingInput.h"
+#include "engine/render/ReplayFile.h"
+#include "engine/sdl/Sdl.h"
+#include "engine/services/DataFolder.h"
+#include "engine/services/FilePreferences.h"
+#include "engine/services/HouseAds.h"
+#include "engine/services/JsonLinesAnalytics.h"
+#include "engine/services/RealApp.h"
 #include "platform/Log.h"
 
 namespace tw {
 
 namespace {
-void InstallHeadless(Engine& engine, const Options& o) {
-    engine.SetRenderer(std::make_unique<NullRenderer>(o.width, o.height));
-    auto app = std::make_unique<NullApp>();
-    app->network = o.offline ? NetworkReachability::NotReachable
-                             : NetworkReachability::ReachableViaLocalAreaNetwork;
-    engine.SetApp(std::move(app));
+constexpr int EXIT_CANNOT_START = 2;
+constexpr int EXIT_SCREENSHOT_FAILED = 1;
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+HouseAdsMode AdsMode(const std::string& name) {
+    if (name == "skip") return HouseAdsMode::Skip;
+    if (name == "fail") return HouseAdsMode::Fail;
+    if (name == "none") return HouseAdsMode::None;
+    return HouseAdsMode::Ok;
+}
+
+/// The window is needed to play and to take a screenshot; a headless run without a screenshot
+/// draws nothing.
+bool NeedsWindow(const Options& o) { return !o.headless || !o.screenshot.empty(); }
+
+bool InstallInput(Engine& engine, const Options& o, std::unique_ptr<InputBackend> live) {
+    std::unique_ptr<InputBackend> input;
+    if (!o.replay.empty()) {
+        std::vector<ScriptedTap> taps;
+        std::string error;
+        if (!LoadReplay(o.replay, taps, error)) {
+            LogError("%s", error.c_str());
+            return false;
+        }
+        input = std::make_unique<ScriptedInput>(std::move(taps));
+    } else if (live) {
+        input = std::move(live);
+    } else {
+        input = std::make_unique<ScriptedInput>();
+    }
+    if (!o.record.empty()) {
+        const int w = engine.renderer().screenWidth();
+        const int h = engine.renderer().screenHeight();
+        input = std::make_unique<RecordingInput>(std::move(input), o.record, w, h);
+    }
+    engine.SetInput(std::move(input));
+    return true;
+}
+
+bool InstallBackends(Engine& engine, const Options& o) {
+    std::unique_ptr<InputBackend> live;
+    if (NeedsWindow(o)) {
+        SdlOptions sdl;
+        sdl.width = o.width;
+        sdl.height = o.height;
+        sdl.fullscreen = o.fullscreen;
+        sdl.hidden = o.headless;
+        sdl.software = o.headless;
+        sdl.vsync = !o.headless;
+        auto renderer = CreateSdlRenderer(sdl);
+        if (!renderer) {
+            LogError("no display to open the game's window on: start it on a desktop, under "
+                     "xvfb-run, or with --headless");
+            return false;
+        }
+        if (!o.headless) live = CreateSdlInput(*renderer);
+        engine.SetRenderer(std::move(renderer));
+    } else {
+        engine.SetRenderer(std::make_unique<NullRenderer>(o.width, o.height));
+    }
+    if (!InstallInput(engine, o, std::move(live))) return false;
+
+    if (!o.headless) {
+        bool silent = false;
+        engine.SetAudio(CreateOpenALAudio(silent, o.mute));
+        engine.SetApp(std::make_unique<RealApp>(RuntimePlatform::LinuxPlayer, o.offline));
+    } else {
+        // Headless runs do not depend on the machine's network, so replays repeat anywhere.
+        auto app = std::make_unique<NullApp>();
+        app->network = o.offline ? NetworkReachability::NotReachable
+                                 : NetworkReachability::ReachableViaLocalAreaNetwork;
+        engine.SetApp(std::move(app));
+    }
+    // Headless runs keep progress in memory unless a data folder is named.
+    const std::string folder = (o.headless && o.dataDir.empty()) ? std::string() : DataFolder::Resolve(o.dataDir);
+    engine.SetPreferences(std::make_unique<FilePreferences>(folder));
+    if (!folder.empty()) engine.SetAnalytics(std::make_unique<JsonLinesAnalytics>(folder));
+    engine.SetAds(CreateHouseAds(AdsMode(o.ads)));
+    return true;
+}
+
+void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
+    const auto target = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(FRAME_SECONDS));
+    if (std::chrono::steady_clock::now() < target) std::this_thread::sleep_until(target);
 }
 }  // namespace
 
 int Run(const Options& o) {
+    if (o.headless) SetLogQuiet(true);
     EngineConfig config;
     config.headless = o.headless;
     config.seed = o.seed;
     config.persistentPath = o.dataDir;
     Engine engine(config);
-    InstallHeadless(engine, o);
+    if (!InstallBackends(engine, o)) return EXIT_CANNOT_START;
+    engine.renderEnabled = !o.headless;
+
+    content::LaunchOptions launch;
+    launch.startLevel = o.level;
+    content::SetLaunchOptions(launch);
     content::RegisterScenes();
     engine.LoadScene(0);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-        const auto now = Clock::now();
-        const float real = std::chrono::duration<float>(now - last).count();
-        last = now;
+    const bool screenshot = !o.screenshot.empty();
+    const long long lastFrame = o.frames >= 0 ? o.frames : (screenshot && o.headless ? o.atFrame : -1);
+    for (long long frame = 1; lastFrame < 0 || frame <= lastFrame; ++frame) {
+        const auto start = Clock::now();
+        const float real = std::chrono::duration<float>(start - last).count();
+        last = start;
+        if (screenshot && frame == o.atFrame) engine.screenshotPath = o.screenshot;
         engine.RunFrame(real);
+        if (screenshot && frame == o.atFrame) {
+            if (!engine.screenshotOk) {
+                LogError("could not write the screenshot '%s': check that its folder exists and is writable",
+                         o.screenshot.c_str());
+                return EXIT_SCREENSHOT_FAILED;
+            }
+            LogInfo("screenshot written to %s", o.screenshot.c_str());
+        }
         if (engine.quitRequested) break;
+        if (!o.headless) PaceFrame(start);
     }
     return 0;
 }

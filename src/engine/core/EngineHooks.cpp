@@ -1,13 +1,16 @@
 #include "engine/core/EngineHooks.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderHooks.h"
+#include "engine/render/TextCommits.h"
+#include "engine/render/UIInput.h"
 
 namespace tw::hooks {
 
 void InstallDefaultSystems(Engine&) {}
-void DispatchUIInput(const InputFrame&) {}
-void PrepareFrame(DrawList&) {}
-void ClearColor(Color&) {}
-void EndOfFrame(Engine&) {}
+void DispatchUIInput(const InputFrame& input) { tw::DispatchUIInput(input); }
+void PrepareFrame(DrawList& list) { PrepareDrawList(list); }
+void ClearColor(Color& clear) { MainCameraClearColor(clear); }
+void EndOfFrame(Engine&) { CommitPendingText(); }
 
 }  // namespace tw::hooks
