@@ -38,6 +38,18 @@ SDL_Renderer* OpenRenderer(SDL_Window* window, const SdlOptions& options) {
     return SDL_CreateRenderer(window, -1, 0);
 }
 
+/// The renderer's first 32-bit format with alpha (RGBA32 if it names none).
+Uint32 NativeFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            const Uint32 f = info.texture_formats[i];
+            if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f)) return f;
+        }
+    }
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
 /// A fill's outline in the unit square, and the point the fan turns about.
 Vector2 FillOutline(const DrawQuad& q, std::vector<Vector2>& outline) {
     outline.clear();
@@ -116,7 +128,7 @@ std::string SdlRenderBackend::rendererName() const {
     return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
 }
 
-const SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
+SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
     if (id < 0) return nullptr;
     if (static_cast<std::size_t>(id) >= textures_.size()) textures_.resize(static_cast<std::size_t>(id) + 1);
     Texture& t = textures_[static_cast<std::size_t>(id)];
@@ -131,9 +143,16 @@ const SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
                  stbi_failure_reason());
         return nullptr;
     }
-    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
+    t.alpha.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
+    for (std::size_t i = 0; i < t.alpha.size(); ++i) t.alpha[i] = pixels[i * RGBA_CHANNELS + 3];
+    // In the renderer's own format the software renderer blends with its fast blitters.
+    const Uint32 format = NativeFormat(renderer_);
+    const int pitch = t.width * RGBA_CHANNELS;
+    if (format != SDL_PIXELFORMAT_RGBA32)
+        SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch, format, pixels, pitch);
+    t.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
     if (t.texture) {
-        SDL_UpdateTexture(t.texture, nullptr, pixels, t.width * RGBA_CHANNELS);
+        SDL_UpdateTexture(t.texture, nullptr, pixels, pitch);
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);  // pixel art stays crisp
     } else {
@@ -142,6 +161,21 @@ const SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
     }
     stbi_image_free(pixels);
     return t.texture ? &t : nullptr;
+}
+
+bool SdlRenderBackend::IsOpaque(Texture& t, const SDL_Rect& src) {
+    const auto key = static_cast<std::uint64_t>(static_cast<std::uint16_t>(src.x)) << 48 |
+                     static_cast<std::uint64_t>(static_cast<std::uint16_t>(src.y)) << 32 |
+                     static_cast<std::uint64_t>(static_cast<std::uint16_t>(src.w)) << 16 |
+                     static_cast<std::uint16_t>(src.h);
+    const auto cached = t.opaque.find(key);
+    if (cached != t.opaque.end()) return cached->second;
+    bool opaque = src.x >= 0 && src.y >= 0 && src.x + src.w <= t.width && src.y + src.h <= t.height;
+    for (int y = src.y; opaque && y < src.y + src.h; ++y)
+        for (int x = src.x; opaque && x < src.x + src.w; ++x)
+            opaque = t.alpha[static_cast<std::size_t>(y * t.width + x)] == 255;
+    t.opaque.emplace(key, opaque);
+    return opaque;
 }
 
 bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const std::string& screenshotPath) {
@@ -175,7 +209,7 @@ bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const s
 }
 
 void SdlRenderBackend::Draw(const DrawQuad& q, const Viewport& vp) {
-    const Texture* tex = TextureFor(q.texture);
+    Texture* tex = TextureFor(q.texture);
     if (q.texture >= 0 && !tex) return;
     const bool full = q.fill == FillMethod::None ||
                       (q.fill != FillMethod::Radial360 && q.fillAmount >= 1.0f);
@@ -204,6 +238,9 @@ void SdlRenderBackend::Draw(const DrawQuad& q, const Viewport& vp) {
     int flip = SDL_FLIP_NONE;
     if (q.flipX) flip |= SDL_FLIP_HORIZONTAL;
     if (q.flipY) flip |= SDL_FLIP_VERTICAL;
+    // Copying an opaque frame instead of blending it halves the software renderer's work.
+    const bool opaque = c.a == 255 && IsOpaque(*tex, src);
+    SDL_SetTextureBlendMode(tex->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex->texture, c.a);
     SDL_RenderCopyExF(renderer_, tex->texture, &src, &dst, -static_cast<double>(q.rotation), nullptr,
@@ -237,6 +274,7 @@ void SdlRenderBackend::DrawGeometry(const DrawQuad& q, const Texture* tex, const
         vertices_.push_back(vertex(outline_[i + 1]));
     }
     if (tex) {
+        SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex->texture, 255);
     }

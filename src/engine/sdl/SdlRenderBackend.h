@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/sdl/Sdl.h"
@@ -42,6 +43,8 @@ private:
         int width = 0;
         int height = 0;
         bool tried = false;
+        std::vector<unsigned char> alpha;                ///< one byte per pixel
+        std::unordered_map<std::uint64_t, bool> opaque;  ///< by source rectangle
     };
     /// Screen placement of the current frame.
     struct Viewport {
@@ -50,7 +53,9 @@ private:
         float height = 0.0f;
         SDL_FPoint ToScreen(Vector2 world) const;
     };
-    const Texture* TextureFor(int id);
+    Texture* TextureFor(int id);
+    /// Whether every pixel of `src` is opaque (then it is copied, not blended).
+    static bool IsOpaque(Texture& t, const SDL_Rect& src);
     void Draw(const DrawQuad& q, const Viewport& vp);
     void DrawGeometry(const DrawQuad& q, const Texture* tex, const Viewport& vp);
     bool WriteScreenshot(const std::string& path);

@@ -1,0 +1,168 @@
+// Drawing a full 40-row tile layer plus 200 sprites with SDL's software renderer at 960 x 640
+// (dummy or offscreen video driver), at two map widths. Prints milliseconds per frame split into
+// submitting (building the draw list), drawing (sort, cull, rasterise) and presenting.
+// Goal: drawing under 2 ms per frame, and the same cost for 200 and 2000 columns.
+//
+// usage: render_bench [--frames N] [--columns N]...   (default: 300 frames, 200 and 2000 columns)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/sdl/SdlRenderBackend.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/Sprites.h"
+#include "platform/TileMap.h"
+
+namespace {
+
+using namespace tw;
+
+constexpr int SCREEN_WIDTH = 960;
+constexpr int SCREEN_HEIGHT = 640;
+constexpr int MAP_ROWS = 40;
+constexpr int SPRITES = 200;
+constexpr int WARM_UP_FRAMES = 30;
+constexpr int DEFAULT_FRAMES = 300;
+constexpr float TILE = 24.0f;
+constexpr float SWAY = 48.0f;  // the camera moves back and forth so the visible cells change
+constexpr const char* RUN_FRAMES[] = {"Run_0", "Run_1", "Run_2", "Run_3", "Run_4", "Run_5", "Run_6", "Run_7"};
+
+/// A map whose one layer has a ground tile in every cell: every visible cell is drawn.
+std::string WriteMap(int columns) {
+    const auto dir = std::filesystem::temp_directory_path() / "tapway_render_bench";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / ("full_" + std::to_string(columns) + ".tmx")).string();
+    std::ofstream out(path);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" "
+        << "renderorder=\"right-down\" width=\"" << columns << "\" height=\"" << MAP_ROWS
+        << "\" tilewidth=\"24\" tileheight=\"24\" infinite=\"0\">\n"
+        << " <tileset firstgid=\"1\" source=\"" << TAPWAY_ASSET_DIR << "/tiles/tiles.tsx\"/>\n"
+        << " <layer id=\"1\" name=\"Ground\" width=\"" << columns << "\" height=\"" << MAP_ROWS
+        << "\">\n  <data encoding=\"csv\">\n";
+    for (int t = 0; t < MAP_ROWS; ++t) {
+        for (int c = 0; c < columns; ++c) {
+            out << 1 + (c * 7 + t * 3) % 10;
+            if (t + 1 < MAP_ROWS || c + 1 < columns) out << ',';
+        }
+        out << '\n';
+    }
+    out << "</data>\n </layer>\n</map>\n";
+    return path;
+}
+
+struct Figures {
+    int tiles = 0;
+    int quadsDrawn = 0;
+    double submitMs = 0.0;
+    double drawMs = 0.0;
+    double presentMs = 0.0;
+    double worstDrawMs = 0.0;
+};
+
+/// Places the camera and the sprites: all sprites inside the view, in a fixed pseudo-random layout.
+void BuildScene(Scene& s, const std::string& mapPath, Camera*& camera, TileMap*& map) {
+    GameObject* cam = s.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition({TILE * 20.0f, TILE * 20.0f, -10.0f});
+    camera = cam->AddComponent<Camera>();
+    GameObject* level = s.CreateObject("Level");
+    map = level->AddComponent<TileMap>();
+    if (!map->Load(mapPath)) std::exit(1);
+    unsigned seed = 12345u;
+    auto next = [&seed](float range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 8) % 10000u) / 10000.0f * range;
+    };
+    for (int i = 0; i < SPRITES; ++i) {
+        GameObject* go = s.CreateObject("Sprite");
+        go->transform().SetPosition({TILE * 20.0f - 220.0f + next(440.0f), TILE * 20.0f - 150.0f + next(300.0f), 0.0f});
+        if (i % 3 == 0) go->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+        auto* sprite = go->AddComponent<Sprite>();
+        sprite->atlas = "character";
+        sprite->frame = RUN_FRAMES[i % 8];
+        sprite->sortingOrder = 10;
+    }
+}
+
+Figures Measure(int columns, int frames) {
+    EngineConfig config;
+    config.dataPath = TAPWAY_ASSET_DIR;
+    Engine engine(config);
+    SdlOptions options;
+    options.width = SCREEN_WIDTH;
+    options.height = SCREEN_HEIGHT;
+    options.software = true;
+    options.hidden = true;
+    options.vsync = false;
+    auto backend = SdlRenderBackend::Create(options);
+    if (!backend) std::exit(1);
+    SdlRenderBackend* sdl = backend.get();
+    engine.SetRenderer(std::move(backend));
+    Camera* camera = nullptr;
+    TileMap* map = nullptr;
+    const std::string path = WriteMap(columns);
+    engine.LoadSceneNow("bench", 0, [&](Scene& s) { BuildScene(s, path, camera, map); });
+    const Vector3 home = camera->transform().position();
+    Figures f;
+    std::vector<double> draws;
+    for (int i = 0; i < WARM_UP_FRAMES + frames; ++i) {
+        const float phase = static_cast<float>(i % 60) / 60.0f;
+        camera->transform().SetPosition({home.x + SWAY * (phase < 0.5f ? phase : 1.0f - phase), home.y, home.z});
+        engine.RunFrame();
+        const auto start = std::chrono::steady_clock::now();
+        DrawList list;
+        engine.CollectDrawList(list);
+        const double submit = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        sdl->Present(list, camera->backgroundColor, "");
+        if (i < WARM_UP_FRAMES) continue;
+        f.submitMs += submit;
+        f.drawMs += sdl->lastTimes().drawMs;
+        f.presentMs += sdl->lastTimes().presentMs;
+        f.worstDrawMs = std::max(f.worstDrawMs, sdl->lastTimes().drawMs);
+        f.quadsDrawn = sdl->lastQuadCount();
+        f.tiles = static_cast<int>(list.quads.size()) - SPRITES;
+    }
+    const double n = frames;
+    f.submitMs /= n;
+    f.drawMs /= n;
+    f.presentMs /= n;
+    std::printf("%7d  %9d  %7d  %10.3f  %8.3f  %10.3f  %9.3f  %8.3f\n", columns, f.tiles, f.quadsDrawn, f.submitMs,
+                f.drawMs, f.presentMs, f.submitMs + f.drawMs + f.presentMs, f.worstDrawMs);
+    std::fflush(stdout);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SetLogQuiet(true);
+    const char* variant = std::getenv("TAPWAY_ART");  // the game picks 2x for a 960-wide screen
+    SpriteToolkit::SetAssetPlatform(variant ? variant : "2x");
+    int frames = DEFAULT_FRAMES;
+    std::vector<int> widths;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const int value = std::atoi(argv[i + 1]);
+        if (flag == "--frames" && value > 0) frames = value;
+        else if (flag == "--columns" && value > 0) widths.push_back(value);
+        else {
+            std::fprintf(stderr, "usage: render_bench [--frames N] [--columns N]...\n");
+            return 2;
+        }
+    }
+    if (widths.empty()) widths = {200, 2000};
+    std::printf("render_bench: %dx%d, software renderer, SDL_VIDEODRIVER=%s, %s art, %d rows, %d sprites, %d frames\n",
+                SCREEN_WIDTH, SCREEN_HEIGHT, std::getenv("SDL_VIDEODRIVER"), SpriteToolkit::assetPlatform().c_str(),
+                MAP_ROWS, SPRITES, frames);
+    std::printf("columns  tiles sub  drawn  submit ms   draw ms  present ms   total ms  worst draw\n");
+    for (int w : widths) Measure(w, frames);
+    return 0;
+}
