@@ -1,20 +1,13 @@
-// Placeholder until the application flow lands: scene 0 hands over to an empty scene 1.
+// Scene 0 picks the art set and hands over to scene 1, the game; level scenes are resolved by name.
+#include "app/ResolutionManager.h"
 #include "content/Content.h"
 
 namespace tw::content {
 
-namespace {
-class StartupPlaceholder : public Component {
-public:
-    void Awake() override { SceneManager::LoadScene(1); }
-};
-}  // namespace
-
 void RegisterScenes() {
-    SceneManager::Register(0, "Startup", [](Scene& s) { s.CreateObject("Startup")->AddComponent<StartupPlaceholder>(); });
-    SceneManager::Register(1, "Game", [](Scene& s) { BuildGameScene(s); });
+    SceneManager::Register(0, "Startup",
+                           [](Scene& s) { s.CreateObject("Startup")->AddComponent<ResolutionManager>(); });
+    SceneManager::Register(ResolutionManager::GAME_SCENE, "Game", [](Scene& s) { BuildGameScene(s); });
 }
-
-void BuildGameScene(Scene& scene) { scene.CreateObject("Game"); }
 
 }  // namespace tw::content

@@ -20,6 +20,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+
+private:
+    void BindCompletion();
 };
 
 }  // namespace tw

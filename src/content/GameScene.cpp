@@ -1,0 +1,128 @@
+// The game scene (scene 1): the managers, the four state roots and the fade overlay, and the
+// pieces of each subsystem hung on them.
+//
+// Tree (the order matters: creation runs parent before child, in this order):
+//   Game
+//   ├ Managers          MainManager, GameDataManager, LoadLevelManager (always active)
+//   ├ EventSystem       the UI input object (hidden by the settings drawer while it moves)
+//   ├ Camera, Audio     BuildCamera, BuildAudio
+//   ├ Pools             TK2_ObjectPooler and its templates (BuildPools)
+//   ├ UICanvas          menu and settings UI
+//   │ ├ MenuRoot        BasicState MENU (nextState GAME for the level buttons)
+//   │ ├ SettingsRoot    BasicState SETTINGS
+//   │ └ LevelErrorText  shown on the menu when a level cannot be loaded
+//   ├ GameRoot          BasicState GAME, GamePlayManager
+//   │ ├ HUDCanvas       the HUD (BuildHud)
+//   │ └ the character   BuildPlayer
+//   └ FadeCanvas        drawn above everything
+//     └ FadeRoot        BasicState FADE_TRANSITION, the overlay Image, FadeAnimation
+#include "app/BasicState.h"
+#include "app/FadeAnimation.h"
+#include "app/MainManager.h"
+#include "content/Content.h"
+#include "gameplay/GameDataManager.h"
+#include "gameplay/GamePlayManager.h"
+#include "gameplay/LoadLevelManager.h"
+#include "platform/Sprites.h"
+#include "platform/UI.h"
+
+namespace tw::content {
+
+namespace {
+constexpr int UI_CANVAS_ORDER = 10;
+constexpr int HUD_CANVAS_ORDER = 0;
+constexpr int FADE_CANVAS_ORDER = 100;
+constexpr Vector2 LEVEL_ERROR_POSITION{0.0f, -260.0f};
+constexpr float LEVEL_ERROR_SCALE = 1.0f;
+// Package identifiers of the two editions; the store's host is a build setting.
+constexpr const char* FULL_EDITION_ID = "org.tapway.full";
+constexpr const char* FREE_EDITION_ID = "org.tapway.free";
+
+GameObject* MakeCanvas(Scene& scene, const char* name, GameObject* parent, int order) {
+    GameObject* object = scene.CreateObject(name, parent);
+    object->AddComponent<Canvas>()->sortingOrder = order;
+    return object;
+}
+
+/// A UI rectangle that covers its parent.
+RectTransform* Stretch(GameObject* object) {
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 1.0f};
+    rect->SetSizeDelta({0.0f, 0.0f});
+    return rect;
+}
+
+GameObject* MakeStateRoot(Scene& scene, const char* name, GameObject* parent, MainState state,
+                          MainState next) {
+    GameObject* object = scene.CreateObject(name, parent);
+    auto* basic = object->AddComponent<BasicState>();
+    basic->state = state;
+    basic->nextState = next;
+    return object;
+}
+
+void BuildManagers(Scene& scene, GameSceneRefs& refs) {
+    refs.managers = scene.CreateObject("Managers", refs.root);
+    refs.managers->AddComponent<MainManager>();
+    auto* data = refs.managers->AddComponent<GameDataManager>();
+    data->fullEditionId = FULL_EDITION_ID;
+    data->freeEditionId = FREE_EDITION_ID;
+#ifdef TAPWAY_STORE_HOST
+    data->storeHost = TAPWAY_STORE_HOST;
+#endif
+    refs.managers->AddComponent<LoadLevelManager>();
+    refs.eventSystem = scene.CreateObject("EventSystem", refs.root);
+    refs.eventSystem->AddComponent<EventSystem>();
+}
+
+void BuildUiRoots(Scene& scene, GameSceneRefs& refs) {
+    refs.uiCanvas = MakeCanvas(scene, "UICanvas", refs.root, UI_CANVAS_ORDER);
+    refs.menuRoot = MakeStateRoot(scene, "MenuRoot", refs.uiCanvas, MainState::MENU, MainState::GAME);
+    Stretch(refs.menuRoot);
+    refs.settingsRoot =
+        MakeStateRoot(scene, "SettingsRoot", refs.uiCanvas, MainState::SETTINGS, MainState::SETTINGS);
+    Stretch(refs.settingsRoot);
+
+    GameObject* error = scene.CreateObject("LevelErrorText", refs.uiCanvas);
+    error->AddComponent<RectTransform>()->SetAnchoredPosition(LEVEL_ERROR_POSITION);
+    auto* text = error->AddComponent<TextMesh>();
+    text->scale = LEVEL_ERROR_SCALE;
+    error->SetActive(false);
+    refs.managers->GetComponent<MainManager>()->levelErrorText = text;
+}
+
+void BuildGameRoot(Scene& scene, GameSceneRefs& refs) {
+    refs.gameRoot = MakeStateRoot(scene, "GameRoot", refs.root, MainState::GAME, MainState::MENU);
+    refs.gameRoot->AddComponent<GamePlayManager>();
+    refs.hudCanvas = MakeCanvas(scene, "HUDCanvas", refs.gameRoot, HUD_CANVAS_ORDER);
+}
+
+// The overlay covers the screen above every other canvas and swallows taps while it shows.
+void BuildFade(Scene& scene, GameSceneRefs& refs) {
+    GameObject* canvas = MakeCanvas(scene, "FadeCanvas", refs.root, FADE_CANVAS_ORDER);
+    refs.fadeRoot = MakeStateRoot(scene, "FadeRoot", canvas, MainState::FADE_TRANSITION, MainState::NULL_STATE);
+    Stretch(refs.fadeRoot);
+    auto* image = refs.fadeRoot->AddComponent<Image>();
+    image->color = {0.0f, 0.0f, 0.0f, 0.0f};
+    refs.fadeRoot->AddComponent<FadeAnimation>();
+}
+}  // namespace
+
+void BuildGameScene(Scene& scene) {
+    GameSceneRefs refs;
+    refs.root = scene.CreateObject("Game");
+    BuildManagers(scene, refs);
+    BuildCamera(scene, refs);
+    BuildAudio(scene, refs);
+    refs.poolRoot = scene.CreateObject("Pools", refs.root);
+    BuildPools(scene, refs);
+    BuildUiRoots(scene, refs);
+    BuildGameRoot(scene, refs);
+    BuildHud(scene, refs);
+    BuildPlayer(scene, refs);
+    BuildMenus(scene, refs);
+    BuildFade(scene, refs);
+}
+
+}  // namespace tw::content

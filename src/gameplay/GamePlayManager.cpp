@@ -1,0 +1,266 @@
+// The state machine of a level: lifecycle, UpdateState and its handlers, the timed waits and the
+// reactions to the loader, the player, the countdown and the settings drawer.
+#include "gameplay/GamePlayManager.h"
+
+#include <array>
+
+#include "app/MainManager.h"
+#include "audio/SoundManager.h"
+#include "camera/CameraManager.h"
+#include "gameplay/GameDataManager.h"
+#include "gameplay/LoadLevelManager.h"
+#include "hud/HUDManager.h"
+#include "hud/TK2_Timer_DigitalCountDown.h"
+#include "menus/SettingMenuManager.h"
+#include "platform/TileMap.h"
+#include "player/PlayerManager.h"
+#include "util/TK2_ObjectPooler.h"
+
+namespace tw {
+
+namespace {
+using Handler = void (GamePlayManager::*)();
+constexpr int STATE_COUNT = static_cast<int>(GamePlayState::END_LEVEL) + 1;
+
+void SetCameraTarget(CameraTarget target) { CameraManager::Instance()->SetCameraTarget(target); }
+void SwitchPanel(const char* panel, bool open) { HUDManager::Instance()->SwitchPanel(panel, open); }
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void GamePlayManager::Awake() {
+    _layer = PROBE_LAYER;
+    if (PlayerManager* player = PlayerManager::Instance()) _playerTransform = &player->transform();
+    _xAxisCoordsToCheckForPassThroughPlatform[0] = -1;
+    _xAxisCoordsToCheckForPassThroughPlatform[1] = 2;
+    _xAxisCoordsToCheckForPassThroughPlatform[2] = 3;
+}
+
+void GamePlayManager::OnEnable() {
+    InstallFunction(&GamePlayManager::VoidFunction);
+    HUDManager::Instance()->gameObject()->SetActive(true);
+    SubscribeAll();
+}
+
+void GamePlayManager::OnDisable() {
+    mainFunction = nullptr;
+    if (HUDManager* hud = HUDManager::Instance()) hud->gameObject()->SetActive(false);
+    UnsubscribeAll();
+    if (TK2_ObjectPooler* pooler = TK2_ObjectPooler::Instance()) pooler->ResetObjectPooler();
+    StopAllCoroutines();
+}
+
+void GamePlayManager::SubscribeAll() {
+    HUDManager::Instance()->HUD_Event.Subscribe(this, &GamePlayManager::HUD_Event);
+    LoadLevelManager::Instance()->OnLoadTileMap.Subscribe(this, &GamePlayManager::OnLoadMap);
+    PlayerManager::Instance()->PlayerEvent.Subscribe(this, &GamePlayManager::PlayerEvent);
+    TK2_Timer_DigitalCountDown::Instance()->CountDownEvent.Subscribe(this, &GamePlayManager::CountDownEvent);
+    if (SettingMenuManager* settings = SettingMenuManager::Instance())
+        settings->OnSwitchOptions.Subscribe(this, &GamePlayManager::OnSwitchOptions);
+}
+
+void GamePlayManager::UnsubscribeAll() {
+    if (HUDManager* hud = HUDManager::Instance()) hud->HUD_Event.Unsubscribe(this, &GamePlayManager::HUD_Event);
+    if (LoadLevelManager* loader = LoadLevelManager::Instance())
+        loader->OnLoadTileMap.Unsubscribe(this, &GamePlayManager::OnLoadMap);
+    if (PlayerManager* player = PlayerManager::Instance())
+        player->PlayerEvent.Unsubscribe(this, &GamePlayManager::PlayerEvent);
+    if (TK2_Timer_DigitalCountDown* timer = TK2_Timer_DigitalCountDown::Instance())
+        timer->CountDownEvent.Unsubscribe(this, &GamePlayManager::CountDownEvent);
+    if (SettingMenuManager* settings = SettingMenuManager::Instance())
+        settings->OnSwitchOptions.Unsubscribe(this, &GamePlayManager::OnSwitchOptions);
+}
+
+void GamePlayManager::FixedUpdate() {
+    if (mainFunction) (this->*mainFunction)();
+}
+
+void GamePlayManager::InstallFunction(MainFunction function) { mainFunction = function; }
+
+// ---------------------------------------------------------------- the state machine
+
+void GamePlayManager::UpdateState(GamePlayState nextState) {
+    if (_currentState == nextState) return;
+    _lastState = _currentState;
+    _currentState = nextState;
+    if (GamePlayEvent.HasListeners()) GamePlayEvent.Invoke(nextState);
+    // A listener may have moved the state on; the handler belongs to the state now current.
+    RunHandler(_currentState);
+}
+
+void GamePlayManager::RunHandler(GamePlayState state) {
+    static const std::array<Handler, STATE_COUNT> handlers = [] {
+        std::array<Handler, STATE_COUNT> table{};
+        auto set = [&table](GamePlayState s, Handler h) { table[static_cast<std::size_t>(s)] = h; };
+        set(GamePlayState::MAP_LOADED, &GamePlayManager::MapLoaded);
+        set(GamePlayState::SHOW_GOAL, &GamePlayManager::ShowGoal);
+        set(GamePlayState::SHOW_PLAYER, &GamePlayManager::ShowPlayer);
+        set(GamePlayState::SHOW_INSTRUCTIONS, &GamePlayManager::ShowInstructions);
+        set(GamePlayState::INIT_LEVEL_VALUES, &GamePlayManager::InitValues);
+        set(GamePlayState::START_LEVEL, &GamePlayManager::StartLevel);
+        set(GamePlayState::RE_START_LEVEL, &GamePlayManager::ReStartLevel);
+        set(GamePlayState::CONTINUE, &GamePlayManager::Continue);
+        set(GamePlayState::PAUSE_IN, &GamePlayManager::PauseIn);
+        set(GamePlayState::PAUSE_OUT, &GamePlayManager::PauseOut);
+        set(GamePlayState::INJURIED, &GamePlayManager::PlayerInjuried);
+        set(GamePlayState::DEAD, &GamePlayManager::PlayerDead);
+        set(GamePlayState::IN_GOAL, &GamePlayManager::InGoal);
+        set(GamePlayState::SCORE_PANEL, &GamePlayManager::ScorePanel);
+        set(GamePlayState::TIME_OVER, &GamePlayManager::TimeOver);
+        set(GamePlayState::END_LEVEL, &GamePlayManager::EndLevel);
+        return table;
+    }();
+    const auto index = static_cast<std::size_t>(state);
+    if (index < handlers.size() && handlers[index]) (this->*handlers[index])();
+}
+
+void GamePlayManager::MapLoaded() {
+    SwitchPanel(GameDataManager::PANEL_LEVELDATA, true);
+    UpdateState(GamePlayState::INIT_LEVEL_VALUES);
+}
+
+void GamePlayManager::ShowGoal() {
+    SetCameraTarget(CameraTarget::GOAL);
+    StartCoroutine("WaitTime", WaitTime(SHOW_GOAL_SECONDS));
+}
+
+void GamePlayManager::ShowPlayer() {
+    SetCameraTarget(CameraTarget::PLAYER);
+    StartCoroutine("WaitTime", WaitTime(SHOW_PLAYER_SECONDS));
+}
+
+void GamePlayManager::ShowInstructions() {
+    SwitchPanel(GameDataManager::PANEL_INSTRUCTIONS, true);
+    UpdateState(GamePlayState::WAIT);
+}
+
+void GamePlayManager::InitValues() { UpdateState(GamePlayState::SHOW_GOAL); }
+
+void GamePlayManager::StartLevel() {
+    InstallFunction(&GamePlayManager::GetTileId);
+    UpdateState(GamePlayState::PLAYING);
+}
+
+void GamePlayManager::ReStartLevel() {
+    if (_levelAttempts > 0) --_levelAttempts;
+    InstallFunction(&GamePlayManager::GetTileId);
+    UpdateState(GamePlayState::PLAYING);
+}
+
+void GamePlayManager::Continue() { StartCoroutine("WaitTime", WaitTime(CONTINUE_SECONDS)); }
+
+void GamePlayManager::PauseIn() { _stateBeforePause = _lastState; }
+
+void GamePlayManager::PauseOut() { UpdateState(_stateBeforePause); }
+
+void GamePlayManager::PlayerInjuried() { InstallFunction(&GamePlayManager::VoidFunction); }
+
+void GamePlayManager::PlayerDead() {
+    if (_currentItem.empty()) return;
+    if (_currentItem == GameDataManager::ITEM_MAGNET) DeleteItemMagneticList_All();
+    HUDManager::Instance()->DeleteItem();
+    _currentItem.clear();
+}
+
+void GamePlayManager::InGoal() {
+    InstallFunction(&GamePlayManager::VoidFunction);
+    StartCoroutine("WaitTime", WaitTime(IN_GOAL_SECONDS));
+}
+
+void GamePlayManager::ScorePanel() {
+    HUDManager* hud = HUDManager::Instance();
+    hud->DeleteItem();
+    hud->ShowScorePanel();
+}
+
+void GamePlayManager::TimeOver() {
+    SwitchPanel(GameDataManager::PANEL_TIME_OVER, true);
+    SoundManager::Instance()->PlaySingle(SoundAssets::OUCH_00);
+    UpdateState(GamePlayState::WAIT);
+}
+
+void GamePlayManager::EndLevel() { MainManager::Instance()->ResetLevel(); }
+
+// A wait acts on the state current when it ends, not on the state that started it.
+Routine GamePlayManager::WaitTime(float waitInterval) {
+    co_await Seconds(waitInterval);
+    OnWaitEnded();
+}
+
+void GamePlayManager::OnWaitEnded() {
+    switch (_currentState) {
+        case GamePlayState::SHOW_GOAL: UpdateState(GamePlayState::SHOW_PLAYER); break;
+        case GamePlayState::SHOW_PLAYER:
+            UpdateState(GameDataManager::Instance()->CurrentLevel() == 1 ? GamePlayState::SHOW_INSTRUCTIONS
+                                                                           : GamePlayState::START_LEVEL);
+            SwitchPanel(GameDataManager::PANEL_CONTROLS, true);
+            SwitchPanel(GameDataManager::PANEL_LEVELDATA, false);
+            break;
+        case GamePlayState::CONTINUE: UpdateState(GamePlayState::RE_START_LEVEL); break;
+        case GamePlayState::IN_GOAL:
+            UpdateState(GamePlayState::SCORE_PANEL);
+            SwitchPanel(GameDataManager::PANEL_CONTROLS, false);
+            break;
+        default: break;
+    }
+}
+
+void GamePlayManager::ExitInstructions() {
+    SwitchPanel(GameDataManager::PANEL_INSTRUCTIONS, false);
+    UpdateState(GamePlayState::START_LEVEL);
+}
+
+// ---------------------------------------------------------------- listeners
+
+void GamePlayManager::OnLoadMap(TileMap* tileMap) {
+    if (!tileMap) {
+        MapDestroyed();
+        return;
+    }
+    _itemCoinEffectList.clear();
+    _itemCoinEffectGoalList.clear();
+    _itemMagneticList.clear();
+    SetTileMap(tileMap);
+    _levelAttempts = LEVEL_ATTEMPTS;
+    UpdateState(GamePlayState::MAP_LOADED);
+}
+
+void GamePlayManager::SetTileMap(TileMap* tileMap) {
+    _tileMap = tileMap;
+    _tileOrigin = tileMap->tileOrigin() * -1.0f;
+}
+
+void GamePlayManager::MapDestroyed() {
+    InstallFunction(&GamePlayManager::VoidFunction);
+    StopAllCoroutines();
+    HUDManager* hud = HUDManager::Instance();
+    hud->ResetPanels();
+    hud->DeleteItem();
+    DeleteItemMagneticList_All();
+    DeleteItemCoinEffectList_All();
+    UpdateState(GamePlayState::MAP_DESTROYED);
+}
+
+void GamePlayManager::PlayerEvent(PlayerState playerState) {
+    _currentPlayerState = playerState;
+    switch (playerState) {
+        case PlayerState::CONTINUE: UpdateState(GamePlayState::CONTINUE); break;
+        case PlayerState::INJURED: UpdateState(GamePlayState::INJURIED); break;
+        case PlayerState::TIME_OVER_DEAD: UpdateState(GamePlayState::END_LEVEL); break;
+        case PlayerState::DEAD: UpdateState(GamePlayState::DEAD); break;
+        default: break;
+    }
+}
+
+void GamePlayManager::CountDownEvent() { UpdateState(GamePlayState::TIME_OVER); }
+
+void GamePlayManager::OnSwitchOptions(bool isOpen) {
+    if (isOpen) {
+        UpdateState(GamePlayState::PAUSE_IN);
+        return;
+    }
+    InstallFunction(&GamePlayManager::GetTileId);
+    UpdateState(GamePlayState::PAUSE_OUT);
+}
+
+}  // namespace tw
