@@ -94,9 +94,13 @@ bool InstallBackends(Engine& engine, const Options& o) {
         engine.SetApp(std::move(app));
     }
     // Headless runs keep progress in memory unless a data folder is named.
-    const std::string folder = (o.headless && o.dataDir.empty()) ? std::string() : DataFolder::Resolve(o.dataDir);
-    engine.SetPreferences(std::make_unique<FilePreferences>(folder));
-    if (!folder.empty()) engine.SetAnalytics(std::make_unique<JsonLinesAnalytics>(folder));
+    if (o.headless && o.dataDir.empty()) {
+        engine.SetPreferences(std::make_unique<MemoryPreferences>());
+    } else {
+        const std::string folder = DataFolder::Resolve(o.dataDir);
+        engine.SetPreferences(std::make_unique<FilePreferences>(folder));
+        if (!folder.empty()) engine.SetAnalytics(std::make_unique<JsonLinesAnalytics>(folder));
+    }
     engine.SetAds(CreateHouseAds(AdsMode(o.ads)));
     return true;
 }
