@@ -9,7 +9,14 @@
 //   step while touching, OnCollisionExit2D at the step it ends (or when a collider is disabled or
 //   destroyed). With a trigger on either side the OnTrigger* hooks are used instead.
 // - Destroying or disabling inside a hook takes effect after the dispatch.
+// - Contacts are per pair of colliders: one Enter when the pair starts touching (a chain touched on
+//   several segments is still one contact), one Exit when it stops. Every component of both
+//   objects gets the hooks, in component order, enabled or not. Disabling or destroying a collider
+//   or body ends its contacts at once (after the dispatch when done inside a hook); the Exit then
+//   goes to the objects that stay, not to one that is hidden or being destroyed.
+// - Gravity is (0, -600) world units / s^2 until the game sets it.
 #include <string>
+#include <vector>
 
 #include "platform/Core.h"
 
@@ -51,6 +58,7 @@ public:
     Impl* impl() const { return impl_; }
 
 private:
+    friend class PhysicsWorld;
     Impl* impl_ = nullptr;  // owned by the physics world
     float gravityScale_ = 1.0f;
     float mass_ = 1.0f;
@@ -63,6 +71,7 @@ private:
 /// Base of colliders. A collider without a Rigidbody2D on its object (or a parent) is static.
 class Collider2D : public Component {
 public:
+    ~Collider2D() override;
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool t);
     Vector2 offset() const { return offset_; }
@@ -99,8 +108,9 @@ private:
     Vector2 size_{24.0f, 24.0f};
 };
 
-/// A static polyline collider (ground runs of a tile map); one-sided chains are avoided by
-/// building closed loops.
+/// A polyline collider (ground runs of a tile map). A loop is solid from outside whatever the
+/// order of its points; an open chain is solid only on the right of its direction (with y up, a
+/// floor runs right to left), so ground is built from closed loops.
 class ChainCollider2D : public Collider2D {
 public:
     ChainCollider2D() = default;

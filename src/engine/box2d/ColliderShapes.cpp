@@ -1,0 +1,86 @@
+#include "engine/box2d/ColliderShapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/box2d/PhysicsImpl.h"
+#include "platform/Log.h"
+
+namespace tw::ColliderShapes {
+
+namespace {
+// Box2D needs a box wider than its slop and chain vertices further apart than it.
+constexpr float MIN_HALF_EXTENT_METRES = b2_linearSlop;
+constexpr float MIN_VERTEX_GAP_PIXELS = 0.5f;
+
+b2Vec2 ToBodySpace(const Frame& frame, Vector3 world) {
+    const float r = -frame.rotation * units::DEG_TO_RAD;
+    const float dx = world.x - frame.position.x;
+    const float dy = world.y - frame.position.y;
+    const Vector2 local{dx * std::cos(r) - dy * std::sin(r), dx * std::sin(r) + dy * std::cos(r)};
+    return units::ToMetres(local);
+}
+
+float SignedArea(const std::vector<b2Vec2>& v) {
+    float twice = 0.0f;
+    for (std::size_t i = 0; i < v.size(); ++i) twice += b2Cross(v[i], v[(i + 1) % v.size()]);
+    return twice * 0.5f;
+}
+
+std::vector<b2Vec2> DistinctPoints(const ChainCollider2D& chain, const Frame& frame) {
+    const Transform& t = chain.transform();
+    const float minGap = MIN_VERTEX_GAP_PIXELS / units::PPM;
+    std::vector<b2Vec2> out;
+    for (Vector2 p : chain.points()) {
+        const b2Vec2 v = ToBodySpace(frame, t.TransformPoint(p + chain.offset()));
+        if (!v.IsValid()) continue;
+        if (out.empty() || b2Distance(out.back(), v) > minGap) out.push_back(v);
+    }
+    if (chain.loop()) {
+        while (out.size() > 1 && b2Distance(out.back(), out.front()) <= minGap) out.pop_back();
+    }
+    return out;
+}
+}  // namespace
+
+bool MakeBox(const BoxCollider2D& box, const Frame& frame, b2PolygonShape& out) {
+    const Transform& t = box.transform();
+    const Vector3 scale = t.lossyScale();
+    const float w = box.size().x * std::fabs(scale.x);
+    const float h = box.size().y * std::fabs(scale.y);
+    if (!(w > 0.0f) || !(h > 0.0f)) {
+        LogWarning("BoxCollider2D on \"%s\": size %gx%g (scaled) is not positive; it has no shape",
+                   box.name().c_str(), static_cast<double>(w), static_cast<double>(h));
+        return false;
+    }
+    const float hx = std::max(w * 0.5f / units::PPM, MIN_HALF_EXTENT_METRES);
+    const float hy = std::max(h * 0.5f / units::PPM, MIN_HALF_EXTENT_METRES);
+    const b2Vec2 centre = ToBodySpace(frame, t.TransformPoint(box.offset()));
+    const float angle = (t.rotation() - frame.rotation) * units::DEG_TO_RAD;
+    out.SetAsBox(hx, hy, centre, angle);
+    return true;
+}
+
+bool MakeChain(const ChainCollider2D& chain, const Frame& frame, b2ChainShape& out) {
+    std::vector<b2Vec2> v = DistinctPoints(chain, frame);
+    const std::size_t needed = chain.loop() ? 3 : 2;
+    if (v.size() < needed) {
+        LogWarning("ChainCollider2D on \"%s\": %zu distinct points, a %s needs %zu; it has no shape",
+                   chain.name().c_str(), v.size(), chain.loop() ? "loop" : "chain", needed);
+        return false;
+    }
+    const int count = static_cast<int>(v.size());
+    if (chain.loop()) {
+        if (SignedArea(v) < 0.0f) std::reverse(v.begin(), v.end());
+        out.CreateLoop(v.data(), count);
+        return true;
+    }
+    // Ghost vertices continue the end segments straight on, so the ends do not catch a box.
+    const b2Vec2 prev = v[0] + (v[0] - v[1]);
+    const b2Vec2 next = v.back() + (v.back() - v[v.size() - 2]);
+    out.CreateChain(v.data(), count, prev, next);
+    return true;
+}
+
+}  // namespace tw::ColliderShapes

@@ -1,0 +1,24 @@
+#pragma once
+// Box2D shapes for our colliders, in the frame of the body they go on. A collider on a child of
+// the body's object is placed by its transform relative to that object; the object's scale scales
+// the shape (its sign mirrors the offset), so a sprite flipped by a negative scale keeps its box.
+#include <box2d/box2d.h>
+
+#include "platform/Physics.h"
+
+namespace tw::ColliderShapes {
+
+/// Where the body is, in world units and degrees (the transform of the body's object).
+struct Frame {
+    Vector2 position;
+    float rotation = 0.0f;
+};
+
+/// False (with one warning line naming the object) when the size is not positive.
+bool MakeBox(const BoxCollider2D& box, const Frame& frame, b2PolygonShape& out);
+/// A loop is made counter-clockwise, so it is solid from outside whatever the order of the points;
+/// an open chain is solid on the right of its direction. False (with a warning) when too few
+/// distinct points remain.
+bool MakeChain(const ChainCollider2D& chain, const Frame& frame, b2ChainShape& out);
+
+}  // namespace tw::ColliderShapes

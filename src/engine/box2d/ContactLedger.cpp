@@ -1,0 +1,163 @@
+#include "engine/box2d/ContactLedger.h"
+
+#include <algorithm>
+
+namespace tw {
+
+namespace {
+Collider2D::Impl* ImplOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D::Impl*>(f->GetUserData().pointer);
+}
+
+// An object on its way out (marked, or under a marked parent) or hidden gets no end-of-contact
+// hooks: they would reach components in the middle of their own teardown.
+bool Leaving(const GameObject* go) {
+    if (!go->activeInHierarchy()) return true;
+    for (const GameObject* g = go; g; g = g->parent())
+        if (g->destroyMarked()) return true;
+    return false;
+}
+
+void Invoke(Component& c, const ContactLedger::Call& call) {
+    using Hook = ContactLedger::Hook;
+    Collider2D* other = call.other.get();
+    switch (call.hook) {
+        case Hook::CollisionEnter: c.OnCollisionEnter2D(call.collision); break;
+        case Hook::CollisionStay: c.OnCollisionStay2D(call.collision); break;
+        case Hook::CollisionExit: c.OnCollisionExit2D(call.collision); break;
+        case Hook::TriggerEnter: c.OnTriggerEnter2D(other); break;
+        case Hook::TriggerStay: c.OnTriggerStay2D(other); break;
+        case Hook::TriggerExit: c.OnTriggerExit2D(other); break;
+    }
+}
+}  // namespace
+
+ContactLedger::Pair* ContactLedger::Find(b2Contact* contact, bool create) {
+    Collider2D::Impl* x = ImplOf(contact->GetFixtureA());
+    Collider2D::Impl* y = ImplOf(contact->GetFixtureB());
+    if (!x || !y) return nullptr;
+    if (y->id < x->id) std::swap(x, y);
+    const Key key{x->id, y->id};
+    auto it = pairs_.find(key);
+    if (it != pairs_.end()) return &it->second;
+    if (!create) return nullptr;
+    Pair& p = pairs_[key];
+    p.a = x;
+    p.b = y;
+    return &p;
+}
+
+void ContactLedger::BeginContact(b2Contact* contact) {
+    if (Pair* p = Find(contact, true)) p->touching.push_back(contact);
+}
+
+void ContactLedger::EndContact(b2Contact* contact) {
+    Pair* p = Find(contact, false);
+    if (!p) return;
+    auto& t = p->touching;
+    t.erase(std::remove(t.begin(), t.end(), contact), t.end());
+}
+
+void ContactLedger::CollectStep(std::vector<Call>& out) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        Pair& p = it->second;
+        const bool touching = !p.touching.empty();
+        const bool trigger = IsTrigger(p);
+        if (!touching) {
+            if (p.reported) Emit(p, Exit(p.reportedTrigger), false, out);
+            it = pairs_.erase(it);
+            continue;
+        }
+        if (!p.reported) {
+            Emit(p, Enter(trigger), false, out);
+        } else if (trigger != p.reportedTrigger) {
+            // A collider switched its trigger flag while touching: end one kind, start the other.
+            Emit(p, Exit(p.reportedTrigger), false, out);
+            Emit(p, Enter(trigger), false, out);
+        } else {
+            Emit(p, Stay(trigger), false, out);
+        }
+        p.reported = true;
+        p.reportedTrigger = trigger;
+        ++it;
+    }
+}
+
+void ContactLedger::CollectEnded(std::vector<Call>& out) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        Pair& p = it->second;
+        if (!p.touching.empty()) {
+            ++it;
+            continue;
+        }
+        if (p.reported) Emit(p, Exit(p.reportedTrigger), true, out);
+        it = pairs_.erase(it);
+    }
+}
+
+bool ContactLedger::HasEnded() const {
+    return std::any_of(pairs_.begin(), pairs_.end(), [](const auto& kv) { return kv.second.touching.empty(); });
+}
+
+void ContactLedger::Forget(std::uint64_t colliderId) {
+    std::erase_if(pairs_, [&](const auto& kv) { return kv.first.first == colliderId || kv.first.second == colliderId; });
+}
+
+void ContactLedger::Emit(const Pair& p, Hook hook, bool skipLeaving, std::vector<Call>& out) {
+    EmitSide(p, true, hook, skipLeaving, out);
+    EmitSide(p, false, hook, skipLeaving, out);
+}
+
+void ContactLedger::EmitSide(const Pair& p, bool sideA, Hook hook, bool skipLeaving, std::vector<Call>& out) {
+    Collider2D* self = sideA ? p.a->owner : p.b->owner;
+    Collider2D* other = sideA ? p.b->owner : p.a->owner;
+    GameObject* go = self->gameObject();
+    if (skipLeaving && Leaving(go)) return;
+    const bool withPoints = hook == Hook::CollisionEnter || hook == Hook::CollisionStay;
+    const Collision2D collision = MakeCollision(p, sideA, withPoints);
+    for (const auto& c : go->components()) {
+        Call call;
+        call.target = c.get();
+        call.self = self;
+        call.other = other;
+        call.hook = hook;
+        call.collision = collision;
+        out.push_back(std::move(call));
+    }
+}
+
+Collision2D ContactLedger::MakeCollision(const Pair& p, bool sideA, bool withPoints) {
+    const Collider2D::Impl* self = sideA ? p.a : p.b;
+    const Collider2D::Impl* other = sideA ? p.b : p.a;
+    Collision2D c;
+    c.collider = other->owner;
+    c.otherCollider = self->owner;
+    c.gameObject = other->owner->gameObject();
+    c.rigidbody = other->attached;
+    if (!withPoints || p.touching.empty()) return c;
+    // Several contacts (chain segments): report the one with the most points, first if tied.
+    b2Contact* best = p.touching.front();
+    for (b2Contact* k : p.touching)
+        if (k->GetManifold()->pointCount > best->GetManifold()->pointCount) best = k;
+    b2WorldManifold wm;
+    best->GetWorldManifold(&wm);
+    // Box2D's normal points from fixture A to fixture B; ours points towards this side.
+    const bool selfIsA = best->GetFixtureA() == self->fixture;
+    const b2Vec2 n = selfIsA ? -wm.normal : wm.normal;
+    c.contactCount = std::min(best->GetManifold()->pointCount, 2);
+    for (int i = 0; i < c.contactCount; ++i) {
+        c.contacts[i].point = units::ToPixels(wm.points[i]);
+        c.contacts[i].normal = {n.x, n.y};
+    }
+    return c;
+}
+
+void ContactLedger::Run(const std::vector<Call>& calls) {
+    for (const Call& call : calls) {
+        Component* target = call.target.get();
+        if (!target || !call.self.exists() || !call.other.exists()) continue;
+        Invoke(*target, call);
+    }
+}
+
+}  // namespace tw

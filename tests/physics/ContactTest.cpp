@@ -1,0 +1,332 @@
+// Contact hooks: when they come, to whom, what they carry, and what survives a hook's changes.
+#include <cmath>
+
+#include "PhysicsScene.h"
+
+namespace tw::test {
+namespace {
+
+constexpr float GROUND_TOP = 0.0f;
+constexpr float BOX_HALF = 10.0f;
+
+enum class GroundKind { Box, TileLoop };
+
+struct Drop {
+    GameObject* box = nullptr;
+    GameObject* ground = nullptr;
+    ContactLog* boxLog = nullptr;
+    ContactLog* groundLog = nullptr;
+    StepTrace* trace = nullptr;
+};
+
+Drop BuildDrop(Scene& s, GroundKind kind, float dropHeight) {
+    Drop d;
+    if (kind == GroundKind::Box) {
+        d.ground = AddGround(s, {0.0f, GROUND_TOP - 12.0f}, {480.0f, 24.0f});
+    } else {
+        d.ground = AddChain(s, TileRunLoop(-240.0f, 240.0f, GROUND_TOP - 24.0f, GROUND_TOP, 24.0f), true);
+    }
+    d.box = AddBox(s, {0.0f, GROUND_TOP + BOX_HALF + dropHeight}, {2 * BOX_HALF, 2 * BOX_HALF});
+    d.boxLog = d.box->AddComponent<ContactLog>();
+    d.groundLog = d.ground->AddComponent<ContactLog>();
+    d.trace = d.box->AddComponent<StepTrace>();
+    return d;
+}
+
+class DropTest : public PhysicsScene, public ::testing::WithParamInterface<GroundKind> {};
+
+// The box lands at the step whose solve stops it; Stay follows at every step while it rests; lifting
+// it away ends the contact at the next step. Both objects hear the same steps.
+TEST_P(DropTest, EnterStayExitComeAtTheStepsOfTouching) {
+    Drop d;
+    Build([&](Scene& s) { d = BuildDrop(s, GetParam(), 60.0f); });
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Enter) > 0; }, 200));
+    const long long enter = d.boxLog->Steps(Hook::Enter).front();
+
+    RunSteps(2);  // the trace samples a step's result as the next step begins
+    const auto& s = d.trace->samples;
+    auto after = [&](long long stepNo) {
+        for (const auto& x : s)
+            if (x.step == stepNo + 1) return x;
+        ADD_FAILURE() << "no sample after step " << stepNo;
+        return s.front();
+    };
+    EXPECT_LT(after(enter - 1).velocity.y, -100.0f) << "still falling freely the step before";
+    EXPECT_NEAR(after(enter).velocity.y, 0.0f, 1.0f) << "stopped by the ground at the Enter step";
+    EXPECT_NEAR(after(enter).position.y - BOX_HALF, GROUND_TOP, 1.0f);
+
+    RunSteps(10);
+    d.box->transform().SetPosition({0.0f, 300.0f, 0.0f});  // the game lifts it between frames
+    const long long lifted = step();
+    RunSteps(5);
+
+    for (ContactLog* log : {d.boxLog, d.groundLog}) {
+        ASSERT_EQ(log->Steps(Hook::Enter), std::vector<long long>{enter});
+        ASSERT_EQ(log->Steps(Hook::Exit), std::vector<long long>{lifted + 1});
+        std::vector<long long> stays;
+        for (long long k = enter + 1; k <= lifted; ++k) stays.push_back(k);
+        EXPECT_EQ(log->Steps(Hook::Stay), stays);
+    }
+    EXPECT_EQ(d.boxLog->First(Hook::Enter)->other, "Ground");
+    EXPECT_EQ(d.groundLog->First(Hook::Enter)->other, "Box");
+}
+
+// Normals point from the other collider towards the receiver; points lie on the ground's top.
+TEST_P(DropTest, CollisionCarriesPointsAndNormalsForEachSide) {
+    Drop d;
+    Build([&](Scene& s) { d = BuildDrop(s, GetParam(), 30.0f); });
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Enter) > 0; }, 200));
+    const HookEvent& onBox = *d.boxLog->First(Hook::Enter);
+    const HookEvent& onGround = *d.groundLog->First(Hook::Enter);
+    ASSERT_GE(onBox.contactCount, 1);
+    EXPECT_NEAR(onBox.first.normal.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(onBox.first.normal.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(onGround.first.normal.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(onBox.first.point.y, GROUND_TOP, 1.0f);
+    EXPECT_LE(std::fabs(onBox.first.point.x), BOX_HALF + 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grounds, DropTest, ::testing::Values(GroundKind::Box, GroundKind::TileLoop),
+                         [](const auto& p) { return p.param == GroundKind::Box ? "BoxGround" : "TileLoop"; });
+
+using ContactTest = PhysicsScene;
+
+// A chain makes one Box2D contact per segment; the game must see one touch from the first seam
+// to walking off the end.
+TEST_F(ContactTest, SlidingAlongAChainIsOneContactUntilItLeavesTheEnd) {
+    Drop d;
+    Build([&](Scene& s) {
+        d.ground = AddChain(s, TileRunLoop(-24.0f, 24.0f * 20, -24.0f, 0.0f, 24.0f), true);
+        d.box = AddBox(s, {0.0f, BOX_HALF + 0.5f}, {2 * BOX_HALF, 2 * BOX_HALF});
+        d.boxLog = d.box->AddComponent<ContactLog>();
+    });
+    d.box->GetComponent<Rigidbody2D>()->SetVelocity({300.0f, 0.0f});
+    ASSERT_TRUE(RunUntil([&] { return d.box->transform().position().y < -50.0f; }, 400));
+    EXPECT_EQ(d.boxLog->Count(Hook::Enter), 1);
+    EXPECT_EQ(d.boxLog->Count(Hook::Exit), 1);
+    const long long exitStep = d.boxLog->Steps(Hook::Exit).front();
+    EXPECT_EQ(d.boxLog->Count(Hook::Stay), exitStep - d.boxLog->Steps(Hook::Enter).front() - 1);
+}
+
+// Every component of both objects hears the hooks, a disabled one too.
+TEST_F(ContactTest, EveryComponentOfBothObjectsGetsTheHooks) {
+    Drop d;
+    ContactLog* second = nullptr;
+    Build([&](Scene& s) {
+        d = BuildDrop(s, GroundKind::Box, 20.0f);
+        second = d.box->AddComponent<ContactLog>();
+        second->SetEnabled(false);
+    });
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Enter) > 0; }, 200));
+    EXPECT_EQ(second->Count(Hook::Enter), 1);
+    EXPECT_EQ(d.groundLog->Count(Hook::Enter), 1);
+}
+
+TEST_F(ContactTest, TriggersGetTriggerHooksAndDoNotStopTheBody) {
+    Drop d;
+    ContactLog* zoneLog = nullptr;
+    Build([&](Scene& s) {
+        d = BuildDrop(s, GroundKind::Box, 200.0f);
+        GameObject* zone = AddGround(s, {0.0f, 100.0f}, {100.0f, 40.0f}, "Zone");
+        zone->GetComponent<BoxCollider2D>()->SetTrigger(true);
+        zoneLog = zone->AddComponent<ContactLog>();
+    });
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Enter) > 0; }, 300));
+    EXPECT_EQ(zoneLog->Count(Hook::TriggerEnter), 1);
+    EXPECT_EQ(zoneLog->Count(Hook::TriggerExit), 1);
+    EXPECT_GT(zoneLog->Count(Hook::TriggerStay), 0);
+    EXPECT_EQ(zoneLog->Count(Hook::Enter) + zoneLog->Count(Hook::Stay), 0);
+    EXPECT_EQ(d.boxLog->Count(Hook::TriggerEnter), 1);
+    EXPECT_EQ(d.boxLog->First(Hook::Enter)->other, "Ground") << "fell through the trigger onto the ground";
+    EXPECT_LT(zoneLog->Steps(Hook::TriggerExit).front(), d.boxLog->Steps(Hook::Enter).front());
+}
+
+// A trigger flag switched while touching ends one kind of contact and starts the other.
+TEST_F(ContactTest, SwitchingTheTriggerFlagWhileTouchingSwapsTheHooks) {
+    Drop d;
+    Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 0.5f); });
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 2; }, 100));
+    d.box->GetComponent<BoxCollider2D>()->SetTrigger(true);
+    RunSteps(1);
+    EXPECT_EQ(d.boxLog->Count(Hook::Exit), 1);
+    EXPECT_EQ(d.boxLog->Count(Hook::TriggerEnter), 1);
+}
+
+// ---------------------------------------------------------------- disabled colliders
+
+enum class Switch { BoxColliderOff, ChildColliderHidden, GroundColliderOff, OffThenOnAgain };
+
+class DisabledColliderTest : public PhysicsScene, public ::testing::WithParamInterface<Switch> {};
+
+TEST_P(DisabledColliderTest, ADisabledColliderTouchesNothing) {
+    Drop d;
+    Build([&](Scene& s) {
+        d.ground = AddGround(s, {0.0f, -12.0f}, {480.0f, 24.0f});
+        d.groundLog = d.ground->AddComponent<ContactLog>();
+        d.box = Place(s, "Box", {0.0f, 60.0f});
+        d.box->AddComponent<Rigidbody2D>();
+        d.boxLog = d.box->AddComponent<ContactLog>();
+        GameObject* shape = GetParam() == Switch::ChildColliderHidden ? Place(s, "Shape", {0.0f, 60.0f}, d.box) : d.box;
+        auto* col = shape->AddComponent<BoxCollider2D>();
+        col->SetSize({20.0f, 20.0f});
+        switch (GetParam()) {
+            case Switch::BoxColliderOff: col->SetEnabled(false); break;
+            case Switch::ChildColliderHidden: shape->SetActive(false); break;
+            case Switch::GroundColliderOff: d.ground->GetComponent<BoxCollider2D>()->SetEnabled(false); break;
+            case Switch::OffThenOnAgain: col->SetEnabled(false); break;
+        }
+    });
+    if (GetParam() == Switch::OffThenOnAgain) {
+        RunSteps(3);
+        d.box->GetComponent<BoxCollider2D>()->SetEnabled(true);
+    }
+    RunSteps(100);
+    const bool shouldLand = GetParam() == Switch::OffThenOnAgain;
+    EXPECT_EQ(d.boxLog->Count(Hook::Enter), shouldLand ? 1 : 0);
+    EXPECT_EQ(d.groundLog->Count(Hook::Enter), shouldLand ? 1 : 0);
+    if (shouldLand) {
+        EXPECT_NEAR(d.box->transform().position().y, 10.0f, 1.0f);
+    } else {
+        EXPECT_LT(d.box->transform().position().y, -100.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DisabledColliderTest,
+                         ::testing::Values(Switch::BoxColliderOff, Switch::ChildColliderHidden,
+                                           Switch::GroundColliderOff, Switch::OffThenOnAgain));
+
+// Disabling a touching collider ends the contact in that call, for both objects; then the box falls.
+TEST_F(ContactTest, DisablingATouchingColliderSendsExitAtOnce) {
+    Drop d;
+    Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 0.5f); });
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
+    d.ground->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    EXPECT_EQ(d.boxLog->Count(Hook::Exit), 1);
+    EXPECT_EQ(d.groundLog->Count(Hook::Exit), 1);
+    const std::size_t before = d.boxLog->events.size();
+    RunSteps(30);
+    EXPECT_EQ(d.boxLog->events.size(), before);
+    EXPECT_LT(d.box->transform().position().y, 0.0f);
+}
+
+// Hiding the touching object ends its contacts; only the object that stays visible is told.
+TEST_F(ContactTest, HidingAnObjectTellsOnlyTheOtherOne) {
+    Drop d;
+    Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 0.5f); });
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
+    d.box->SetActive(false);
+    EXPECT_EQ(d.groundLog->Count(Hook::Exit), 1);
+    EXPECT_EQ(d.boxLog->Count(Hook::Exit), 0);
+    d.box->SetActive(true);
+    RunSteps(2);
+    EXPECT_EQ(d.groundLog->Count(Hook::Enter), 2) << "touching again once shown";
+}
+
+// ---------------------------------------------------------------- changes inside hooks
+
+// The ground's collider is the older one, so its hooks run first in a dispatch. Disabling the box's
+// collider from the ground's Enter: the box still hears its Enter in that dispatch, then the contact
+// ends and both hear Exit, before any further step.
+TEST_F(ContactTest, DisablingInsideAHookTakesEffectAfterTheDispatch) {
+    Drop d;
+    Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 20.0f); });
+    d.groundLog->onEnter = [&](const Collision2D& c) { c.collider->SetEnabled(false); };
+    ASSERT_TRUE(RunUntil([&] { return d.groundLog->Count(Hook::Enter) > 0; }, 200));
+    const long long enter = d.groundLog->Steps(Hook::Enter).front();
+    EXPECT_EQ(d.boxLog->Steps(Hook::Enter), std::vector<long long>{enter});
+    EXPECT_EQ(d.groundLog->Steps(Hook::Exit), std::vector<long long>{enter});
+    EXPECT_EQ(d.boxLog->Steps(Hook::Exit), std::vector<long long>{enter});
+    RunSteps(40);
+    EXPECT_LT(d.box->transform().position().y, -50.0f);
+}
+
+enum class Victim { BoxFromGroundHook, BoxFromItsOwnHook, GroundFromBoxHook };
+
+class DestroyInHookTest : public PhysicsScene, public ::testing::WithParamInterface<Victim> {};
+
+TEST_P(DestroyInHookTest, DestroyingInsideEnterIsSafe) {
+    Drop d;
+    Build([&](Scene& s) { d = BuildDrop(s, GroundKind::TileLoop, 20.0f); });
+    const Victim v = GetParam();
+    GameObject* victim = v == Victim::GroundFromBoxHook ? d.ground : d.box;
+    ContactLog* survivor = v == Victim::GroundFromBoxHook ? d.boxLog : d.groundLog;
+    ContactLog* hookOwner = v == Victim::BoxFromGroundHook ? d.groundLog : d.boxLog;
+    hookOwner->onEnter = [victim](const Collision2D&) { Destroy(victim); };
+    const Ref<GameObject> victimRef(victim);
+
+    ASSERT_TRUE(RunUntil([&] { return survivor->Count(Hook::Enter) > 0; }, 200));
+    RunSteps(60);
+    EXPECT_FALSE(victimRef.exists());
+    EXPECT_EQ(survivor->Count(Hook::Enter), 1);
+    EXPECT_EQ(survivor->Count(Hook::Exit), 1);
+    EXPECT_EQ(world().contactPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Victims, DestroyInHookTest,
+                         ::testing::Values(Victim::BoxFromGroundHook, Victim::BoxFromItsOwnHook,
+                                           Victim::GroundFromBoxHook));
+
+// Outside a frame Destroy is immediate. The ground's Exit hook (it runs first: the older collider)
+// frees the box while the rest of that dispatch is queued: the box's own calls, and the ground's
+// second component, whose Collision2D would name the freed collider. All are skipped.
+TEST_F(ContactTest, ImmediateDestroyInsideAnExitHookSkipsTheFreedObject) {
+    Drop d;
+    ContactLog* groundSecond = nullptr;
+    Build([&](Scene& s) {
+        d = BuildDrop(s, GroundKind::Box, 0.5f);
+        groundSecond = d.ground->AddComponent<ContactLog>();
+    });
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
+    const Ref<GameObject> box(d.box);
+    d.groundLog->onExit = [](const Collision2D& c) { Destroy(c.gameObject); };
+    d.box->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    EXPECT_FALSE(box.exists());
+    EXPECT_EQ(d.groundLog->Count(Hook::Exit), 1);
+    EXPECT_EQ(groundSecond->Count(Hook::Exit), 0);
+    RunSteps(10);
+    EXPECT_EQ(world().contactPairCount(), 0u);
+}
+
+// ---------------------------------------------------------------- layers
+
+TEST_F(ContactTest, IgnoredLayersDoNotTouchAndALayerChangeActsAtTheNextStep) {
+    Drop d;
+    Build([&](Scene& s) {
+        Physics2D::SetLayerName(8, "Ground");
+        Physics2D::SetLayerName(9, "Ghost");
+        Physics2D::IgnoreLayerCollision(8, 9);
+        d = BuildDrop(s, GroundKind::Box, 0.5f);
+        d.ground->layer = 8;
+    });
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
+    d.box->layer = 9;
+    const long long changed = step();
+    RunSteps(30);
+    EXPECT_EQ(d.boxLog->Steps(Hook::Exit), std::vector<long long>{changed + 1});
+    EXPECT_LT(d.box->transform().position().y, -20.0f);
+
+    Physics2D::IgnoreLayerCollision(8, 9, false);
+    d.box->transform().SetPosition({0.0f, 30.0f, 0.0f});
+    d.box->GetComponent<Rigidbody2D>()->SetVelocity({});
+    RunSteps(40);
+    EXPECT_EQ(d.boxLog->Count(Hook::Enter), 2);
+}
+
+// Flipping a sprite by a negative scale, or growing its box, keeps the contact going.
+TEST_F(ContactTest, ReshapingATouchingBoxKeepsItsContact) {
+    Drop d;
+    Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 0.5f); });
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
+    d.box->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    RunSteps(3);
+    d.box->GetComponent<BoxCollider2D>()->SetSize({30.0f, 20.0f});
+    RunSteps(3);
+    EXPECT_EQ(d.boxLog->Count(Hook::Enter), 1);
+    EXPECT_EQ(d.boxLog->Count(Hook::Exit), 0);
+    const RaycastHit2D hit = Physics2D::Raycast({-40.0f, 10.0f}, {1.0f, 0.0f}, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.x, -15.0f, 0.5f) << "the box is 30 wide now";
+}
+
+}  // namespace
+}  // namespace tw::test
