@@ -19,7 +19,7 @@ class Pose:
         self.eyes = 'open'                 # open, blink, wide, hurt, closed
         self.mouth = 'smile'               # smile, open, o, grit
         self.feet = [(8.5, 29.6), (15.5, 29.6)]   # back foot, front foot
-        self.hands = [(4.2, 21.5), (19.8, 25.2)]  # back hand, front hand
+        self.hands = [(4.2, 21.5), (20.6, 26.4)]  # back hand, front hand
         self.leaf = 0.0                    # sprout sway, degrees
         self.look = (0.9, 0.0)             # pupil shift
         self.curled = False
@@ -144,7 +144,7 @@ def idle(i):
     squash = (0.0, 0.35, 0.6, 0.35)[i]
     return Pose(ry=9.6 - squash, rx=9.6 + squash * 0.5, cy=19.5 + squash,
                 eyes='blink' if i == 2 else 'open',
-                hands=[(3.9, 21.8 + squash * 0.6), (19.9, 25.4 + squash * 0.6)],
+                hands=[(3.9, 21.8 + squash * 0.6), (20.7, 26.6 + squash * 0.6)],
                 leaf=(-4, 0, 4, 0)[i])
 
 
@@ -158,7 +158,7 @@ def run(i):
         feet.append((fx, fy))
     swing = math.cos(phase)
     hands = [(4.6 - swing * 2.0, 21.0 + bob - swing * 1.0),
-             (19.0 + swing * 1.8, 25.0 + bob + swing * 0.6)]
+             (19.6 + swing * 1.8, 26.4 + bob + swing * 0.5)]
     return Pose(cy=19.0 + bob, rot=7.0, feet=feet, hands=hands,
                 leaf=-14.0 - 6.0 * math.sin(phase * 2.0), look=(1.0, 0.1))
 
@@ -196,7 +196,7 @@ def injured(i):
     return Pose(cy=18.5, eyes='hurt', mouth='open', rx=9.9, ry=9.3,
                 feet=[(7.5, 29.0), (16.5, 28.5)],
                 hands=[(2.8, 15.0 + (i % 2)), (21.0, 14.0 + ((i + 1) % 2))],
-                stars=i * math.pi / 2.0 / 3.0 * 2.0, leaf=(-15, 10, -15, 10)[i], look=(0, 0))
+                stars=i * math.pi / 6.0, leaf=(-15, 10, -15, 10)[i], look=(0, 0))
 
 
 CLIPS = [

@@ -173,7 +173,7 @@ def spikes(c, x0, x1, base_y, height, n=3):
     c.fill(plate, S.INK, grow=S.LINE)
     for i, t in enumerate(tri):
         x_mid = x0 + (i + 0.5) * w
-        c.fill(t, R.linear(0, base_y - height, 0, base_y, S.DANGER, rgb('#3a3550')))
+        c.fill(t, R.linear(0, base_y - height, 0, base_y, rgb('#ff4452'), rgb('#2b2840')))
         half = R.Intersect(t, R.RoundRect(x_mid, base_y - height - 1, x1 + 2, base_y, 0))
         c.fill(half, rgb('#000000', 0.28))
         c.fill(R.Segment(x_mid - 0.6, base_y - height + 2.0, x_mid - w * 0.2, base_y - 4.0, 0.35),

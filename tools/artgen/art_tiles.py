@@ -137,7 +137,7 @@ WALL = 2.2        # coloured wall band inside the outer rim
 
 def _tube_paint(c, outer, inner):
     """Glass body, blue walls, ink rims."""
-    c.fill(outer, S.INK)
+    c.fill(R.Subtract(outer, R.Offset(outer, -S.LINE)), S.INK)
     walls = R.Subtract(R.Offset(outer, -S.LINE), inner)
     c.fill(walls, S.TUBE)
     c.fill(R.Subtract(R.Offset(inner, 0.5), inner), S.INK)
@@ -162,7 +162,7 @@ def tube_straight(vertical):
 def _corner_shapes(corner):
     cx, cy = corner
     inset = TUBE_R - S.LINE - WALL
-    box = R.RoundRect(-0.5, -0.5, 24.5, 24.5, 0)
+    box = R.RoundRect(-3.0, -3.0, 27.0, 27.0, 0)
     outer = R.Subtract(R.Circle(cx, cy, 12.0 + TUBE_R), R.Circle(cx, cy, 12.0 - TUBE_R))
     inner = R.Subtract(R.Circle(cx, cy, 12.0 + inset), R.Circle(cx, cy, 12.0 - inset))
     return R.Intersect(outer, box), R.Intersect(inner, box)
