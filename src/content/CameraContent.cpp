@@ -1,7 +1,80 @@
+// The main camera with its follower, and the scenery that moves with it: a sky fixed to the view,
+// two ranges of hills that lag behind the camera's horizontal movement, and drifting clouds.
+#include "camera/BackgroundParallax.h"
+#include "camera/BackgroundScroller.h"
+#include "camera/CameraManager.h"
 #include "content/Content.h"
+#include "platform/Camera.h"
+#include "platform/Sprites.h"
 
 namespace tw::content {
 
-void BuildCamera(Scene&, GameSceneRefs&) {}
+namespace {
+constexpr const char* BACKGROUNDS_ATLAS = "backgrounds";
+// The follower's level bounds assume the camera starts at x 0, y 0.
+constexpr Vector3 CAMERA_POSITION{0.0f, 0.0f, -10.0f};
+constexpr Color SKY_COLOR{0.45f, 0.72f, 0.95f, 1.0f};
+// Wide enough for the widest screens (3.2 : 1).
+constexpr Vector2 SKY_SIZE{1024.0f, 320.0f};
+constexpr int SKY_ORDER = -100;
+constexpr int CLOUDS_ORDER = -95;
+constexpr int HILLS_FAR_ORDER = -90;
+constexpr int HILLS_NEAR_ORDER = -80;
+// The layers are children of the camera: they keep their height on screen and, through the
+// parallax, move by a fraction of the camera's travel the other way.
+constexpr float LAYER_SPAN = 24000.0f;
+constexpr float HILLS_HEIGHT = 160.0f;
+constexpr float HILLS_FAR_Y = -70.0f;
+constexpr float HILLS_NEAR_Y = -100.0f;
+constexpr float CLOUDS_HEIGHT = 120.0f;
+constexpr float CLOUDS_Y = 90.0f;
+constexpr float PARALLAX_SCALE = 0.15f;
+constexpr float PARALLAX_REDUCTION = 1.0f;
+// At least 1 / physics step, so each step's shift is applied whole.
+constexpr float PARALLAX_SMOOTHING = 50.0f;
+constexpr float CLOUD_SPEED = 6.0f;
+constexpr float CLOUD_WRAP = 480.0f;  // the clouds frame's width: the tiling repeats there
+
+GameObject* Layer(Scene& scene, GameObject* camera, const char* frame, float y, float height, int order) {
+    GameObject* layer = scene.CreateObject(frame, camera);
+    layer->transform().SetLocalPosition({0.0f, y, 0.0f});
+    auto* tiled = layer->AddComponent<TiledSprite>();
+    tiled->atlas = BACKGROUNDS_ATLAS;
+    tiled->frame = frame;
+    tiled->dimensions = {LAYER_SPAN, height};
+    tiled->sortingOrder = order;
+    return layer;
+}
+
+void BuildScenery(Scene& scene, GameObject* camera) {
+    GameObject* sky = scene.CreateObject("sky", camera);
+    auto* skySprite = sky->AddComponent<Sprite>();
+    skySprite->atlas = BACKGROUNDS_ATLAS;
+    skySprite->frame = "sky";
+    skySprite->size = SKY_SIZE;
+    skySprite->sortingOrder = SKY_ORDER;
+
+    GameObject* clouds = Layer(scene, camera, "clouds", CLOUDS_Y, CLOUDS_HEIGHT, CLOUDS_ORDER);
+    auto* scroller = clouds->AddComponent<BackgroundScroller>();
+    scroller->scrollSpeed = CLOUD_SPEED;
+    scroller->tileSizeZ = CLOUD_WRAP;
+
+    auto* parallax = camera->AddComponent<BackgroundParallax>();
+    parallax->backgrounds.emplace_back(Layer(scene, camera, "hills_far", HILLS_FAR_Y, HILLS_HEIGHT, HILLS_FAR_ORDER));
+    parallax->backgrounds.emplace_back(Layer(scene, camera, "hills_near", HILLS_NEAR_Y, HILLS_HEIGHT, HILLS_NEAR_ORDER));
+    parallax->parallaxScale = PARALLAX_SCALE;
+    parallax->parallaxReductionFactor = PARALLAX_REDUCTION;
+    parallax->smoothing = PARALLAX_SMOOTHING;
+}
+}  // namespace
+
+void BuildCamera(Scene& scene, GameSceneRefs& refs) {
+    refs.camera = scene.CreateObject("MainCamera", refs.root);
+    refs.camera->tag = "MainCamera";
+    refs.camera->transform().SetPosition(CAMERA_POSITION);
+    refs.camera->AddComponent<Camera>()->backgroundColor = SKY_COLOR;
+    refs.camera->AddComponent<CameraManager>();
+    BuildScenery(scene, refs.camera);
+}
 
 }  // namespace tw::content

@@ -1,7 +1,224 @@
+// The menu screen (start, end-of-game and the two stage panels of the level select, sliding
+// sideways, and the full-edition panel that rises into view) and the settings drawer shared by the
+// menu and the game screen.
+#include "app/BasicState.h"
+#include "app/MainManager.h"
+#include "audio/SoundManager.h"
+#include "camera/CameraManager.h"
 #include "content/Content.h"
+#include "content/UiBuilder.h"
+#include "gameplay/GameDataManager.h"
+#include "hud/TK2_Score.h"
+#include "menus/SettingMenuManager.h"
+#include "menus/UIGetFullVersionManager.h"
+#include "menus/UILevelButtonSettings.h"
+#include "menus/UIPanelManager.h"
+#include "platform/Camera.h"
+#include "util/TK2_CanvasResize.h"
+#include "util/TK2_SwitchTk2Sprite.h"
 
 namespace tw::content {
 
-void BuildMenus(Scene&, GameSceneRefs&) {}
+namespace {
+constexpr const char* PANEL_START = "Panel_Start";
+constexpr const char* PANEL_END_GAME = "Panel_EndGame";
+constexpr const char* PANEL_STAGE_1 = "Panel_Stage_1";
+constexpr const char* PANEL_STAGE_2 = "Panel_Stage_2";
+constexpr float PANEL_SLIDE_SPEED = 0.2f;
+constexpr int TOWARDS_RIGHT = 1;  // the new panel comes in from the left
+constexpr int TOWARDS_LEFT = -1;
+constexpr Vector2 LOGO_SIZE{300.0f, 90.0f};
+constexpr Vector2 BIG_BUTTON{150.0f, 40.0f};
+constexpr Vector2 WIDE_BUTTON{180.0f, 32.0f};
+constexpr Vector2 SMALL_BUTTON{110.0f, 28.0f};
+constexpr float TITLE_SCALE = 2.0f;
+constexpr float LABEL_SCALE = 1.25f;
+constexpr float HEADER_Y = 134.0f;
+constexpr Vector2 LEVEL_BUTTON{40.0f, 40.0f};
+constexpr const char* LEVEL_NUMBER_FORMAT = "00";
+constexpr float NAV_X = 190.0f;
+constexpr float NAV_Y = -15.0f;
+constexpr float NAV_SIZE = 28.0f;
+constexpr Vector2 FULL_EDITION_SIZE{420.0f, 280.0f};
+// Parked one view height below the screen; opening raises it by that much.
+constexpr Vector2 FULL_EDITION_PARKED{0.0f, -UIGetFullVersionManager::RISE};
+// The drawer: options slide down from the toggle in the top-right corner, one toggle height apart.
+// Its pieces draw above the menu's runtime level buttons, which share the canvas.
+constexpr Vector2 TOGGLE_POSITION{-24.0f, -24.0f};
+constexpr float TOGGLE_SIZE = 28.0f;  // a whole number: the options come to rest exactly
+constexpr float DRAWER_SPEED = 0.3f;
+constexpr int BACKDROP_ORDER = 20;
+constexpr int OPTION_ORDER = 22;
+constexpr int TOGGLE_ORDER = 24;
+constexpr Color BACKDROP_COLOR{1.0f, 1.0f, 1.0f, 0.6f};
+
+class MenuBuild {
+public:
+    MenuBuild(Scene& scene, GameSceneRefs& refs) : ui_(scene), scene_(scene), refs_(refs) {}
+
+    void Build() {
+        refs_.uiCanvas->GetComponent<Canvas>()->referenceHeight = UI_REFERENCE_HEIGHT;
+        BuildMenuPanels();
+        BuildLevelSelect();
+        BuildFullEdition();
+        BuildDrawer();
+        LinkCamera();
+    }
+
+private:
+    GameObject* MenuPanel(const char* name) {
+        GameObject* panel = ui_.Stretched(name, refs_.menuRoot);
+        panels_->panelList.emplace_back(panel);
+        return panel;
+    }
+
+    std::function<void()> Open(const char* panel, int direction) const {
+        UIPanelManager* panels = panels_;
+        return [panels, panel, direction] {
+            panels->SetDirection(direction);
+            panels->OpenPanel(panel);
+        };
+    }
+
+    void BuildMenuPanels() {
+        panels_ = refs_.menuRoot->AddComponent<UIPanelManager>();
+        panels_->eventSystem = refs_.eventSystem;
+        panels_->speed = PANEL_SLIDE_SPEED;
+
+        GameObject* start = MenuPanel(PANEL_START);
+        ui_.PictureObject("Logo", start, Anchor::CENTER, {0.0f, 62.0f}, LOGO_SIZE, "logo");
+        ui_.LabelButton("Play", start, Anchor::CENTER, {0.0f, -22.0f}, BIG_BUTTON, "PLAY",
+                        Open(PANEL_STAGE_1, TOWARDS_LEFT), 1.5f);
+        fullEditionButtons_.push_back(ui_.LabelButton("FullEdition", start, Anchor::CENTER, {0.0f, -72.0f},
+                                                      WIDE_BUTTON, "FULL EDITION", nullptr));
+        ui_.LabelButton("Rate", start, Anchor::CENTER, {0.0f, -112.0f}, SMALL_BUTTON, "RATE",
+                        [] { GameDataManager::Instance()->RateApp(); });
+
+        GameObject* end = MenuPanel(PANEL_END_GAME);
+        ui_.Text("Title", end, Anchor::CENTER, {0.0f, 92.0f}, "WELL DONE!", TITLE_SCALE);
+        ui_.Text("Finished", end, Anchor::CENTER, {0.0f, 56.0f}, "You have finished all 32 levels.", 1.0f);
+        ui_.Text("More", end, Anchor::CENTER, {0.0f, 34.0f}, "The full edition has 64 of them!", 1.0f);
+        fullEditionButtons_.push_back(ui_.LabelButton("FullEdition", end, Anchor::CENTER, {0.0f, -14.0f},
+                                                      WIDE_BUTTON, "FULL EDITION", nullptr));
+        ui_.LabelButton("Levels", end, Anchor::CENTER, {0.0f, -58.0f}, WIDE_BUTTON, "LEVELS",
+                        Open(PANEL_STAGE_1, TOWARDS_LEFT));
+        ui_.LabelButton("Home", end, Anchor::CENTER, {0.0f, -100.0f}, SMALL_BUTTON, "HOME",
+                        Open(PANEL_START, TOWARDS_RIGHT));
+    }
+
+    GameObject* StagePanel(const char* name) {
+        GameObject* panel = MenuPanel(name);
+        // Child 0 is the header; the grid appends the stage number to it.
+        ui_.Text("Header", panel, Anchor::CENTER, {0.0f, HEADER_Y}, "STAGE", 1.5f);
+        grid_->panelList.emplace_back(panel);
+        return panel;
+    }
+
+    void NavButton(GameObject* panel, const char* name, float x, const char* icon, std::function<void()> onClick,
+                   bool mirrored = false) {
+        Button* button = ui_.IconButton(name, panel, Anchor::CENTER, {x, NAV_Y}, NAV_SIZE, icon, std::move(onClick));
+        if (mirrored) button->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    }
+
+    void BuildLevelSelect() {
+        grid_ = refs_.menuRoot->AddComponent<UILevelButtonSettings>();
+        grid_->menuBasicState = refs_.menuRoot->GetComponent<BasicState>();
+        GameObject* stage1 = StagePanel(PANEL_STAGE_1);
+        NavButton(stage1, "Back", -NAV_X, "icon_next", Open(PANEL_START, TOWARDS_RIGHT), true);
+        NavButton(stage1, "Next", NAV_X, "icon_next", Open(PANEL_STAGE_2, TOWARDS_LEFT));
+        GameObject* stage2 = StagePanel(PANEL_STAGE_2);
+        NavButton(stage2, "Back", -NAV_X, "icon_next", Open(PANEL_STAGE_1, TOWARDS_RIGHT), true);
+        NavButton(stage2, "Home", NAV_X, "icon_menu", Open(PANEL_START, TOWARDS_RIGHT));
+        BuildTemplates();
+    }
+
+    // The templates sit under a hidden holder: they are never started, so their clones start clean.
+    void BuildTemplates() {
+        GameObject* holder = scene_.CreateObject("Templates", refs_.menuRoot);
+        holder->SetActive(false);
+        grid_->buttonTemplateOff = ui_.PictureObject("LevelLocked", holder, Anchor::CENTER, {}, LEVEL_BUTTON,
+                                                     "level_button_locked");
+        Button* on = ui_.MakeButton("Level", holder, Anchor::CENTER, {}, LEVEL_BUTTON, "level_button", nullptr);
+        TextMesh* number = ui_.Text("Number", on->gameObject(), Anchor::CENTER, {0.0f, 1.0f}, "", LABEL_SCALE);
+        number->gameObject()->AddComponent<TK2_Score>()->scoreFormat = LEVEL_NUMBER_FORMAT;
+        grid_->buttonTemplateOn = on->gameObject();
+    }
+
+    void BuildFullEdition() {
+        GameObject* panel = ui_.Rect("Panel_FullEdition", refs_.menuRoot, Anchor::CENTER, FULL_EDITION_PARKED,
+                                     FULL_EDITION_SIZE);
+        ui_.Picture(panel, "house_ad");
+        fullEdition_ = panel->AddComponent<UIGetFullVersionManager>();
+        ui_.LabelButton("Get", panel, Anchor::CENTER, {0.0f, -112.0f}, WIDE_BUTTON, "GET IT NOW",
+                        [] { GameDataManager::Instance()->OpenAndroidPlayStore(); }, LABEL_SCALE);
+        UIGetFullVersionManager* manager = fullEdition_;
+        ui_.LabelButton("Close", panel, Anchor::TOP_RIGHT, {-20.0f, -20.0f}, {28.0f, 28.0f}, "X",
+                        [manager] { manager->ClosePanel(); }, LABEL_SCALE);
+        for (Button* button : fullEditionButtons_) button->onClick.AddListener([manager] { manager->OpenPanel(); });
+    }
+
+    Button* Option(const char* name, const char* icon, std::function<void()> onClick) {
+        Button* option = ui_.IconButton(name, refs_.settingsRoot, Anchor::TOP_RIGHT, TOGGLE_POSITION, TOGGLE_SIZE, icon,
+                                        std::move(onClick), OPTION_ORDER);
+        drawer_->settingOptions.emplace_back(option);
+        return option;
+    }
+
+    void BuildDrawer() {
+        drawer_ = refs_.settingsRoot->AddComponent<SettingMenuManager>();
+        drawer_->eventSystem = refs_.eventSystem;
+        drawer_->speed = DRAWER_SPEED;
+
+        GameObject* backdrop = ui_.Rect("Backdrop", refs_.settingsRoot, Anchor::CENTER, {},
+                                        {UI_REFERENCE_HEIGHT, UI_REFERENCE_HEIGHT});
+        Image* dim = ui_.Picture(backdrop, "backdrop", BACKDROP_ORDER);
+        dim->color = BACKDROP_COLOR;
+        backdrop->AddComponent<TK2_CanvasResize>()->currentCamera = refs_.camera->GetComponent<Camera>();
+        drawer_->panel = backdrop;
+
+        // The options from the top; the menu screen shows only the first.
+        Button* mute = Option("Mute", "icon_sound_on", nullptr);
+        auto* muteLook = mute->gameObject()->AddComponent<TK2_SwitchTk2Sprite>();
+        muteLook->newSpriteName = "icon_sound_off";
+        mute->onClick.AddListener([muteLook] {
+            SoundManager::Instance()->MuteSoundManager();
+            muteLook->ChangeTk2Sprite();
+        });
+        SettingMenuManager* drawer = drawer_;
+        Option("Menu", "icon_menu", [drawer] {
+            // Closing first lets game time run again, so the fade to the menu can proceed.
+            drawer->CheckAutoCloseOptions();
+            MainManager::Instance()->SetMainState(MainState::MENU);
+        });
+        Option("Resume", "icon_play", [drawer] { drawer->CheckAutoCloseOptions(); });
+
+        Button* toggle = ui_.IconButton("Toggle", refs_.settingsRoot, Anchor::TOP_RIGHT, TOGGLE_POSITION, TOGGLE_SIZE,
+                                        "icon_pause", nullptr, TOGGLE_ORDER);
+        auto* toggleLook = toggle->gameObject()->AddComponent<TK2_SwitchTk2Sprite>();
+        toggleLook->newSpriteName = "icon_play";
+        toggle->onClick.AddListener([drawer, toggleLook] {
+            drawer->SwitchOptions();
+            toggleLook->ChangeTk2Sprite();
+        });
+        drawer_->buttonOnOff = toggle;
+    }
+
+    // The character is built after the camera; the follower learns of it here, the last piece.
+    void LinkCamera() {
+        if (refs_.player) refs_.camera->GetComponent<CameraManager>()->player = refs_.player;
+    }
+
+    UiBuilder ui_;
+    Scene& scene_;
+    GameSceneRefs& refs_;
+    UIPanelManager* panels_ = nullptr;
+    UILevelButtonSettings* grid_ = nullptr;
+    UIGetFullVersionManager* fullEdition_ = nullptr;
+    SettingMenuManager* drawer_ = nullptr;
+    std::vector<Button*> fullEditionButtons_;
+};
+}  // namespace
+
+void BuildMenus(Scene& scene, GameSceneRefs& refs) { MenuBuild(scene, refs).Build(); }
 
 }  // namespace tw::content

@@ -1,0 +1,132 @@
+// HUD panels, control hints and the gameplay states the HUD reacts to.
+#include <gtest/gtest.h>
+
+#include "HudTestScene.h"
+#include "platform/Preferences.h"
+
+namespace tw {
+namespace {
+
+class HudManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.LoadSceneNow("s", 0, [&](Scene& s) { scene.Build(s); });
+        engine.RunFrame();  // the HUD sets itself up before its first frame
+    }
+    RectTransform* Panel(const char* name) { return scene.hud->panel(name); }
+
+    Engine engine{EngineConfig{}};
+    testing_ui::HudScene scene;
+};
+
+TEST_F(HudManagerTest, SetUpClosesEveryPanelAtTheLastPanelsParkingPlace) {
+    // Panels of different widths: all park where the last one (250 wide) went.
+    EXPECT_EQ(scene.hud->initPanelPosition(), (Vector2{-250.0f, 0.0f}));
+    for (const char* name : {GameDataManager::PANEL_LEVELDATA, GameDataManager::PANEL_CONTROLS,
+                             GameDataManager::PANEL_SHOW_SCORE}) {
+        SCOPED_TRACE(name);
+        scene.hud->SwitchPanel(name, true);
+        EXPECT_TRUE(Panel(name)->gameObject()->activeSelf());
+        EXPECT_EQ(Panel(name)->anchoredPosition(), (Vector2{0.0f, 0.0f}));
+        scene.hud->SwitchPanel(name, false);
+        EXPECT_FALSE(Panel(name)->gameObject()->activeSelf());
+        EXPECT_EQ(Panel(name)->anchoredPosition(), (Vector2{-250.0f, 0.0f}));
+    }
+    scene.hud->SwitchPanel(GameDataManager::PANEL_TIME_OVER, true);
+    scene.hud->SwitchPanel(GameDataManager::PANEL_SHOW_AD_FAIL, true);
+    scene.hud->ResetPanels();
+    EXPECT_FALSE(Panel(GameDataManager::PANEL_TIME_OVER)->gameObject()->activeSelf());
+    EXPECT_EQ(Panel(GameDataManager::PANEL_SHOW_AD_FAIL)->anchoredPosition(), (Vector2{-250.0f, 0.0f}));
+}
+
+TEST_F(HudManagerTest, SetUpHidesTheHintsPutsTheSwitchOnItsSecondLookAndEmptiesTheRing) {
+    for (Renderer* hint : scene.hints) EXPECT_FALSE(hint->enabled());
+    EXPECT_EQ(scene.hintSwitch->currentFrame(), "icon_pause");
+    ASSERT_NE(scene.hud->hudRing(), nullptr);
+    EXPECT_EQ(scene.hud->hudRing()->gameObject()->name(), "Ring");
+    EXPECT_EQ(scene.hud->hudRing()->fillAmount, 0.0f);
+}
+
+TEST_F(HudManagerTest, LevelDataRefreshesWhenOpenedAndWhenClosed) {
+    scene.data->SetCurrentLevel(7);
+    PlayerPrefs::SetInt("ScoreLevel_7", 1250);
+    scene.hud->SwitchPanel(GameDataManager::PANEL_LEVELDATA, true);
+    EXPECT_EQ(scene.levelLine->text(), "level   07");
+    EXPECT_EQ(scene.bestLine->text(), "best ... 01250");
+
+    scene.data->SetCurrentLevel(8);  // never completed: best 0
+    scene.hud->SwitchPanel(GameDataManager::PANEL_LEVELDATA, false);
+    EXPECT_EQ(scene.levelLine->text(), "level   08");
+    EXPECT_EQ(scene.bestLine->text(), "best ... 00000");
+}
+
+TEST_F(HudManagerTest, ControlHintsMirrorWithTheCharacter) {
+    Transform& controls = Panel(GameDataManager::PANEL_CONTROLS)->transform();
+    scene.hud->HUDControlsDirection(-1.0f);
+    EXPECT_EQ(controls.localScale().x, -1.0f);
+    scene.hud->HUDControlsDirection(-1.0f);
+    EXPECT_EQ(controls.localScale().x, 1.0f);
+    scene.hud->HUDControlsDirection(-1.0f);
+    scene.hud->HUDControlsDirection(-1.0f);
+    scene.hud->HUDControlsDirection(-1.0f);
+    scene.hud->HUDControlsDirection(1.0f);
+    EXPECT_EQ(controls.localScale().x, 1.0f);
+    EXPECT_EQ(controls.localScale().y, 1.0f);
+}
+
+TEST_F(HudManagerTest, SwitchVisibleInvertsEachHintOnItsOwn) {
+    scene.hints[0]->SetEnabled(true);  // partly enabled
+    scene.hud->HUDControlsSwitchVisible();
+    EXPECT_FALSE(scene.hints[0]->enabled());
+    EXPECT_TRUE(scene.hints[1]->enabled());
+    EXPECT_EQ(scene.hintSwitch->currentFrame(), "icon_play");
+
+    // Reset hides them only when the first one is visible.
+    scene.hud->HUDControlsResetVisibility();
+    EXPECT_TRUE(scene.hints[1]->enabled());
+    EXPECT_EQ(scene.hintSwitch->currentFrame(), "icon_play");
+    scene.hints[0]->SetEnabled(true);
+    scene.hud->HUDControlsResetVisibility();
+    EXPECT_FALSE(scene.hints[0]->enabled());
+    EXPECT_FALSE(scene.hints[1]->enabled());
+    EXPECT_EQ(scene.hintSwitch->currentFrame(), "icon_pause");
+}
+
+TEST_F(HudManagerTest, MapLoadedShowsTheFullLimitAndTheScoreOtherStatesChangeNothing) {
+    scene.timer->amountOfSeconds = 30;
+    scene.timer->StartCountDown();
+    scene.data->currentLevelDurationInSeconds = 120;
+    scene.data->currentScore = 40;
+    scene.hud->UpdateHUD(GamePlayState::MAP_LOADED);
+    EXPECT_EQ(scene.timer->amountOfSeconds, 120);
+    EXPECT_EQ(scene.timer->CurrentSeconds(), 30);  // the old limit, until the level starts
+    EXPECT_EQ(scene.timer->text()->text(), "120");
+    EXPECT_EQ(scene.scoreText->text(), "0040");
+    testing_ui::RunFrames(engine, 120);
+    EXPECT_EQ(scene.timer->CurrentSeconds(), 30);  // the running count was stopped
+
+    scene.data->currentScore = 50;
+    scene.hud->UpdateHUD(GamePlayState::PAUSE_IN);
+    EXPECT_EQ(scene.scoreText->text(), "0040");
+    scene.hud->UpdateHUD(GamePlayState::UPDATE_SCORE);
+    EXPECT_EQ(scene.scoreText->text(), "0050");
+    scene.hud->UpdateHUD(GamePlayState::START_LEVEL);
+    EXPECT_EQ(scene.timer->CurrentSeconds(), 119);
+}
+
+TEST_F(HudManagerTest, ShowScorePanelStopsTheCountdownOpensThePanelAndStartsTheTally) {
+    scene.timer->amountOfSeconds = 60;
+    scene.timer->StartCountDown();
+    testing_ui::RunFrames(engine, 2 * 60 + 5);
+    scene.data->timeBonus = 57 * 25;
+    scene.data->currentScore = 10;
+    scene.hud->ShowScorePanel();
+    EXPECT_TRUE(Panel(GameDataManager::PANEL_SHOW_SCORE)->gameObject()->activeSelf());
+    EXPECT_EQ(scene.tallyLines[0]->text(), "01425");
+    EXPECT_EQ(scene.tallyLines[2]->text(), "00010");
+    testing_ui::RunFrames(engine, 5 * 60);
+    EXPECT_EQ(scene.timer->CurrentSeconds(), 57);
+}
+
+}  // namespace
+}  // namespace tw
