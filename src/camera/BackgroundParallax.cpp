@@ -20,7 +20,7 @@ void BackgroundParallax::FixedUpdate() {
     if (!cam) return;
     const Vector3 camPos = cam->transform().position();
     const float parallax = parallaxScale * (previousCamPos.x - camPos.x);
-    const float fraction = Mathf::Clamp01(smoothing * Time::deltaTime());
+    const float fraction = Mathf::Clamp01(smoothing * Time::fixedDeltaTime());
     for (std::size_t i = 0; i < backgrounds.size(); ++i) {
         Transform& layer = backgrounds[i]->transform();
         const Vector3 at = layer.position();

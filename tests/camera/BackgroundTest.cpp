@@ -1,0 +1,114 @@
+// Background layers: parallax with the camera's horizontal movement, and the endless scroller.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "camera/BackgroundParallax.h"
+#include "camera/BackgroundScroller.h"
+#include "camera/CameraManager.h"
+#include "engine/core/Engine.h"
+#include "platform/Camera.h"
+#include "platform/Time.h"
+
+namespace tw {
+namespace {
+
+constexpr int LAYERS = 3;
+
+class ParallaxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+            cam = s.CreateObject("MainCamera");
+            cam->tag = "MainCamera";
+            cam->AddComponent<Camera>();
+            cam->AddComponent<CameraManager>()->SetEnabled(false);
+            parallax = s.CreateObject("Backgrounds")->AddComponent<BackgroundParallax>();
+            for (int i = 0; i < LAYERS; ++i) {
+                GameObject* layer = s.CreateObject("Layer");
+                layer->transform().SetPosition({100.0f, 50.0f * static_cast<float>(i), 2.0f});
+                parallax->backgrounds.emplace_back(layer);
+            }
+            parallax->parallaxScale = 0.5f;
+        });
+    }
+    float LayerX(int i) const { return parallax->backgrounds[static_cast<std::size_t>(i)]->transform().position().x; }
+    /// Moves the camera and runs one parallax step.
+    void Step(float cameraX) {
+        cam->transform().SetPosition({cameraX, 0.0f, 0.0f});
+        parallax->FixedUpdate();
+    }
+
+    Engine engine{EngineConfig{}};
+    GameObject* cam = nullptr;
+    BackgroundParallax* parallax = nullptr;
+};
+
+TEST_F(ParallaxTest, AStillCameraLeavesTheLayersWhereTheyAre) {
+    parallax->smoothing = 8.0f;
+    parallax->parallaxReductionFactor = 1.0f;
+    for (int i = 0; i < 120; ++i) engine.RunFrame();
+    for (int i = 0; i < LAYERS; ++i) EXPECT_EQ(LayerX(i), 100.0f);
+}
+
+struct FactorCase {
+    float factor;
+    std::vector<float> shifts;  ///< of each layer when the camera moves 10 to the left
+};
+
+TEST_F(ParallaxTest, EachIndexMovesMoreByTheReductionFactor) {
+    parallax->smoothing = 1.0f / Time::fixedDeltaTime();  // the whole shift in one step
+    engine.RunFrame();
+    const std::vector<FactorCase> cases = {{0.0f, {5.0f, 5.0f, 5.0f}}, {1.0f, {5.0f, 10.0f, 15.0f}},
+                                           {0.5f, {5.0f, 7.5f, 10.0f}}};
+    float cameraX = 0.0f;
+    for (const FactorCase& c : cases) {
+        SCOPED_TRACE(c.factor);
+        parallax->parallaxReductionFactor = c.factor;
+        std::vector<float> before;
+        for (int i = 0; i < LAYERS; ++i) before.push_back(LayerX(i));
+        cameraX -= 10.0f;
+        Step(cameraX);
+        for (int i = 0; i < LAYERS; ++i) EXPECT_NEAR(LayerX(i) - before[static_cast<std::size_t>(i)], c.shifts[static_cast<std::size_t>(i)], 1e-4f);
+    }
+}
+
+TEST_F(ParallaxTest, EasingCoversAFractionOfEachStepsShiftAndDropsTheRest) {
+    parallax->smoothing = 10.0f;  // 20 % of the shift per 0.02 s step
+    parallax->parallaxReductionFactor = 0.0f;
+    engine.RunFrame();
+    Step(-10.0f);
+    EXPECT_NEAR(LayerX(0), 101.0f, 1e-4f);
+    Step(-10.0f);  // the camera stopped: what easing left out is not caught up
+    EXPECT_NEAR(LayerX(0), 101.0f, 1e-4f);
+    EXPECT_EQ(parallax->backgrounds[1]->transform().position().y, 50.0f);
+}
+
+TEST(ScrollerTest, SlidesLeftAndJumpsBackEachWrapLength) {
+    Engine engine{EngineConfig{}};
+    GameObject* clouds = nullptr;
+    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        clouds = s.CreateObject("Clouds");
+        clouds->transform().SetLocalPosition({30.0f, 80.0f, 0.0f});
+        auto* scroller = clouds->AddComponent<BackgroundScroller>();
+        scroller->scrollSpeed = 30.0f;
+        scroller->tileSizeZ = 60.0f;  // wraps every 2 s
+    });
+    int jumps = 0;
+    float last = 30.0f;
+    for (int i = 0; i < 5 * 60; ++i) {
+        engine.RunFrame();
+        const Vector3 p = clouds->transform().localPosition();
+        const float expected = 30.0f - std::fmod(Time::time() * 30.0f, 60.0f);
+        EXPECT_NEAR(p.x, expected, 1e-2f);
+        EXPECT_GT(p.x, -30.0f - 1e-3f);
+        EXPECT_EQ(p.y, 80.0f);
+        if (p.x > last) ++jumps;
+        last = p.x;
+    }
+    EXPECT_EQ(jumps, 2);  // at 2 s and 4 s
+}
+
+}  // namespace
+}  // namespace tw
