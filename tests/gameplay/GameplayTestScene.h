@@ -1,0 +1,322 @@
+#pragma once
+// A small game scene for the application-flow and gameplay suites: the managers, the four state
+// roots with the fade overlay, a HUD with the six panels, a settings drawer, the pools of the real
+// content, a camera, and an inert character (its PlayerManager is disabled, so the tests place it
+// and speak for it through PlayerEvent). Level scenes "TileMap_N" come from the fixture maps.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../ui_support/UiTestSupport.h"
+#include "app/BasicState.h"
+#include "app/FadeAnimation.h"
+#include "app/MainManager.h"
+#include "camera/CameraManager.h"
+#include "content/Content.h"
+#include "engine/box2d/PhysicsWorld.h"
+#include "engine/core/Engine.h"
+#include "engine/null/NullBackends.h"
+#include "gameplay/GameDataManager.h"
+#include "gameplay/GamePlayManager.h"
+#include "gameplay/LoadLevelManager.h"
+#include "hud/HUDManager.h"
+#include "hud/HUD_LevelData.h"
+#include "hud/ShowScoreManager.h"
+#include "hud/TK2_Score.h"
+#include "hud/TK2_Timer_DigitalCountDown.h"
+#include "menus/SettingMenuManager.h"
+#include "platform/Camera.h"
+#include "platform/Physics.h"
+#include "platform/Sprites.h"
+#include "platform/TileMap.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+#include "player/PlayerManager.h"
+#include "util/TK2_ObjectPooler.h"
+#include "util/TK2_SwitchTk2Sprite.h"
+
+namespace tw::testing_gameplay {
+
+inline std::string Fixture(const std::string& name) {
+    return std::string(TAPWAY_FIXTURE_DIR) + "/gameplay/" + name;
+}
+
+constexpr float TILE = 24.0f;
+/// World position of the centre of cell (x, y) of a level scene (its root sits at (12, 12)).
+inline Vector3 CellCentre(int x, int y) {
+    return {TILE * static_cast<float>(x) + TILE * 0.5f, TILE * static_cast<float>(y) + TILE * 0.5f, 0.0f};
+}
+
+/// Records what the gameplay publishes.
+class GameplayLog : public Component {
+public:
+    struct Tile {
+        std::string name;
+        Vector2 coords;
+        Vector2 tube;
+        GamePlayState stateAtEvent;  ///< the gameplay state while the event is published
+    };
+    std::vector<GamePlayState> states;
+    std::vector<int> stateFrames;  ///< the frame in which each state was published
+    std::vector<Tile> tiles;
+    std::vector<bool> mapEvents;  ///< true: a map arrived, false: destroyed
+    void OnState(GamePlayState s) {
+        states.push_back(s);
+        stateFrames.push_back(Time::frameCount());
+    }
+    /// The frame of the last publication of `s`, or -1.
+    int LastFrame(GamePlayState s) const {
+        for (std::size_t i = states.size(); i-- > 0;)
+            if (states[i] == s) return stateFrames[i];
+        return -1;
+    }
+    void OnTile(std::string name, Vector2 coords, Vector2 tube) {
+        tiles.push_back({name, coords, tube, GamePlayManager::Instance()->currentState()});
+    }
+    void OnMap(TileMap* map) { mapEvents.push_back(map != nullptr); }
+    int Count(GamePlayState s) const {
+        int n = 0;
+        for (GamePlayState v : states) n += v == s;
+        return n;
+    }
+};
+
+struct GameplayScene {
+    /// Level number -> fixture map; any other level uses `defaultLevelFile`.
+    std::map<int, std::string> levelFiles;
+    std::string defaultLevelFile = "flow.tmx";
+
+    MainManager* main = nullptr;
+    GameDataManager* data = nullptr;
+    LoadLevelManager* loader = nullptr;
+    GamePlayManager* gameplay = nullptr;
+    HUDManager* hud = nullptr;
+    TK2_Timer_DigitalCountDown* timer = nullptr;
+    SettingMenuManager* settings = nullptr;
+    CameraManager* camera = nullptr;
+    PlayerManager* player = nullptr;
+    TK2_ObjectPooler* pooler = nullptr;
+    FadeAnimation* fade = nullptr;
+    Image* overlay = nullptr;
+    GameObject* character = nullptr;
+    GameObject* menuRoot = nullptr;
+    GameObject* settingsRoot = nullptr;
+    GameObject* gameRoot = nullptr;
+    GameObject* fadeRoot = nullptr;
+    TextMesh* adTitle = nullptr;
+    TextMesh* adText = nullptr;
+    GameplayLog* log = nullptr;
+
+    void RegisterLevels(Engine& engine) {
+        engine.RegisterResolver([this](const std::string& name) -> SceneBuilder {
+            const std::string prefix = LoadLevelManager::LEVEL_SCENE_PREFIX;
+            if (name.rfind(prefix, 0) != 0) return {};
+            const int level = std::stoi(name.substr(prefix.size()));
+            auto found = levelFiles.find(level);
+            const std::string file = Fixture(found == levelFiles.end() ? defaultLevelFile : found->second);
+            return [name, file](Scene& s) { content::BuildLevelScene(s, name, file); };
+        });
+    }
+
+    void Build(Scene& s) {
+        GameObject* managers = s.CreateObject("Managers");
+        main = managers->AddComponent<MainManager>();
+        data = managers->AddComponent<GameDataManager>();
+        loader = managers->AddComponent<LoadLevelManager>();
+        testing_ui::AddSoundManager(s);
+        log = s.CreateObject("Log")->AddComponent<GameplayLog>();
+
+        content::GameSceneRefs refs;
+        refs.poolRoot = s.CreateObject("Pools");
+        content::BuildPools(s, refs);
+        pooler = refs.poolRoot->GetComponent<TK2_ObjectPooler>();
+
+        GameObject* cameraObject = s.CreateObject("Camera");
+        cameraObject->tag = "MainCamera";
+        cameraObject->AddComponent<Camera>();
+        camera = cameraObject->AddComponent<CameraManager>();
+
+        BuildUi(s);
+        gameRoot = StateRoot(s, "GameRoot", nullptr, MainState::GAME, MainState::MENU);
+        gameplay = gameRoot->AddComponent<GamePlayManager>();
+        BuildHud(s, gameRoot);
+        BuildCharacter(s, gameRoot);
+        camera->player = character;
+        BuildFade(s);
+    }
+
+    /// Subscribes the log to the gameplay's events (after the first frame: GamePlayManager exists).
+    void Listen() {
+        gameplay->GamePlayEvent.Subscribe(log, &GameplayLog::OnState);
+        gameplay->TileIdEvent.Subscribe(log, &GameplayLog::OnTile);
+        loader->OnLoadTileMap.Subscribe(log, &GameplayLog::OnMap);
+    }
+
+    NullApp& app() { return dynamic_cast<NullApp&>(Engine::Get().app()); }
+    NullAds& ads() { return dynamic_cast<NullAds&>(Engine::Get().ads()); }
+    MemoryPreferences& prefs() { return dynamic_cast<MemoryPreferences&>(Engine::Get().preferences()); }
+    NullAnalytics& analytics() { return dynamic_cast<NullAnalytics&>(Engine::Get().analytics()); }
+    RectTransform* Panel(const char* name) const { return hud->panel(name); }
+    bool PanelOpen(const char* name) const { return Panel(name)->gameObject()->activeSelf(); }
+    TileMap* map() const { return loader->tileMap(); }
+    void PlaceCharacter(int x, int y) { character->transform().SetPosition(CellCentre(x, y)); }
+    int Cell(int x, int y) const { return map()->GetTile(x, y, GamePlayManager::PROBE_LAYER); }
+
+private:
+    static GameObject* StateRoot(Scene& s, const char* name, GameObject* parent, MainState state,
+                                 MainState next) {
+        GameObject* root = s.CreateObject(name, parent);
+        auto* basic = root->AddComponent<BasicState>();
+        basic->state = state;
+        basic->nextState = next;
+        return root;
+    }
+
+    void BuildUi(Scene& s) {
+        GameObject* canvas = s.CreateObject("UICanvas");
+        canvas->AddComponent<Canvas>();
+        menuRoot = StateRoot(s, "MenuRoot", canvas, MainState::MENU, MainState::GAME);
+        settingsRoot = StateRoot(s, "SettingsRoot", canvas, MainState::SETTINGS, MainState::SETTINGS);
+        GameObject* toggle = s.CreateObject("Toggle", settingsRoot);
+        toggle->AddComponent<RectTransform>();
+        toggle->AddComponent<Image>();
+        auto* button = toggle->AddComponent<Button>();
+        toggle->AddComponent<TK2_SwitchTk2Sprite>();
+        settings = settingsRoot->AddComponent<SettingMenuManager>();
+        settings->buttonOnOff = button;
+    }
+
+    GameObject* HudPanel(Scene& s, GameObject* parent, const char* name) {
+        GameObject* panel = s.CreateObject(name, parent);
+        panel->AddComponent<RectTransform>()->SetSizeDelta({200.0f, 100.0f});
+        hud->panelList.emplace_back(panel);
+        return panel;
+    }
+
+    static TK2_Score* Score(Scene& s, GameObject* parent, const char* name, const char* format) {
+        GameObject* o = s.CreateObject(name, parent);
+        o->AddComponent<TextMesh>();
+        auto* score = o->AddComponent<TK2_Score>();
+        score->scoreFormat = format;
+        return score;
+    }
+
+    void BuildHud(Scene& s, GameObject* parent) {
+        GameObject* canvas = s.CreateObject("HUD", parent);
+        canvas->AddComponent<Canvas>();
+        hud = canvas->AddComponent<HUDManager>();
+        GameObject* ring = s.CreateObject("Ring", canvas);
+        ring->AddComponent<RectTransform>();
+        ring->AddComponent<Image>();
+        hud->hudSlot = s.CreateObject("Slot", canvas);
+        hud->hudDock = s.CreateObject("Dock", canvas);
+        for (const char* name : {GameDataManager::ITEM_X2, GameDataManager::ITEM_MAGNET}) {
+            GameObject* item = s.CreateObject(name, canvas);
+            item->AddComponent<Sprite>();
+            hud->itemsList.emplace_back(item);
+        }
+        GameObject* levelData = HudPanel(s, canvas, GameDataManager::PANEL_LEVELDATA);
+        auto* lines = levelData->AddComponent<HUD_LevelData>();
+        lines->level = Score(s, levelData, "Level", "00");
+        lines->score = Score(s, levelData, "Best", "00000");
+        GameObject* controls = HudPanel(s, canvas, GameDataManager::PANEL_CONTROLS);
+        GameObject* hint = s.CreateObject("Hint", controls);
+        hint->AddComponent<RectTransform>();
+        hint->AddComponent<Image>();
+        HudPanel(s, canvas, GameDataManager::PANEL_INSTRUCTIONS);
+        HudPanel(s, canvas, GameDataManager::PANEL_TIME_OVER);
+        GameObject* scorePanel = HudPanel(s, canvas, GameDataManager::PANEL_SHOW_SCORE);
+        auto* tally = scorePanel->AddComponent<ShowScoreManager>();
+        for (const char* name : {"TimeBonus", "AttemptsBonus", "Total"})
+            tally->bonuslList.emplace_back(Score(s, scorePanel, name, "00000"));
+        GameObject* adFail = HudPanel(s, canvas, GameDataManager::PANEL_SHOW_AD_FAIL);
+        adTitle = s.CreateObject("Title", adFail)->AddComponent<TextMesh>();
+        adText = s.CreateObject("Text", adFail)->AddComponent<TextMesh>();
+        main->AdFailTitle = adTitle;
+        main->AdFailText = adText;
+        hud->score = Score(s, canvas, "Score", "0000");
+        GameObject* countDown = s.CreateObject("CountDown", canvas);
+        countDown->AddComponent<TextMesh>();
+        timer = countDown->AddComponent<TK2_Timer_DigitalCountDown>();
+        timer->countDownFormat = "000";
+        hud->countDownTimer = timer;
+    }
+
+    // The character keeps still where a test puts it: no gravity, and its own logic switched off.
+    void BuildCharacter(Scene& s, GameObject* parent) {
+        character = s.CreateObject("Player", parent);
+        auto* body = character->AddComponent<Rigidbody2D>();
+        body->SetGravityScale(0.0f);
+        body->SetBodyType(BodyType::Kinematic);
+        character->AddComponent<BoxCollider2D>();
+        character->AddComponent<Sprite>();
+        character->AddComponent<SpriteAnimator>();
+        player = character->AddComponent<PlayerManager>();
+        player->SetEnabled(false);
+        character->transform().SetPosition(CellCentre(1, 1));
+    }
+
+    void BuildFade(Scene& s) {
+        GameObject* canvas = s.CreateObject("FadeCanvas");
+        canvas->AddComponent<Canvas>()->sortingOrder = 100;
+        fadeRoot = StateRoot(s, "FadeRoot", canvas, MainState::FADE_TRANSITION, MainState::NULL_STATE);
+        fadeRoot->AddComponent<RectTransform>();
+        overlay = fadeRoot->AddComponent<Image>();
+        fade = fadeRoot->AddComponent<FadeAnimation>();
+    }
+};
+
+/// Runs frames until `done` holds or `maxFrames` have run; returns whether it held.
+inline bool RunUntil(Engine& engine, const std::function<bool()>& done, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        engine.RunFrame();
+    }
+    return done();
+}
+
+/// Runs the frames that cover `seconds` of game time at 60 frames per second.
+inline void RunSeconds(Engine& engine, float seconds) {
+    const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+    for (int i = 0; i < frames; ++i) engine.RunFrame();
+}
+
+/// The test fixture most suites use: the scene built and started (MainManager opened the menu).
+class GameplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallBox2DPhysics(engine);
+        scene.RegisterLevels(engine);
+        engine.LoadSceneNow("Game", 1, [&](Scene& s) { scene.Build(s); });
+        engine.RunFrame();
+        scene.Listen();
+    }
+
+    /// Chooses `level` and asks for the game screen; returns once the level has reached SHOW_GOAL.
+    void EnterLevel(int level) {
+        scene.data->SetCurrentLevel(level);
+        scene.main->SetMainState(MainState::GAME);
+        ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == GamePlayState::SHOW_GOAL; }))
+            << "level " << level << " never reached SHOW_GOAL";
+    }
+
+    /// Lets the fade that brought the level in end (it would swallow a new request).
+    void WaitForFadeEnd() {
+        ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->activeSelf(); }));
+    }
+
+    /// From SHOW_GOAL to PLAYING on a level other than 1 (2 s goal, 3 s character).
+    void RunToPlaying() {
+        ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == GamePlayState::PLAYING; }));
+    }
+
+    void Report(PlayerState state) { scene.player->PlayerEvent.Invoke(state); }
+
+    Engine engine{EngineConfig{}};
+    GameplayScene scene;
+};
+
+}  // namespace tw::testing_gameplay
