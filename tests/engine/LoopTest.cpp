@@ -135,3 +135,33 @@ TEST(LoopTest, SameSeedAndTapsGiveTheSameFramesBitForBit) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+class Boot : public Component {
+public:
+    void Awake() override { SceneManager::LoadScene(1); }
+};
+class Late : public Component {
+public:
+    static inline bool awoken = false;
+    void Awake() override { awoken = true; }
+};
+
+TEST(LoopTest, ALoadAskedForDuringASceneBuildRunsOnceThatSceneIsComplete) {
+    Engine engine{EngineConfig{}};
+    engine.RegisterScene(0, "Startup", [](Scene& s) {
+        s.CreateObject("boot")->AddComponent<Boot>();
+        s.CreateObject("late")->AddComponent<Late>();
+    });
+    engine.RegisterScene(1, "Game", [](Scene& s) { s.CreateObject("game"); });
+    engine.LoadScene(0);
+    EXPECT_TRUE(Late::awoken);  // the start-up scene finished its creation first
+    ASSERT_EQ(engine.loadedScenes().size(), 1u);
+    EXPECT_EQ(engine.loadedScenes()[0]->buildIndex(), 1);
+    EXPECT_NE(GameObject::Find("game"), nullptr);
+}
+
+}  // namespace
+}  // namespace tw

@@ -129,20 +129,9 @@ void Engine::EndOfFrame() {
     // Destroy marked objects; a destroy requested by an OnDestroy goes in the same pass.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) DestroyNow(destroyQueue_[i]);
     destroyQueue_.clear();
-    if (pendingReplace_ >= 0) {
-        const int index = std::exchange(pendingReplace_, -1);
-        pendingAdditive_.clear();
-        inFrame_ = false;
-        LoadScene(index);
-        inFrame_ = true;
-    }
-    auto additive = std::move(pendingAdditive_);
-    pendingAdditive_.clear();
-    for (const auto& name : additive) {
-        inFrame_ = false;
-        LoadSceneAdditive(name);
-        inFrame_ = true;
-    }
+    inFrame_ = false;
+    RunPendingLoads();
+    inFrame_ = true;
     hooks::EndOfFrame(*this);
     if (registryHoles_ > 256 && registryHoles_ * 2 > registry_.size()) CompactRegistry();
 }
@@ -257,7 +246,7 @@ SceneBuilder Engine::FindBuilder(const std::string& name) const {
 }
 
 void Engine::LoadScene(int buildIndex) {
-    if (inFrame_) {
+    if (inFrame_ || buildDepth_ > 0) {
         pendingReplace_ = buildIndex;
         return;
     }
@@ -274,7 +263,7 @@ void Engine::LoadScene(int buildIndex) {
 }
 
 void Engine::LoadSceneAdditive(const std::string& name) {
-    if (inFrame_) {
+    if (inFrame_ || buildDepth_ > 0) {
         pendingAdditive_.push_back(name);
         return;
     }
@@ -304,6 +293,7 @@ std::vector<Scene*> Engine::loadedScenes() const {
 }
 
 void Engine::BuildScene(Scene& scene, const SceneBuilder& builder) {
+    ++buildDepth_;
     scene.building_ = true;
     ++deferLifecycle_;
     if (builder) builder(scene);
@@ -312,6 +302,23 @@ void Engine::BuildScene(Scene& scene, const SceneBuilder& builder) {
     const std::vector<GameObject*> roots = scene.roots_;
     for (GameObject* root : roots) AwakeTree(*root);
     for (GameObject* root : roots) EnableTree(*root);
+    --buildDepth_;
+    // A load asked for while this scene was being created runs now that it is complete.
+    if (buildDepth_ == 0 && !inFrame_) RunPendingLoads();
+}
+
+void Engine::RunPendingLoads() {
+    while (pendingReplace_ >= 0 || !pendingAdditive_.empty()) {
+        if (pendingReplace_ >= 0) {
+            const int index = std::exchange(pendingReplace_, -1);
+            pendingAdditive_.clear();
+            LoadScene(index);
+            continue;
+        }
+        const std::string name = pendingAdditive_.front();
+        pendingAdditive_.erase(pendingAdditive_.begin());
+        LoadSceneAdditive(name);
+    }
 }
 
 void Engine::AwakeTree(GameObject& go) {

@@ -139,6 +139,7 @@ private:
     void EndOfFrame();
     void Render();
     void BuildScene(Scene& scene, const SceneBuilder& builder);
+    void RunPendingLoads();
     void AwakeTree(GameObject& go);
     void EnableTree(GameObject& go);
     void DisableTree(GameObject& go);
@@ -174,6 +175,7 @@ private:
     bool inFixed_ = false;
     bool resuming_ = false;
     int deferLifecycle_ = 0;
+    int buildDepth_ = 0;
     bool inFrame_ = false;
 
     struct SceneEntry {
