@@ -1,0 +1,14 @@
+#pragma once
+// Carries out the command line's --level: once the menu has started, goes straight into a level.
+#include "platform/Core.h"
+
+namespace tw::content {
+
+class LaunchDirector : public Component {
+public:
+    int startLevel = 0;
+    /// Runs in the first frame, after every Start of the game scene (so after the menu opened).
+    void Update() override;
+};
+
+}  // namespace tw::content
