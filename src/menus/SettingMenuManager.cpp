@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/MainManager.h"
-#include "gameplay/GamePlayManager.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Time.h"
@@ -27,9 +26,12 @@ MainState CurrentMainState() {
     return main ? main->mainState : MainState::NULL_STATE;
 }
 
+/// The game screen is shown (not only requested, as during the fade towards it).
 bool LevelRunning() {
-    const GamePlayManager* gameplay = GamePlayManager::Instance();
-    return CurrentMainState() == MainState::GAME && gameplay && gameplay->isActiveAndEnabled();
+    const MainManager* main = MainManager::Instance();
+    if (!main || main->mainState != MainState::GAME) return false;
+    const GameObject* gameRoot = main->StateRoot(MainState::GAME);
+    return gameRoot && gameRoot->activeInHierarchy();
 }
 }  // namespace
 

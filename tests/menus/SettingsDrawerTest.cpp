@@ -1,0 +1,240 @@
+// The settings drawer: the worked example, the menu's single option, game time and volume,
+// input blocking, the automatic close of level buttons and the pause on focus loss.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/MainManager.h"
+#include "engine/core/Engine.h"
+#include "engine/null/NullBackends.h"
+#include "menus/SettingMenuManager.h"
+#include "platform/Audio.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+#include "util/TK2_SwitchTk2Sprite.h"
+
+namespace tw {
+namespace {
+
+class SwitchLog : public Component {
+public:
+    std::vector<bool> calls;
+    std::vector<float> timeScales;  ///< the game time scale when each call came
+    void OnSwitch(bool open) {
+        calls.push_back(open);
+        timeScales.push_back(Time::timeScale());
+    }
+};
+
+/// The app's window focus, set by the test.
+class FocusApp : public NullApp {
+public:
+    bool focused = true;
+    bool isFocused() const override { return focused; }
+};
+
+constexpr int OPTIONS = 4;
+
+class SettingsDrawerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto app = std::make_unique<FocusApp>();
+        focus = app.get();
+        engine.SetApp(std::move(app));
+        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+            GameObject* managers = s.CreateObject("Managers");
+            main = managers->AddComponent<MainManager>();
+            managers->SetActive(false);
+            gameRoot = s.CreateObject("GameRoot");
+            eventSystem = s.CreateObject("EventSystem");
+            eventSystem->AddComponent<EventSystem>();
+            GameObject* root = s.CreateObject("Settings");
+            drawer = root->AddComponent<SettingMenuManager>();
+            drawer->eventSystem = eventSystem;
+            drawer->speed = 0.5f;
+            backdrop = s.CreateObject("Backdrop", root);
+            drawer->panel = backdrop;
+            for (int i = 0; i < OPTIONS; ++i) {
+                GameObject* option = s.CreateObject("Option", root);
+                option->AddComponent<RectTransform>()->SetSizeDelta({100.0f, 100.0f});
+                option->transform().SetPosition({30.0f * static_cast<float>(i), 0.0f, 0.0f});
+                drawer->settingOptions.emplace_back(option->AddComponent<Button>());
+            }
+            GameObject* toggle = s.CreateObject("Toggle", root);
+            auto* rect = toggle->AddComponent<RectTransform>();
+            rect->SetSizeDelta({100.0f, 100.0f});
+            rect->SetAnchoredPosition({200.0f, 500.3f});
+            toggle->AddComponent<Image>()->frame = "icon_pause";
+            look = toggle->AddComponent<TK2_SwitchTk2Sprite>();
+            look->newSpriteName = "icon_play";
+            drawer->buttonOnOff = toggle->AddComponent<Button>();
+            log = s.CreateObject("Log")->AddComponent<SwitchLog>();
+        });
+        main->AddState(MainState::GAME, gameRoot);
+        drawer->OnSwitchOptions.Subscribe(log, &SwitchLog::OnSwitch);
+        engine.RunFrame();
+    }
+    float Y(int i) const { return drawer->settingOptions[static_cast<std::size_t>(i)]->transform().position().y; }
+    bool Shown(int i) const { return drawer->settingOptions[static_cast<std::size_t>(i)]->gameObject()->activeSelf(); }
+    bool InputOn() const { return eventSystem->activeSelf(); }
+    /// The toggle's click as the scene binds it.
+    void ClickToggle() {
+        drawer->SwitchOptions();
+        look->ChangeTk2Sprite();
+    }
+    int FramesUntilInput(int limit = 300) {
+        int frames = 0;
+        for (; !InputOn() && frames < limit; ++frames) engine.RunFrame();
+        return frames;
+    }
+
+    Engine engine{EngineConfig{}};
+    FocusApp* focus = nullptr;
+    MainManager* main = nullptr;
+    GameObject* gameRoot = nullptr;
+    GameObject* eventSystem = nullptr;
+    GameObject* backdrop = nullptr;
+    SettingMenuManager* drawer = nullptr;
+    TK2_SwitchTk2Sprite* look = nullptr;
+    SwitchLog* log = nullptr;
+};
+
+TEST_F(SettingsDrawerTest, ClosedAtCreationWithEveryOptionHiddenOnTheToggle) {
+    EXPECT_FALSE(drawer->isOpen());
+    EXPECT_FALSE(backdrop->activeSelf());
+    for (int i = 0; i < OPTIONS; ++i) {
+        EXPECT_FALSE(Shown(i));
+        EXPECT_EQ(drawer->settingOptions[static_cast<std::size_t>(i)]->transform().position(),
+                  (Vector3{200.0f, 500.3f, 0.0f}));
+    }
+}
+
+TEST_F(SettingsDrawerTest, WorkedExampleOnTheGameScreen) {
+    main->mainState = MainState::GAME;
+    ClickToggle();
+    // First step, inside the click: time stops, the backdrop shows, the event is raised.
+    EXPECT_EQ(log->calls, (std::vector<bool>{true}));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(backdrop->activeSelf());
+    EXPECT_EQ(AudioListener::volume(), 0.25f);
+    EXPECT_FALSE(InputOn());
+    const int opening = FramesUntilInput();
+    EXPECT_LT(opening, 60);
+    for (int i = 0; i < OPTIONS; ++i) {
+        EXPECT_EQ(Y(i), 400.0f - 100.0f * static_cast<float>(i));
+        EXPECT_TRUE(Shown(i));
+        EXPECT_EQ(drawer->settingOptions[static_cast<std::size_t>(i)]->transform().position().x,
+                  200.0f);  // the x InitPositions gave it
+    }
+    EXPECT_EQ(Time::timeScale(), 0.0f);  // the animation counted frames with time stopped
+
+    ClickToggle();
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_FALSE(backdrop->activeSelf());
+    EXPECT_EQ(log->calls.size(), 1u);
+    FramesUntilInput();
+    for (int i = 0; i < OPTIONS; ++i) {
+        EXPECT_EQ(Y(i), 501.0f);
+        EXPECT_FALSE(Shown(i));
+    }
+    EXPECT_EQ(log->calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(log->timeScales.back(), 1.0f);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(SettingsDrawerTest, InputReturnsTheFrameAfterTheLastOptionArrives) {
+    main->mainState = MainState::GAME;
+    ClickToggle();
+    while (Y(OPTIONS - 1) != 100.0f) {
+        EXPECT_FALSE(InputOn());
+        engine.RunFrame();
+    }
+    EXPECT_FALSE(InputOn());
+    engine.RunFrame();
+    EXPECT_TRUE(InputOn());
+}
+
+TEST_F(SettingsDrawerTest, OnTheMenuOnlyTheFirstOptionMovesAndTimeRuns) {
+    main->mainState = MainState::MENU;
+    ClickToggle();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(backdrop->activeSelf());
+    FramesUntilInput();
+    EXPECT_EQ(drawer->availableOptions(), 1);
+    EXPECT_EQ(Y(0), 400.0f);
+    EXPECT_TRUE(Shown(0));
+    for (int i = 1; i < OPTIONS; ++i) EXPECT_FALSE(Shown(i));
+    ClickToggle();
+    FramesUntilInput();
+    EXPECT_EQ(Y(0), 501.0f);
+    EXPECT_EQ(log->calls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SettingsDrawerTest, AutoCloseOnAClosedDrawerChangesNothing) {
+    AudioListener::SetVolume(0.7f);
+    drawer->CheckAutoCloseOptions();
+    EXPECT_EQ(look->currentFrame(), "icon_pause");
+    EXPECT_EQ(AudioListener::volume(), 0.7f);
+    EXPECT_TRUE(InputOn());
+    EXPECT_TRUE(log->calls.empty());
+}
+
+TEST_F(SettingsDrawerTest, ALevelButtonClosesAnOpenDrawerAndSwitchesTheToggleBack) {
+    main->mainState = MainState::MENU;
+    ClickToggle();
+    FramesUntilInput();
+    EXPECT_EQ(look->currentFrame(), "icon_play");
+    drawer->CheckAutoCloseOptions();
+    EXPECT_FALSE(drawer->isOpen());
+    EXPECT_EQ(look->currentFrame(), "icon_pause");
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_FALSE(InputOn());
+    FramesUntilInput();
+    EXPECT_EQ(Y(0), 501.0f);
+    EXPECT_FALSE(Shown(0));
+}
+
+TEST_F(SettingsDrawerTest, DisablingDuringAnAnimationGivesInputBack) {
+    main->mainState = MainState::GAME;
+    ClickToggle();
+    engine.RunFrame();
+    drawer->gameObject()->SetActive(false);
+    EXPECT_TRUE(InputOn());
+}
+
+TEST_F(SettingsDrawerTest, LosingFocusDuringALevelOpensTheDrawerOnce) {
+    main->mainState = MainState::GAME;
+    focus->focused = false;
+    engine.RunFrame();
+    EXPECT_TRUE(drawer->isOpen());
+    EXPECT_EQ(look->currentFrame(), "icon_play");
+    EXPECT_EQ(log->calls, (std::vector<bool>{true}));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    FramesUntilInput();
+    focus->focused = true;
+    engine.RunFrame();
+    focus->focused = false;
+    engine.RunFrame();  // already open: it stays open
+    EXPECT_TRUE(drawer->isOpen());
+    EXPECT_EQ(log->calls.size(), 1u);
+}
+
+TEST_F(SettingsDrawerTest, LosingFocusOutsideALevelDoesNothing) {
+    for (MainState state : {MainState::MENU, MainState::SHOW_AD}) {
+        main->mainState = state;
+        focus->focused = false;
+        engine.RunFrame();
+        focus->focused = true;
+        engine.RunFrame();
+    }
+    main->mainState = MainState::GAME;  // requested, but the game screen is not shown yet
+    gameRoot->SetActive(false);
+    focus->focused = false;
+    engine.RunFrame();
+    EXPECT_FALSE(drawer->isOpen());
+    EXPECT_TRUE(log->calls.empty());
+}
+
+}  // namespace
+}  // namespace tw
