@@ -1,0 +1,143 @@
+// Contacts, hazards and effects: landing, losing the ground and turning at walls, the reactions to
+// announced hazard tiles, injury, death and respawn, and the dust, landing and explosion puffs.
+//
+// Ground and walls are found by rays against the ground layer, not by contact normals: a merged
+// ground outline is one collider, so floor and wall arrive as one contact.
+#include "audio/SoundManager.h"
+#include "gameplay/GameDataManager.h"
+#include "platform/Physics.h"
+#include "platform/Sprites.h"
+#include "platform/Time.h"
+#include "player/PlayerManager.h"
+#include "util/TK2_ObjectPooler.h"
+
+namespace tw {
+
+namespace {
+constexpr Vector2 DOWN{0.0f, -1.0f};
+}  // namespace
+
+// ---------------------------------------------------------------- rays
+
+bool PlayerManager::GroundUnder(Vector2 point) const { return CheckCollisionByRaycast(point, DOWN); }
+
+// The front side first, then the back: either side over ground is a landing.
+bool PlayerManager::GroundUnderEitherSide() const {
+    const Vector2 at = Position();
+    const float side = _sensitivityLevelForCheckGrounded * static_cast<float>(facing);
+    return GroundUnder({at.x + side, at.y}) || GroundUnder({at.x - side, at.y});
+}
+
+bool PlayerManager::WallAhead() const {
+    return CheckCollisionByRaycast(Position(), {static_cast<float>(facing), 0.0f});
+}
+
+void PlayerManager::Land() {
+    _grounded = true;
+    PlaySound(SoundAssets::LANDING);
+    if (_jumpCounter > 0) _jumpCounter = 0;
+}
+
+void PlayerManager::TurnAtWall() {
+    _direction = -_direction;
+    Flip();
+}
+
+// ---------------------------------------------------------------- contacts
+
+void PlayerManager::OnCollisionEnter2D(const Collision2D&) {
+    if (GroundUnderEitherSide()) {
+        const Vector2 at = Position();
+        SettingAnimationEffect(EFFECT_LANDING,
+                               {at.x - static_cast<float>(facing) * EFFECT_BEHIND, at.y + EFFECT_RISE});
+        Land();
+    }
+    if (_grounded && WallAhead()) TurnAtWall();
+}
+
+// The puff goes on the wall's side: it is placed with the new facing.
+void PlayerManager::OnCollisionStay2D(const Collision2D&) {
+    if (_grounded) {
+        if (!WallAhead()) return;
+        TurnAtWall();
+        const Vector2 at = Position();
+        SettingAnimationEffect(EFFECT_LANDING,
+                               {at.x - static_cast<float>(facing) * WALL_EFFECT_BEHIND, at.y + EFFECT_RISE});
+    } else if (GroundUnder(Position())) {
+        Land();
+    }
+}
+
+void PlayerManager::OnCollisionExit2D(const Collision2D&) {
+    if (_grounded && !GroundUnder(Position())) _grounded = false;
+}
+
+// ---------------------------------------------------------------- tiles and hazards
+
+// Sounds and effects play even when the state machine refuses the hazard inside a tube.
+void PlayerManager::TileIdEffect(std::string tileNameId, Vector2 tileCoords, Vector2 tubeDirection) {
+    if (tileNameId == GameDataManager::ITEM_DEAD_00) {
+        SettingAnimationEffect(EFFECT_EXPLOSION, {tileCoords.x, tileCoords.y + EFFECT_RISE});
+        PlaySound(SoundAssets::EXPLOSION);
+        UpdateState(PlayerState::ITEM_DEAD_00);
+    } else if (tileNameId == GameDataManager::ITEM_DEAD_01) {
+        PlaySound(SoundAssets::SPIKE);
+        UpdateState(PlayerState::ITEM_DEAD_01);
+    } else if (tileNameId == GameDataManager::ITEM_DEAD_02) {
+        UpdateState(PlayerState::ITEM_DEAD_02);
+    } else {
+        TubeTileEffect(tileNameId);
+    }
+    _nextTubeDirection = tubeDirection;
+    _tileWorldPosition = tileCoords;
+}
+
+void PlayerManager::Item_Dead_00() {
+    UpdateState(PlayerState::INJURED);
+    PlayClip(CLIP_INJURIED);
+    _playerBody->SetVelocity({0.0f, 0.0f});
+    _playerCollider->SetEnabled(false);
+    _playerBody->AddForce({0.0f, static_cast<float>(jumpForce) * INJURED_HOP_FACTOR});
+}
+
+void PlayerManager::Item_Dead_02() { UpdateState(PlayerState::DEAD); }
+
+// The spin is per frame and stops while game time is frozen.
+void PlayerManager::PlayerInjuried() {
+    _playerSprite->sortingOrder = SORTING_ORDER_INJURED;
+    transform().Rotate(static_cast<float>(facing) * -INJURED_SPIN_DEGREES * Time::timeScale());
+    CheckDead();
+}
+
+void PlayerManager::PlayerDead() {
+    UpdateState(_timeOver ? PlayerState::TIME_OVER_DEAD : PlayerState::CONTINUE);
+}
+
+// ---------------------------------------------------------------- effects
+
+// One puff per pass of the "Run" clip through its step frame, however long the frame shows.
+void PlayerManager::CheckStepOnDust() {
+    const int frame = animator->CurrentFrame();
+    if (frame == _stepOnDustFrame && !_stepOnDustSwicht) {
+        _stepOnDustSwicht = true;
+        const Vector2 at = Position();
+        SettingAnimationEffect(EFFECT_STEP_ON_DUST,
+                               {at.x - static_cast<float>(facing) * EFFECT_BEHIND, at.y + EFFECT_RISE});
+        PlaySound(SoundAssets::STEP);
+    } else if (frame == _stepOnDustFrame + 1 && _stepOnDustSwicht) {
+        _stepOnDustSwicht = false;
+    }
+}
+
+void PlayerManager::SettingAnimationEffect(const std::string& type, Vector2 animationPosition) {
+    GameObject* effect = TK2_ObjectPooler::Instance()->GetFromPool(type);
+    if (!effect) return;
+    effect->SetActive(true);
+    effect->transform().SetPosition({animationPosition.x, animationPosition.y, 0.0f});
+    if (type == EFFECT_EXPLOSION) return;
+    Vector3 scale = effect->transform().localScale();
+    scale.y *= static_cast<float>(facing);
+    effect->transform().SetLocalScale(scale);
+}
+
+}  // namespace tw
