@@ -8,6 +8,8 @@
 // Cells outside the map read -1 (empty). Layer 0 is solid ground: its cells become static
 // colliders on the physics layer "Ground", merged into few shapes. After ClearTile / SetTile, Build
 // updates what is drawn and the ground colliders.
+// Drawing: layer i draws at sortingOrder + i (0 by default, so layers 0..3 sit below the character
+// at 5) from the "tiles" atlas of the current asset variant, only the cells inside the view.
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +73,12 @@ public:
 
 private:
     std::shared_ptr<TileMapData> data_;
-    std::vector<GameObject*> colliderObjects_;
+    std::vector<Ref<GameObject>> colliderObjects_;
+    bool collidersBuilt_ = false;
+    Vector3 MapPosition() const;
     void BuildColliders();
+    void DestroyColliders();
+    void SubmitLayer(DrawList& list, int layerIndex, int textureId, float scale) const;
 };
 
 }  // namespace tw

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+
+#include "engine/box2d/PhysicsWorld.h"
+#include "engine/core/Engine.h"
 
 namespace tw::testing_tilemap {
 
@@ -14,6 +18,14 @@ inline std::string Fixture(const std::string& name) {
 inline int LineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
+
+/// A headless engine with the Box2D world, so that ground colliders are real.
+struct PhysicsEngine {
+    explicit PhysicsEngine(EngineConfig config = {}) : engine(std::move(config)) {
+        if (!dynamic_cast<PhysicsWorld*>(engine.physics())) InstallBox2DPhysics(engine);
+    }
+    Engine engine;
+};
 
 /// Runs `body` and returns what it wrote to stderr.
 template <class F>

@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <array>
-#include <cctype>
 #include <cstdarg>
 #include <climits>
 #include <cstdio>
@@ -36,7 +35,8 @@ std::array<unsigned char, 256> MakeBase64Table() {
     return t;
 }
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -57,30 +57,32 @@ std::string TileDataDecoder::Decode(const std::string& encoding, const std::stri
 
 std::string TileDataDecoder::DecodeCsv(const char* text, std::size_t count,
                                        std::vector<std::uint32_t>& gids) {
+    gids.assign(count, 0);
+    std::uint32_t* out = gids.data();
+    std::size_t n = 0;
     const char* p = text;
+    auto unexpected = [&] {
+        return Format("CSV data has an unexpected character at position %zu (tile %zu)",
+                      static_cast<std::size_t>(p - text), n + 1);
+    };
     while (true) {
         while (IsSpace(*p)) ++p;
         if (*p == '\0') break;
-        if (!std::isdigit(static_cast<unsigned char>(*p)))
-            return Format("CSV data has an unexpected character at position %zu (tile %zu)",
-                          static_cast<std::size_t>(p - text), gids.size() + 1);
+        if (!IsDigit(*p)) return unexpected();
         unsigned long long value = 0;
-        while (std::isdigit(static_cast<unsigned char>(*p))) {
+        for (; IsDigit(*p); ++p) {
             value = value * 10 + static_cast<unsigned long long>(*p - '0');
             if (value > UINT32_MAX)
                 return Format("CSV value at position %zu (tile %zu) is too large",
-                              static_cast<std::size_t>(p - text), gids.size() + 1);
-            ++p;
+                              static_cast<std::size_t>(p - text), n + 1);
         }
-        gids.push_back(static_cast<std::uint32_t>(value));
+        if (n < count) out[n] = static_cast<std::uint32_t>(value);
+        ++n;
         while (IsSpace(*p)) ++p;
         if (*p == ',') ++p;
-        else if (*p != '\0')
-            return Format("CSV data has an unexpected character at position %zu (tile %zu)",
-                          static_cast<std::size_t>(p - text), gids.size() + 1);
+        else if (*p != '\0') return unexpected();
     }
-    if (gids.size() != count)
-        return Format("CSV data holds %zu tiles but the layer has %zu cells", gids.size(), count);
+    if (n != count) return Format("CSV data holds %zu tiles but the layer has %zu cells", n, count);
     return {};
 }
 

@@ -44,9 +44,12 @@ int LineOfOffset(const std::string& text, std::ptrdiff_t offset) {
 
 /// Reads an XML file; `what` names it in the fault ("the map", "tile set 'x.tsx'").
 Fault ReadXml(const std::string& path, const std::string& what, pugi::xml_document& doc) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return what + " cannot be opened (missing or unreadable file)";
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
+        return what + " cannot be read";
     const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
     if (!result)
         return Format("%s is not valid XML (line %d: %s)", what.c_str(),

@@ -1,0 +1,123 @@
+// Loading a level-sized map (300 x 40, four layers) with its ground colliders, and drawing the
+// part of it inside one view. Goal for the load: under 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/box2d/PhysicsWorld.h"
+#include "engine/core/Engine.h"
+#include "platform/TileMap.h"
+
+namespace {
+
+using namespace tw;
+
+constexpr int MAP_HEIGHT = 40;
+constexpr int LAYERS = 4;
+constexpr int COIN_GID = 11;
+constexpr int TUBE_GID = 31;
+constexpr int DECOR_GID = 81;
+
+/// The gid of a cell of a level-like map: a floor with gaps, platforms, pillars, coins over the
+/// platforms, a tube course and some decoration. `t` is the Tiled row (0 at the top).
+int CellGid(int layer, int c, int t) {
+    const int r = MAP_HEIGHT - 1 - t;
+    const bool floor = r < 3 && c % 40 < 37;
+    const bool platform = (r == 8 || r == 9) && c % 20 >= 5 && c % 20 < 13;
+    const bool pillar = r < 14 && c % 50 == 25;
+    switch (layer) {
+        case 0: return floor || platform || pillar ? 1 + (c + r) % 10 : 0;
+        case 1: return (r == 11 && c % 20 >= 5 && c % 20 < 13) || (r == 4 && c % 3 == 0) ? COIN_GID : 0;
+        case 2: return r == 20 && c % 60 < 30 ? TUBE_GID : 0;
+        default: return r > 25 && (c * 7 + r * 3) % 11 == 0 ? DECOR_GID : 0;
+    }
+}
+
+std::string WriteLevel(int width) {
+    const auto dir = std::filesystem::temp_directory_path() / "tapway_tilemap_bench";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / ("level_" + std::to_string(width) + ".tmx")).string();
+    std::ofstream out(path);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" "
+        << "renderorder=\"right-down\" width=\"" << width << "\" height=\"" << MAP_HEIGHT
+        << "\" tilewidth=\"24\" tileheight=\"24\" infinite=\"0\">\n"
+        << " <properties><property name=\"durationInSeconds\" type=\"int\" value=\"120\"/></properties>\n"
+        << " <tileset firstgid=\"1\" source=\"" << TAPWAY_ASSET_DIR << "/tiles/tiles.tsx\"/>\n";
+    for (int l = 0; l < LAYERS; ++l) {
+        out << " <layer id=\"" << l + 1 << "\" name=\"L" << l << "\" width=\"" << width
+            << "\" height=\"" << MAP_HEIGHT << "\">\n  <data encoding=\"csv\">\n";
+        for (int t = 0; t < MAP_HEIGHT; ++t) {
+            for (int c = 0; c < width; ++c) {
+                out << CellGid(l, c, t);
+                if (c + 1 < width || t + 1 < MAP_HEIGHT) out << ',';
+            }
+            out << '\n';
+        }
+        out << "</data>\n </layer>\n";
+    }
+    out << " <objectgroup id=\"9\" name=\"Objects\">\n"
+        << "  <object id=\"1\" name=\"Spawn\" x=\"48\" y=\"" << (MAP_HEIGHT - 4) * 24 << "\"><point/></object>\n"
+        << "  <object id=\"2\" name=\"Goal\" x=\"" << (width - 3) * 24 << "\" y=\"" << (MAP_HEIGHT - 4) * 24
+        << "\"><point/></object>\n </objectgroup>\n</map>\n";
+    return path;
+}
+
+Engine& TheEngine() {
+    static Engine engine{EngineConfig{}};
+    if (!dynamic_cast<PhysicsWorld*>(engine.physics())) InstallBox2DPhysics(engine);
+    return engine;
+}
+
+void BM_LoadLevelWithColliders(benchmark::State& state) {
+    const std::string path = WriteLevel(static_cast<int>(state.range(0)));
+    Engine& engine = TheEngine();
+    int shapes = 0;
+    for (auto _ : state) {
+        GameObject* root = nullptr;
+        engine.LoadSceneNow("bench_level", -1, [&](Scene& s) {
+            root = s.CreateObject("TileMap_1");
+            root->transform().SetPosition({12.0f, 12.0f, 0.0f});
+            TileMap* map = root->AddComponent<TileMap>();
+            if (!map->Load(path)) state.SkipWithError("the generated map did not load");
+            shapes = map->groundShapeCount();
+        });
+        state.PauseTiming();
+        Destroy(root);
+        engine.RunFrame();
+        state.ResumeTiming();
+    }
+    state.counters["groundShapes"] = shapes;
+}
+BENCHMARK(BM_LoadLevelWithColliders)->Arg(300)->Unit(benchmark::kMillisecond);
+
+/// Drawing cost must not grow with the map's width: only the view's columns are visited.
+void BM_SubmitOneView(benchmark::State& state) {
+    const std::string path = WriteLevel(static_cast<int>(state.range(0)));
+    Engine& engine = TheEngine();
+    TileMap* map = nullptr;
+    GameObject* root = nullptr;
+    engine.LoadSceneNow("bench_view", -1, [&](Scene& s) {
+        root = s.CreateObject("TileMap_1");
+        root->transform().SetPosition({12.0f, 12.0f, 0.0f});
+        map = root->AddComponent<TileMap>();
+        map->Load(path);
+    });
+    DrawList list;
+    list.view = Rect{1200.0f, 0.0f, 570.0f, 320.0f};  // a 16:9 view 320 units high
+    for (auto _ : state) {
+        list.Clear();
+        map->Submit(list);
+        benchmark::DoNotOptimize(list.quads.data());
+    }
+    state.counters["quads"] = static_cast<double>(list.quads.size());
+    Destroy(root);
+    engine.RunFrame();
+}
+BENCHMARK(BM_SubmitOneView)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,259 @@
+#include "platform/TileMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/tmx/GroundOutline.h"
+#include "engine/tmx/TileAtlas.h"
+#include "engine/tmx/TileMapData.h"
+#include "engine/tmx/TmxLoader.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Sprites.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int EMPTY = -1;
+constexpr int GROUND_LAYER = 0;
+constexpr const char* GROUND_LAYER_NAME = "Ground";
+// Content names physics layer 8 "Ground"; a map loaded before that (tests, tools) names it itself.
+constexpr int GROUND_LAYER_DEFAULT_INDEX = 8;
+constexpr const char* GROUND_OBJECT_NAME = "GroundCollider";
+
+const TileMapLayerInfo& NoLayer() {
+    static const TileMapLayerInfo none;
+    return none;
+}
+
+const std::string& NoString() {
+    static const std::string none;
+    return none;
+}
+
+int GroundPhysicsLayer() {
+    const int layer = LayerMask::NameToLayer(GROUND_LAYER_NAME);
+    if (layer >= 0) return layer;
+    Physics2D::SetLayerName(GROUND_LAYER_DEFAULT_INDEX, GROUND_LAYER_NAME);
+    return GROUND_LAYER_DEFAULT_INDEX;
+}
+
+int FloorDiv(float value, float size) { return static_cast<int>(std::floor(value / size)); }
+
+/// Source rectangle of a tile in the tile set image of the current variant (y from the top).
+Rect TileSource(const TileSetInfo& ts, int tileId, float scale) {
+    const int column = tileId % ts.columns;
+    const int row = tileId / ts.columns;
+    const auto x = static_cast<float>(ts.margin + column * (ts.tileWidth + ts.spacing));
+    const auto y = static_cast<float>(ts.margin + row * (ts.tileHeight + ts.spacing));
+    return {x * scale, y * scale, static_cast<float>(ts.tileWidth) * scale,
+            static_cast<float>(ts.tileHeight) * scale};
+}
+
+}  // namespace
+
+TileMap::TileMap() = default;
+
+// A clone edits its own cells and builds its own colliders in Awake.
+TileMap::TileMap(const TileMap& o)
+    : Renderer(o), data_(o.data_ ? std::make_shared<TileMapData>(*o.data_) : nullptr) {}
+
+TileMap::~TileMap() = default;
+
+bool TileMap::Load(const std::string& tmxPath) {
+    auto loaded = std::make_shared<TileMapData>();
+    if (!TmxLoader::Load(tmxPath, *loaded)) return false;
+    data_ = std::move(loaded);
+    if (gameObject()) BuildColliders();
+    return true;
+}
+
+int TileMap::layerCount() const { return data_ ? static_cast<int>(data_->layers.size()) : 0; }
+
+const TileMapLayerInfo& TileMap::layer(int index) const {
+    if (index < 0 || index >= layerCount()) return NoLayer();
+    return data_->layers[static_cast<std::size_t>(index)].info;
+}
+
+int TileMap::width() const { return data_ ? data_->width : 0; }
+int TileMap::height() const { return data_ ? data_->height : 0; }
+
+Vector2 TileMap::tileSize() const {
+    if (!data_) return {};
+    return {static_cast<float>(data_->tileWidth), static_cast<float>(data_->tileHeight)};
+}
+
+Vector3 TileMap::tileOrigin() const {
+    const Vector2 size = tileSize();
+    return {-size.x * 0.5f, -size.y * 0.5f, 0.0f};
+}
+
+Vector3 TileMap::MapPosition() const { return gameObject() ? transform().position() : Vector3{}; }
+
+int TileMap::GetTileIdAtPosition(Vector3 world, int layerIndex) const {
+    int x = 0;
+    int y = 0;
+    if (!GetTileAtPosition(world, x, y)) return EMPTY;
+    return GetTile(x, y, layerIndex);
+}
+
+bool TileMap::GetTileAtPosition(Vector3 world, int& x, int& y) const {
+    x = 0;
+    y = 0;
+    if (!data_) return false;
+    const Vector3 corner = MapPosition() + tileOrigin();
+    const Vector2 size = tileSize();
+    x = FloorDiv(world.x - corner.x, size.x);
+    y = FloorDiv(world.y - corner.y, size.y);
+    return x >= 0 && y >= 0 && x < data_->width && y < data_->height;
+}
+
+const std::string& TileMap::GetTileInfoString(int tileId) const {
+    if (!data_ || tileId < 0 || tileId >= static_cast<int>(data_->tileSet.classes.size()))
+        return NoString();
+    return data_->tileSet.classes[static_cast<std::size_t>(tileId)];
+}
+
+int TileMap::GetTile(int x, int y, int layerIndex) const {
+    return data_ ? data_->Get(layerIndex, x, y) : EMPTY;
+}
+
+Vector3 TileMap::GetTilePosition(int x, int y) const {
+    const Vector2 size = tileSize();
+    const Vector3 corner = MapPosition() + tileOrigin();
+    return {corner.x + static_cast<float>(x) * size.x, corner.y + static_cast<float>(y) * size.y,
+            corner.z};
+}
+
+void TileMap::ClearTile(int x, int y, int layerIndex) {
+    if (data_) data_->Set(layerIndex, x, y, EMPTY);
+}
+
+void TileMap::SetTile(int x, int y, int layerIndex, int tileId) {
+    if (!data_) return;
+    if (tileId < EMPTY || tileId >= data_->tileSet.tileCount) {
+        LogError("Tile map %s: SetTile(%d, %d, layer %d) with tile %d, outside the tile set's %d tiles",
+                 data_->path.c_str(), x, y, layerIndex, tileId, data_->tileSet.tileCount);
+        return;
+    }
+    data_->Set(layerIndex, x, y, tileId);
+}
+
+void TileMap::Build() {
+    if (!data_) return;
+    if (data_->ApplyEdits() && gameObject()) BuildColliders();
+}
+
+std::string TileMap::GetProperty(const std::string& name) const {
+    if (!data_) return {};
+    const auto it = data_->properties.find(name);
+    return it == data_->properties.end() ? std::string() : it->second;
+}
+
+bool TileMap::GetPointObject(const std::string& name, Vector2& world) const {
+    const TileMapObject* o = data_ ? data_->FindObject(name) : nullptr;
+    if (!o) return false;
+    // Tiled's y grows downwards from the map's top edge.
+    const Vector3 corner = MapPosition() + tileOrigin();
+    const auto mapHeight = static_cast<float>(data_->height * data_->tileHeight);
+    world = {corner.x + o->x, corner.y + mapHeight - o->y};
+    return true;
+}
+
+void TileMap::Awake() {
+    if (data_ && !collidersBuilt_) BuildColliders();
+}
+
+void TileMap::OnDestroy() {
+    colliderObjects_.clear();  // they are children: they go with this object
+    collidersBuilt_ = false;
+}
+
+int TileMap::groundShapeCount() const { return static_cast<int>(colliderObjects_.size()); }
+
+void TileMap::DestroyColliders() {
+    for (const Ref<GameObject>& r : colliderObjects_) {
+        if (!r) continue;
+        r->SetActive(false);  // leaves the physics world now, not at the end of the frame
+        Destroy(r.get());
+    }
+    colliderObjects_.clear();
+    // A clone of a map object also cloned the collider children of the original.
+    for (GameObject* child : gameObject()->children()) {
+        if (child->name() == GROUND_OBJECT_NAME && !child->destroyMarked()) {
+            child->SetActive(false);
+            Destroy(child);
+        }
+    }
+}
+
+void TileMap::BuildColliders() {
+    DestroyColliders();
+    collidersBuilt_ = true;
+    if (layerCount() == 0) return;
+    const TileLayer& ground = data_->layers[GROUND_LAYER];
+    const int w = ground.info.width;
+    auto loops = GroundOutline::Trace(w, ground.info.height, [&](int x, int y) {
+        return ground.drawn[static_cast<std::size_t>(y * w + x)] != EMPTY;
+    });
+    const Vector2 size = tileSize();
+    const Vector3 origin = tileOrigin();
+    const int physicsLayer = GroundPhysicsLayer();
+    Scene* scene = gameObject()->scene();
+    for (GroundOutline::Loop& loop : loops) {
+        for (Vector2& p : loop) p = {origin.x + p.x * size.x, origin.y + p.y * size.y};
+        GameObject* go = scene->CreateObject(GROUND_OBJECT_NAME, gameObject());
+        go->layer = physicsLayer;
+        go->SetActive(false);  // enters the physics world once, with its points
+        go->AddComponent<ChainCollider2D>()->SetPoints(std::move(loop), true);
+        go->SetActive(true);
+        colliderObjects_.emplace_back(go);
+    }
+}
+
+void TileMap::Submit(DrawList& list) const {
+    if (!data_ || data_->tileSet.columns <= 0) return;
+    const SpriteAtlas* atlas = TileAtlas::Current();
+    if (!atlas) return;
+    const float scale = SpriteToolkit::assetScale();
+    for (int i = 0; i < layerCount(); ++i) {
+        if (data_->layers[static_cast<std::size_t>(i)].visible) SubmitLayer(list, i, atlas->id(), scale);
+    }
+}
+
+void TileMap::SubmitLayer(DrawList& list, int layerIndex, int textureId, float scale) const {
+    const TileLayer& l = data_->layers[static_cast<std::size_t>(layerIndex)];
+    const Vector2 size = tileSize();
+    const Vector3 centre0 = MapPosition();
+    const Vector3 corner = centre0 + tileOrigin();
+    int c0 = 0;
+    int r0 = 0;
+    int c1 = l.info.width - 1;
+    int r1 = l.info.height - 1;
+    const Rect& v = list.view;
+    if (v.width > 0.0f && v.height > 0.0f) {  // no view: draw everything (tools, screenshots)
+        c0 = std::max(c0, FloorDiv(v.x - corner.x, size.x));
+        r0 = std::max(r0, FloorDiv(v.y - corner.y, size.y));
+        c1 = std::min(c1, FloorDiv(v.x + v.width - corner.x, size.x));
+        r1 = std::min(r1, FloorDiv(v.y + v.height - corner.y, size.y));
+    }
+    DrawQuad q;
+    q.texture = textureId;
+    q.size = size;
+    q.color = color;
+    q.color.a *= l.opacity;
+    q.sortingOrder = sortingOrder + layerIndex;
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            const int id = l.drawn[static_cast<std::size_t>(r * l.info.width + c)];
+            if (id == EMPTY) continue;
+            q.source = TileSource(data_->tileSet, id, scale);
+            q.center = {centre0.x + static_cast<float>(c) * size.x,
+                        centre0.y + static_cast<float>(r) * size.y};
+            list.quads.push_back(q);
+        }
+    }
+}
+
+}  // namespace tw
