@@ -191,11 +191,12 @@ void MainManager::CloseAdSection() { StartTransition(nextState); }
 
 // The fade (if one runs) is waiting at its dark point for the loader's event: switching to the
 // menu destroys the (absent) level, which raises that event, so the fade ends on the menu.
-void MainManager::OnLevelLoadFailed(std::string levelName) {
+void MainManager::OnLevelLoadFailed(std::string) {
     mainState = MainState::MENU;
     SwitchState();
     if (!levelErrorText) return;
-    levelErrorText->SetText(levelName + " could not be loaded");
+    levelErrorText->SetText("Level " + std::to_string(GameDataManager::Instance()->CurrentLevel()) +
+                            " could not be loaded");
     levelErrorText->Commit();
     levelErrorText->gameObject()->SetActive(true);
     StartCoroutine("HideLevelError", HideLevelError());

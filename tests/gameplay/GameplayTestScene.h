@@ -84,6 +84,19 @@ public:
     }
 };
 
+/// Runs a call from inside the next frame's Update, where the game's own calls happen (there a
+/// destroyed object lives until the end of the frame and a requested scene arrives after it).
+class InFrame : public Component {
+public:
+    std::function<void()> call;
+    void Update() override {
+        if (!call) return;
+        auto f = std::move(call);
+        call = nullptr;
+        f();
+    }
+};
+
 struct GameplayScene {
     /// Level number -> fixture map; any other level uses `defaultLevelFile`.
     std::map<int, std::string> levelFiles;
@@ -109,6 +122,7 @@ struct GameplayScene {
     TextMesh* adTitle = nullptr;
     TextMesh* adText = nullptr;
     GameplayLog* log = nullptr;
+    InFrame* inFrame = nullptr;
 
     void RegisterLevels(Engine& engine) {
         engine.RegisterResolver([this](const std::string& name) -> SceneBuilder {
@@ -128,6 +142,7 @@ struct GameplayScene {
         loader = managers->AddComponent<LoadLevelManager>();
         testing_ui::AddSoundManager(s);
         log = s.CreateObject("Log")->AddComponent<GameplayLog>();
+        inFrame = s.CreateObject("InFrame")->AddComponent<InFrame>();
 
         content::GameSceneRefs refs;
         refs.poolRoot = s.CreateObject("Pools");
@@ -313,7 +328,18 @@ protected:
         ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == GamePlayState::PLAYING; }));
     }
 
+    /// Plays `level` of flow.tmx to its score panel: the character is put on the goal tile.
+    void ReachScorePanel(int level) {
+        EnterLevel(level);
+        RunToPlaying();
+        scene.PlaceCharacter(FLOW_GOAL_X, FLOW_GOAL_Y);
+        ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == GamePlayState::SCORE_PANEL; }));
+    }
+
     void Report(PlayerState state) { scene.player->PlayerEvent.Invoke(state); }
+
+    static constexpr int FLOW_GOAL_X = 16;
+    static constexpr int FLOW_GOAL_Y = 1;
 
     Engine engine{EngineConfig{}};
     GameplayScene scene;

@@ -1,0 +1,130 @@
+// The advert break after the score panel: the advertising service's results, the failure panel's
+// texts online and offline, the order of the panels, and the end of the game.
+#include "../gameplay/GameplayTestScene.h"
+
+namespace tw {
+namespace {
+
+using testing_gameplay::GameplayTest;
+using testing_gameplay::RunUntil;
+
+/// Records panels opening and closing, in order.
+std::vector<std::string> g_panelLog;
+class PanelWatch : public Component {
+public:
+    void OnEnable() override { g_panelLog.push_back("open " + gameObject()->name()); }
+    void OnDisable() override { g_panelLog.push_back("close " + gameObject()->name()); }
+};
+
+class AdvertBreakTest : public GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        g_panelLog.clear();
+    }
+    void Watch(const char* panel) { scene.Panel(panel)->gameObject()->AddComponent<PanelWatch>(); }
+    bool FadeDone() const { return !scene.fadeRoot->activeSelf(); }
+    /// After the break: the replayed level is back with fresh attempts.
+    void ExpectLevelReplayed() {
+        ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone() && scene.gameplay->currentState() == GamePlayState::SHOW_GOAL; }));
+        EXPECT_EQ(scene.main->mainState, MainState::GAME);
+        EXPECT_EQ(scene.log->Count(GamePlayState::MAP_LOADED), 2);
+        EXPECT_EQ(scene.gameplay->LevelAttempts(), 100);
+    }
+};
+
+TEST_F(AdvertBreakTest, WithoutAnAdvertTheFailurePanelExplainsWhyByTheNetwork) {
+    struct Case {
+        NetworkReachability network;
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {
+        {NetworkReachability::NotReachable, "Error saving data !!!",
+         "Must be online to save your progress...\n PLEASE turn ON wifi or data !!!"},
+        {NetworkReachability::ReachableViaCarrierDataNetwork, "Ad load failed !!!",
+         "Sorry, something went wrong.\n We're working on it..."},
+        {NetworkReachability::ReachableViaLocalAreaNetwork, "Ad load failed !!!",
+         "Sorry, something went wrong.\n We're working on it..."},
+    };
+    scene.ads().mode = NullAds::Mode::None;
+    ReachScorePanel(2);
+    Watch(GameDataManager::PANEL_SHOW_SCORE);
+    Watch(GameDataManager::PANEL_SHOW_AD_FAIL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        g_panelLog.clear();
+        scene.hud->SwitchPanel(GameDataManager::PANEL_SHOW_AD_FAIL, false);
+        scene.hud->SwitchPanel(GameDataManager::PANEL_SHOW_SCORE, true);
+        g_panelLog.clear();
+        scene.app().network = c.network;
+        scene.main->ShowAd("RESET_LEVEL");
+        EXPECT_EQ(scene.main->mainState, MainState::SHOW_AD);
+        EXPECT_EQ(scene.main->nextState, MainState::RESET_LEVEL);
+        EXPECT_EQ(g_panelLog, (std::vector<std::string>{"open Panel_ShowAdFail", "close Panel_ShowScore"}));
+        EXPECT_EQ(scene.adTitle->text(), c.title);
+        EXPECT_EQ(scene.adText->displayedText(), c.text) << "the body is committed at once";
+    }
+    EXPECT_EQ(scene.ads().shows, 0);
+    // Nothing moves on until the panel's button.
+    testing_gameplay::RunSeconds(engine, 2.0f);
+    EXPECT_EQ(scene.main->mainState, MainState::SHOW_AD);
+    scene.main->CloseAdSection();
+    ExpectLevelReplayed();
+}
+
+class AdvertResultTest : public AdvertBreakTest, public ::testing::WithParamInterface<NullAds::Mode> {};
+
+TEST_P(AdvertResultTest, AWatchedOrSkippedAdvertContinuesToTheChosenScreen) {
+    scene.ads().mode = GetParam();
+    ReachScorePanel(2);
+    scene.main->ShowAd("RESET_LEVEL");
+    EXPECT_EQ(scene.ads().shows, 1);
+    EXPECT_FALSE(scene.PanelOpen(GameDataManager::PANEL_SHOW_SCORE));
+    EXPECT_EQ(scene.main->mainState, MainState::SHOW_AD);
+    ASSERT_TRUE(RunUntil(engine, [&] { return scene.main->mainState != MainState::SHOW_AD; }, 30));
+    EXPECT_FALSE(scene.PanelOpen(GameDataManager::PANEL_SHOW_AD_FAIL));
+    ExpectLevelReplayed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, AdvertResultTest, ::testing::Values(NullAds::Mode::Ok, NullAds::Mode::Skip),
+                         [](const ::testing::TestParamInfo<NullAds::Mode>& p) {
+                             return p.param == NullAds::Mode::Ok ? "Finished" : "Skipped";
+                         });
+
+TEST_F(AdvertBreakTest, AFailedAdvertOpensTheFailurePanel) {
+    scene.ads().mode = NullAds::Mode::Fail;
+    ReachScorePanel(2);
+    scene.main->ShowAd("MENU");
+    EXPECT_FALSE(scene.PanelOpen(GameDataManager::PANEL_SHOW_AD_FAIL)) << "the advert is showing";
+    ASSERT_TRUE(RunUntil(engine, [&] { return scene.PanelOpen(GameDataManager::PANEL_SHOW_AD_FAIL); }, 30));
+    EXPECT_EQ(scene.main->mainState, MainState::SHOW_AD);
+    scene.main->CloseAdSection();
+    ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }));
+    EXPECT_TRUE(scene.menuRoot->activeSelf());
+    EXPECT_FALSE(scene.gameRoot->activeSelf());
+}
+
+TEST_F(AdvertBreakTest, ANameThatIsNoScreenGoesToTheMenu) {
+    EXPECT_EQ(MainManager::ParseMainState("RESET_LEVEL"), MainState::RESET_LEVEL);
+    EXPECT_EQ(MainManager::ParseMainState("MENU"), MainState::MENU);
+    EXPECT_EQ(MainManager::ParseMainState("NextLevel"), MainState::MENU);
+    EXPECT_EQ(MainManager::ParseMainState("menu"), MainState::MENU);
+    ReachScorePanel(2);
+    scene.main->ShowAd("Somewhere");
+    EXPECT_EQ(scene.main->nextState, MainState::MENU);
+}
+
+TEST_F(AdvertBreakTest, AfterTheLastLevelTheGameGoesToTheMenuWithoutAnAdvert) {
+    ReachScorePanel(32);
+    ASSERT_TRUE(scene.data->endGame);
+    scene.main->ShowAd("RESET_LEVEL");
+    EXPECT_EQ(scene.main->mainState, MainState::MENU);
+    ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }));
+    EXPECT_EQ(scene.ads().shows, 0);
+    EXPECT_TRUE(scene.menuRoot->activeSelf());
+    EXPECT_EQ(scene.loader->currentLevel(), nullptr);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,133 @@
+// The screen state machine: start, the switches behind the fade, the end of a level, Escape, and
+// a level that cannot be loaded.
+#include "../gameplay/GameplayTestScene.h"
+#include "engine/null/ScriptedInput.h"
+#include "platform/Time.h"
+
+namespace tw {
+namespace {
+
+using testing_gameplay::GameplayTest;
+using testing_gameplay::RunSeconds;
+using testing_gameplay::RunUntil;
+
+class MainManagerTest : public GameplayTest {
+protected:
+    bool FadeDone() const { return !scene.fadeRoot->activeSelf(); }
+    std::vector<GameObject*> ShownRoots() const {
+        std::vector<GameObject*> shown;
+        for (GameObject* r : {scene.menuRoot, scene.settingsRoot, scene.gameRoot, scene.fadeRoot})
+            if (r->activeSelf()) shown.push_back(r);
+        return shown;
+    }
+};
+
+TEST_F(MainManagerTest, AtStartOnlyTheMenuAndTheDrawerShowAndTheMenuMusicPlays) {
+    EXPECT_EQ(scene.main->mainState, MainState::MENU);
+    EXPECT_EQ(ShownRoots(), (std::vector<GameObject*>{scene.menuRoot, scene.settingsRoot}));
+    EXPECT_FALSE(scene.camera->enabled());
+    EXPECT_EQ(testing_ui::Played(), std::vector<std::string>{"menu"});
+}
+
+TEST_F(MainManagerTest, ARequestNamesTheNewScreenAtOnceWhileTheOldOneShowsUntilTheDarkPoint) {
+    scene.data->SetCurrentLevel(2);
+    scene.main->SetMainState(MainState::GAME);
+    EXPECT_EQ(scene.main->mainState, MainState::GAME);
+    RunSeconds(engine, 0.3f);
+    EXPECT_TRUE(scene.menuRoot->activeSelf());
+    EXPECT_FALSE(scene.gameRoot->activeSelf());
+    ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }));
+    EXPECT_EQ(ShownRoots(), (std::vector<GameObject*>{scene.settingsRoot, scene.gameRoot}));
+    EXPECT_TRUE(scene.camera->enabled());
+    EXPECT_EQ(testing_ui::CountPlayed("game"), 1);
+    ASSERT_NE(scene.loader->currentLevel(), nullptr);
+    EXPECT_EQ(scene.loader->currentLevel()->name(), "TileMap_2");
+}
+
+TEST_F(MainManagerTest, ResettingTheLevelReloadsItWithoutRestartingTheMusic) {
+    EnterLevel(6);
+    WaitForFadeEnd();
+    Ref<GameObject> firstRoot = scene.loader->currentLevel();
+    scene.main->ResetLevel();
+    EXPECT_EQ(scene.main->mainState, MainState::RESET_LEVEL);
+    ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone() && scene.loader->currentLevel(); }));
+    EXPECT_EQ(scene.main->mainState, MainState::GAME);
+    EXPECT_FALSE(firstRoot.exists());
+    EXPECT_EQ(scene.loader->currentLevel()->name(), "TileMap_6");
+    EXPECT_EQ(testing_ui::CountPlayed("game"), 1);
+    EXPECT_TRUE(scene.gameRoot->activeSelf());
+}
+
+TEST_F(MainManagerTest, ResettingAfterTheLastLevelGoesToTheMenu) {
+    EnterLevel(32);
+    WaitForFadeEnd();
+    scene.data->endGame = true;
+    scene.main->ResetLevel();
+    EXPECT_EQ(scene.main->mainState, MainState::MENU);
+    ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }));
+    EXPECT_EQ(ShownRoots(), (std::vector<GameObject*>{scene.menuRoot, scene.settingsRoot}));
+    EXPECT_EQ(scene.loader->currentLevel(), nullptr);
+    EXPECT_FALSE(scene.camera->enabled());
+    EXPECT_EQ(testing_ui::CountPlayed("menu"), 2);
+}
+
+TEST_F(MainManagerTest, TheMenuWithNoLevelLoadedStillEndsItsFade) {
+    scene.main->SetMainState(MainState::MENU);
+    ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }, 120));
+    EXPECT_EQ(scene.log->mapEvents, std::vector<bool>{false});
+}
+
+TEST_F(MainManagerTest, EscapeQuitsAtOnceInAnyState) {
+    auto& input = dynamic_cast<ScriptedInput&>(engine.input());
+    struct Case {
+        const char* when;
+        std::function<void()> setUp;
+    };
+    const Case cases[] = {
+        {"menu", [] {}},
+        {"fade", [&] { scene.main->SetMainState(MainState::GAME); RunSeconds(engine, 0.1f); }},
+        {"level", [&] { EnterLevel(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        engine.quitRequested = false;
+        c.setUp();
+        input.PressEscape(Time::frameCount() + 1);
+        engine.RunFrame();
+        EXPECT_TRUE(engine.quitRequested);
+    }
+}
+
+TEST_F(MainManagerTest, ASecondRootForAScreenIsRefused) {
+    GameObject* other = engine.loadedScenes().front()->CreateObject("OtherMenu");
+    scene.main->AddState(MainState::MENU, other);
+    EXPECT_EQ(scene.main->StateRoot(MainState::MENU), scene.menuRoot);
+}
+
+TEST_F(MainManagerTest, ALevelThatCannotBeLoadedReturnsToTheMenuWithAMessageAndKeepsProgress) {
+    scene.prefs().values["LevelsCompleted"] = 7;
+    scene.prefs().values["ScoreLevel_7"] = 1234;
+    const auto savedBefore = scene.prefs().values;
+    GameObject* messageObject = engine.loadedScenes().front()->CreateObject("Message");
+    auto* message = messageObject->AddComponent<TextMesh>();
+    messageObject->SetActive(false);
+    scene.main->levelErrorText = message;
+    scene.levelFiles[7] = "no_such_level.tmx";
+    scene.data->SetCurrentLevel(7);
+    scene.main->SetMainState(MainState::GAME);
+    ASSERT_TRUE(RunUntil(engine, [&] { return scene.main->mainState == MainState::MENU; }));
+    ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }, 120)) << "the overlay must not stay dark";
+    EXPECT_EQ(ShownRoots(), (std::vector<GameObject*>{scene.menuRoot, scene.settingsRoot}));
+    EXPECT_TRUE(messageObject->activeSelf());
+    EXPECT_EQ(message->displayedText(), "Level 7 could not be loaded");
+    EXPECT_EQ(scene.prefs().values, savedBefore);
+    RunSeconds(engine, MainManager::LEVEL_ERROR_SECONDS);
+    EXPECT_FALSE(messageObject->activeSelf());
+    // The menu works as before: another level loads.
+    scene.data->SetCurrentLevel(2);
+    scene.main->SetMainState(MainState::GAME);
+    ASSERT_TRUE(RunUntil(engine, [&] { return scene.loader->currentLevel() != nullptr; }));
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,34 @@
+// The art set chosen from the screen width, and the hand-over to the game scene.
+#include <gtest/gtest.h>
+
+#include "app/ResolutionManager.h"
+#include "engine/core/Engine.h"
+#include "engine/null/NullBackends.h"
+#include "platform/Sprites.h"
+
+namespace tw {
+namespace {
+
+TEST(ResolutionManagerTest, TheScreenWidthPicksTheArtSetAndTheGameSceneFollows) {
+    struct Case {
+        int width;
+        const char* variant;
+    };
+    for (const Case c : {Case{320, "1x"}, Case{600, "1x"}, Case{601, "2x"}, Case{1440, "2x"},
+                         Case{1441, "4x"}, Case{3840, "4x"}}) {
+        SCOPED_TRACE(c.width);
+        Engine engine{EngineConfig{}};
+        engine.SetRenderer(std::make_unique<NullRenderer>(c.width, 640));
+        bool gameBuilt = false;
+        engine.RegisterScene(ResolutionManager::GAME_SCENE, "Game", [&](Scene&) { gameBuilt = true; });
+        engine.LoadSceneNow("Startup", 0, [](Scene& s) { s.CreateObject("Startup")->AddComponent<ResolutionManager>(); });
+        engine.RunFrame();
+        EXPECT_EQ(SpriteToolkit::assetPlatform(), c.variant);
+        EXPECT_TRUE(gameBuilt);
+        ASSERT_EQ(engine.loadedScenes().size(), 1u) << "the game scene replaces the start-up scene";
+        EXPECT_EQ(engine.loadedScenes()[0]->name(), "Game");
+    }
+}
+
+}  // namespace
+}  // namespace tw

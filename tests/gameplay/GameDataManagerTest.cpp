@@ -1,0 +1,152 @@
+// Progress and saved data: the first start, the score panel's save (the worked example), the
+// unlock rules online and offline, best scores and the level number's bounds.
+#include "GameplayTestScene.h"
+#include "platform/UI.h"
+
+namespace tw {
+namespace {
+
+using testing_gameplay::GameplayTest;
+using testing_gameplay::RunUntil;
+
+constexpr const char* LEVELS = GameDataManager::PREF_LEVELS_COMPLETED;
+
+class GameDataManagerTest : public GameplayTest {
+protected:
+    /// Level buttons for the grid, all shown, as the level select would have made them.
+    void AddButtons(int count) {
+        Scene* s = engine.loadedScenes().front();
+        for (int i = 0; i < count; ++i) {
+            GameObject* b = s->CreateObject("Level" + std::to_string(i + 1));
+            scene.data->buttonList.push_back(b->AddComponent<Button>());
+        }
+    }
+    bool ButtonShown(int level) const {
+        return scene.data->buttonList[static_cast<std::size_t>(level - 1)]->gameObject()->activeSelf();
+    }
+
+    /// Plays `level` to its score panel with `coins` points, `secondsLeft` on the countdown and
+    /// `continues` continues on the way.
+    void FinishLevel(int level, int coins, int secondsLeft, int continues) {
+        EnterLevel(level);
+        RunToPlaying();
+        for (int i = 0; i < continues; ++i) {
+            Report(PlayerState::CONTINUE);
+            ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == GamePlayState::PLAYING; }));
+        }
+        scene.PlaceCharacter(FLOW_GOAL_X, FLOW_GOAL_Y);
+        ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == GamePlayState::IN_GOAL; }));
+        scene.data->currentScore = coins;
+        scene.timer->StopCountDown();
+        scene.timer->SetCurrentSeconds(secondsLeft);
+        ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == GamePlayState::SCORE_PANEL; }));
+    }
+};
+
+TEST_F(GameDataManagerTest, TheFirstStartUnlocksLevelOneAndReportsIt) {
+    EXPECT_EQ(scene.prefs().values.at(LEVELS), 1);
+    EXPECT_EQ(scene.data->levelsCompleted(), 1);
+    ASSERT_EQ(scene.analytics().events.size(), 1u);
+    EXPECT_EQ(scene.analytics().events[0].name, GameDataManager::ANALYTICS_GAME_PROGRESS);
+    EXPECT_EQ(scene.analytics().events[0].values, (std::map<std::string, int>{{LEVELS, 1}}));
+    EXPECT_EQ(scene.data->totalLevels(), 32);
+    EXPECT_EQ(scene.data->levelAmountArray, (std::vector<int>{16, 16}));
+}
+
+class WorkedExampleTest : public GameDataManagerTest, public ::testing::WithParamInterface<bool> {};
+
+// Level 3, 40 coin points, 52 s left, 2 continues: 40 + 1300 + 2450 = 3790.
+TEST_P(WorkedExampleTest, TheScorePanelSavesTheBestAndUnlocksOnlyWhenOnline) {
+    const bool online = GetParam();
+    scene.app().network = online ? NetworkReachability::ReachableViaCarrierDataNetwork
+                                 : NetworkReachability::NotReachable;
+    AddButtons(6);
+    FinishLevel(3, 40, 52, 2);
+    EXPECT_EQ(scene.data->timeBonus, 1300);
+    EXPECT_EQ(scene.data->attemptsBonus, 2450);
+    EXPECT_EQ(scene.data->currentScore, 40) << "the coin points themselves stay";
+    EXPECT_EQ(scene.data->finalScore, 3790);
+    EXPECT_EQ(scene.prefs().values.at("ScoreLevel_3"), 3790) << "a best score is saved offline too";
+    EXPECT_EQ(scene.prefs().values.at(LEVELS), online ? 4 : 1);
+    EXPECT_EQ(scene.data->levelsCompleted(), 4);
+    // The grid shows the next level and hides those past the unlocked count, either way.
+    EXPECT_TRUE(ButtonShown(4));
+    EXPECT_FALSE(ButtonShown(5));
+    EXPECT_FALSE(ButtonShown(6));
+    EXPECT_FALSE(scene.data->endGame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Network, WorkedExampleTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Online" : "Offline"; });
+
+TEST_F(GameDataManagerTest, ATotalEqualToTheBestIsNoRecord) {
+    scene.prefs().values["ScoreLevel_3"] = 3790;
+    FinishLevel(3, 40, 52, 2);
+    EXPECT_EQ(scene.data->finalScore, 0);
+    EXPECT_EQ(scene.prefs().values.at("ScoreLevel_3"), 3790);
+}
+
+TEST_F(GameDataManagerTest, ReplayingAnOlderLevelKeepsTheUnlockedCountButMayBeatTheBest) {
+    scene.prefs().values[LEVELS] = 10;
+    scene.prefs().values["ScoreLevel_2"] = 100;
+    FinishLevel(2, 0, 10, 0);
+    EXPECT_EQ(scene.prefs().values.at(LEVELS), 10);
+    EXPECT_EQ(scene.prefs().values.at("ScoreLevel_2"), 250 + 2500);
+}
+
+TEST_F(GameDataManagerTest, FinishingTheLastLevelEndsTheGameWithoutAnUnlock) {
+    FinishLevel(32, 10, 1, 0);
+    EXPECT_TRUE(scene.data->endGame);
+    EXPECT_EQ(scene.prefs().values.at(LEVELS), 1);
+    EXPECT_EQ(scene.prefs().values.at("ScoreLevel_32"), 10 + 25 + 2500);
+}
+
+TEST_F(GameDataManagerTest, ALoadedLevelsDataIsCopiedAndItsScoresStartFromZero) {
+    scene.data->currentScore = 500;
+    scene.data->timeBonus = 7;
+    scene.data->attemptsBonus = 9;
+    EnterLevel(5);
+    EXPECT_EQ(scene.data->currentLevelDurationInSeconds, 60);
+    for (const Vector2 spawn : {scene.data->levelDefaultSpawnPosition, scene.data->temporalSpawnPosition,
+                                scene.data->levelCurrentSpawnPosition})
+        EXPECT_EQ(spawn, (Vector2{36.0f, 36.0f}));
+    EXPECT_EQ(scene.data->levelGoalPosition, (Vector2{420.0f, 36.0f}));
+    EXPECT_EQ(scene.data->currentScore, 0);
+    EXPECT_EQ(scene.data->timeBonus, 0);
+    EXPECT_EQ(scene.data->attemptsBonus, 0);
+}
+
+TEST_F(GameDataManagerTest, TheLevelNumberHasAnUpperBoundOnly) {
+    struct Case {
+        int start;
+        int set;
+        int expected;
+    };
+    for (const Case c : {Case{5, 32, 32}, Case{5, 33, 5}, Case{5, 0, 0}, Case{5, -1, -1}}) {
+        scene.data->SetCurrentLevel(c.start);
+        scene.data->SetCurrentLevel(c.set);
+        EXPECT_EQ(scene.data->CurrentLevel(), c.expected) << "set " << c.set;
+    }
+    for (const Case c : {Case{31, 0, 32}, Case{32, 0, 32}}) {
+        scene.data->SetCurrentLevel(c.start);
+        scene.data->NextLevel();
+        EXPECT_EQ(scene.data->CurrentLevel(), c.expected) << "next after " << c.start;
+    }
+}
+
+TEST_F(GameDataManagerTest, StoreLinksOpenTheDetailsPageOfEachEdition) {
+    scene.data->storeHost = "store-host";
+    scene.data->fullEditionId = "org.tapway.full";
+    scene.data->freeEditionId = "org.tapway.free";
+    scene.data->OpenAndroidPlayStore();
+    scene.data->RateApp();
+    EXPECT_EQ(scene.app().openedUrls,
+              (std::vector<std::string>{"https://store-host/store/apps/details?id=org.tapway.full",
+                                        "https://store-host/store/apps/details?id=org.tapway.free"}));
+    scene.data->storeHost.clear();
+    scene.data->RateApp();
+    EXPECT_EQ(scene.app().openedUrls.size(), 2u) << "nothing opens without a configured store";
+}
+
+}  // namespace
+}  // namespace tw

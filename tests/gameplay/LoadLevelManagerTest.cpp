@@ -1,0 +1,77 @@
+// Loading and destroying level scenes, inside the game's flow (the fade calls the loader from a
+// routine, so a requested scene arrives at the end of that frame).
+#include "GameplayTestScene.h"
+#include "platform/Time.h"
+
+namespace tw {
+namespace {
+
+using testing_gameplay::GameplayTest;
+using testing_gameplay::RunUntil;
+
+class LoadLevelManagerTest : public GameplayTest {
+protected:
+    int MapEvents(bool loaded) const {
+        int n = 0;
+        for (bool e : scene.log->mapEvents) n += e == loaded;
+        return n;
+    }
+};
+
+TEST_F(LoadLevelManagerTest, LevelSceneNamesCarryTheNumberWithoutLeadingZeros) {
+    for (const auto& [level, name] : std::vector<std::pair<int, std::string>>{{3, "TileMap_3"}, {10, "TileMap_10"}}) {
+        scene.data->SetCurrentLevel(level);
+        scene.loader->LoadMap();
+        EXPECT_EQ(scene.loader->newLevel(), name);
+        scene.loader->DestroyMap();
+        engine.RunFrame();
+    }
+}
+
+TEST_F(LoadLevelManagerTest, TheFirstLoadArrivesAtTheFirstPhysicsStepAfterItsFrame) {
+    scene.data->SetCurrentLevel(4);
+    scene.main->SetMainState(MainState::GAME);
+    ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameRoot->activeSelf(); }));
+    const int switchFrame = Time::frameCount();
+    const long long switchStep = Time::fixedStepCount();
+    EXPECT_EQ(MapEvents(true), 0);
+    ASSERT_TRUE(RunUntil(engine, [&] { return MapEvents(true) == 1; }, 10));
+    EXPECT_EQ(Time::fixedStepCount(), switchStep + 1);
+    EXPECT_LE(Time::frameCount() - switchFrame, 2);
+    GameObject* root = scene.loader->currentLevel();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->name(), "TileMap_4");
+    // The level scene placed its root at depth 0; the loader pushes it to 1 and keeps x and y.
+    EXPECT_EQ(root->transform().position(), (Vector3{12.0f, 12.0f, LoadLevelManager::LEVEL_DEPTH}));
+    EXPECT_EQ(scene.map(), root->GetComponent<TileMap>());
+}
+
+TEST_F(LoadLevelManagerTest, AReloadAnnouncesTheDestructionAtOnceAndTheNewMapOnceTheOldRootIsGone) {
+    EnterLevel(2);
+    WaitForFadeEnd();
+    Ref<GameObject> oldRoot = scene.loader->currentLevel();
+    bool called = false;
+    scene.inFrame->call = [&] {
+        scene.loader->ResetMap();
+        called = true;
+        EXPECT_EQ(scene.log->mapEvents.back(), false) << "raised inside DestroyMap";
+        EXPECT_EQ(scene.loader->currentLevel(), nullptr);
+        EXPECT_TRUE(oldRoot.exists()) << "removed only at the end of the frame";
+    };
+    engine.RunFrame();
+    ASSERT_TRUE(called);
+    EXPECT_FALSE(oldRoot.exists());
+    EXPECT_EQ(MapEvents(true), 1) << "the new scene is asked for only once the old root is gone";
+    ASSERT_TRUE(RunUntil(engine, [&] { return MapEvents(true) == 2; }, 10));
+    ASSERT_NE(scene.loader->currentLevel(), nullptr);
+    EXPECT_EQ(scene.loader->currentLevel()->name(), "TileMap_2");
+    EXPECT_EQ(scene.loader->currentLevel()->transform().position().z, LoadLevelManager::LEVEL_DEPTH);
+}
+
+TEST_F(LoadLevelManagerTest, DestroyingWithNoLevelStillAnnouncesIt) {
+    scene.loader->DestroyMap();
+    EXPECT_EQ(scene.log->mapEvents, std::vector<bool>{false});
+}
+
+}  // namespace
+}  // namespace tw
