@@ -1,13 +1,19 @@
 // Scene 0 picks the art set and hands over to scene 1, the game; level scenes are resolved by name.
 #include "app/ResolutionManager.h"
 #include "content/Content.h"
+#include "content/LaunchDirector.h"
+#include "content/LevelScene.h"
 
 namespace tw::content {
 
 void RegisterScenes() {
     SceneManager::Register(0, "Startup",
                            [](Scene& s) { s.CreateObject("Startup")->AddComponent<ResolutionManager>(); });
-    SceneManager::Register(ResolutionManager::GAME_SCENE, "Game", [](Scene& s) { BuildGameScene(s); });
+    SceneManager::Register(ResolutionManager::GAME_SCENE, "Game", [](Scene& s) {
+        BuildGameScene(s);
+        s.CreateObject("LaunchDirector")->AddComponent<LaunchDirector>()->startLevel = launchOptions().startLevel;
+    });
+    RegisterLevelScenes();
 }
 
 }  // namespace tw::content
