@@ -27,8 +27,8 @@ constexpr float TOP_BAR_Y = -22.0f;
 constexpr float NUMBER_SCALE = 1.25f;
 constexpr const char* COUNTDOWN_FORMAT = "#0:00";
 constexpr const char* SCORE_FORMAT = "0000";
-constexpr Vector2 HINT_SWITCH_POSITION{-72.0f, -24.0f};
-constexpr float HINT_SWITCH_SIZE = 28.0f;
+constexpr Vector2 HINT_SWITCH_POSITION{-72.0f, -26.0f};
+constexpr float HINT_SWITCH_SIZE = 32.0f;
 constexpr float HINT_SIZE = 56.0f;
 constexpr float HINT_MARGIN = 44.0f;
 constexpr Color PANEL_COLOR{1.0f, 1.0f, 1.0f, 0.88f};
@@ -38,7 +38,7 @@ constexpr const char* LEVEL_FORMAT = "00";
 constexpr const char* BEST_FORMAT = "00000";
 constexpr const char* TALLY_FORMAT = "00000";
 constexpr Vector2 WIDE_BUTTON{96.0f, 32.0f};
-constexpr float TALLY_BUTTON_SIZE = 26.0f;
+constexpr float TALLY_BUTTON_SIZE = 36.0f;
 
 class HudBuild {
 public:

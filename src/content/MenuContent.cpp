@@ -38,14 +38,16 @@ constexpr Vector2 LEVEL_BUTTON{40.0f, 40.0f};
 constexpr const char* LEVEL_NUMBER_FORMAT = "00";
 constexpr float NAV_X = 190.0f;
 constexpr float NAV_Y = -15.0f;
-constexpr float NAV_SIZE = 28.0f;
+constexpr float NAV_SIZE = 40.0f;
 constexpr Vector2 FULL_EDITION_SIZE{420.0f, 280.0f};
-// Parked one view height below the screen; opening raises it by that much.
+// Parked one view height below the screen; opening raises it by that much. It draws above the
+// menu panels, whose labels sit one order above their buttons.
 constexpr Vector2 FULL_EDITION_PARKED{0.0f, -UIGetFullVersionManager::RISE};
+constexpr int FULL_EDITION_ORDER = 10;
 // The drawer: options slide down from the toggle in the top-right corner, one toggle height apart.
 // Its pieces draw above the menu's runtime level buttons, which share the canvas.
-constexpr Vector2 TOGGLE_POSITION{-24.0f, -24.0f};
-constexpr float TOGGLE_SIZE = 28.0f;  // a whole number: the options come to rest exactly
+constexpr Vector2 TOGGLE_POSITION{-26.0f, -26.0f};
+constexpr float TOGGLE_SIZE = 36.0f;  // a whole number: the options come to rest exactly
 constexpr float DRAWER_SPEED = 0.3f;
 constexpr int BACKDROP_ORDER = 20;
 constexpr int OPTION_ORDER = 22;
@@ -147,13 +149,14 @@ private:
     void BuildFullEdition() {
         GameObject* panel = ui_.Rect("Panel_FullEdition", refs_.menuRoot, Anchor::CENTER, FULL_EDITION_PARKED,
                                      FULL_EDITION_SIZE);
-        ui_.Picture(panel, "house_ad");
+        ui_.Picture(panel, "house_ad", FULL_EDITION_ORDER);
         fullEdition_ = panel->AddComponent<UIGetFullVersionManager>();
         ui_.LabelButton("Get", panel, Anchor::CENTER, {0.0f, -112.0f}, WIDE_BUTTON, "GET IT NOW",
-                        [] { GameDataManager::Instance()->OpenAndroidPlayStore(); }, LABEL_SCALE);
+                        [] { GameDataManager::Instance()->OpenAndroidPlayStore(); }, LABEL_SCALE,
+                        FULL_EDITION_ORDER + 1);
         UIGetFullVersionManager* manager = fullEdition_;
-        ui_.LabelButton("Close", panel, Anchor::TOP_RIGHT, {-20.0f, -20.0f}, {28.0f, 28.0f}, "X",
-                        [manager] { manager->ClosePanel(); }, LABEL_SCALE);
+        ui_.LabelButton("Close", panel, Anchor::TOP_LEFT, {22.0f, -22.0f}, {30.0f, 30.0f}, "X",
+                        [manager] { manager->ClosePanel(); }, LABEL_SCALE, FULL_EDITION_ORDER + 1);
         for (Button* button : fullEditionButtons_) button->onClick.AddListener([manager] { manager->OpenPanel(); });
     }
 

@@ -5,8 +5,8 @@
 namespace tw::content {
 
 namespace {
-/// How much the background of an icon button sticks out around the icon.
-constexpr float ICON_BACKGROUND_MARGIN = 12.0f;
+/// The icon of an icon button covers this much of its background.
+constexpr float ICON_FRACTION = 0.65f;
 }  // namespace
 
 UiBuilder::UiBuilder(Scene& scene) : scene_(scene), click_(AudioClip::Load(CLICK_SOUND)) {}
@@ -84,10 +84,14 @@ Button* UiBuilder::LabelButton(const std::string& name, GameObject* parent, Vect
 Button* UiBuilder::IconButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
                               float size, const std::string& icon, std::function<void()> onClick, int order,
                               const std::string& background) const {
-    Button* button = MakeButton(name, parent, anchor, position, {size, size}, icon, std::move(onClick), order + 1);
-    // The background is a child drawn under its parent, so the icon can switch looks on its own.
-    Picture(Stretched("Background", button->gameObject(), {ICON_BACKGROUND_MARGIN, ICON_BACKGROUND_MARGIN}),
-            background, order);
+    Button* button = MakeButton(name, parent, anchor, position, {size, size}, background, std::move(onClick), order);
+    // A sprite on the same object: the sprite switch prefers it to the picture, so the icon can
+    // change its look while the button keeps its background.
+    auto* sprite = button->gameObject()->AddComponent<Sprite>();
+    sprite->atlas = UI_ATLAS;
+    sprite->frame = icon;
+    sprite->size = {size * ICON_FRACTION, size * ICON_FRACTION};
+    sprite->sortingOrder = order + 1;
     return button;
 }
 

@@ -51,8 +51,7 @@ public:
     Button* LabelButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
                         Vector2 size, const std::string& label, std::function<void()> onClick,
                         float labelScale = 1.0f, int order = 0) const;
-    /// An icon button: the icon is the object's own picture (its rectangle is `size` square) and
-    /// `background` a slightly larger picture under it.
+    /// A square icon button: `background` is its picture, the icon a sprite on the same object.
     Button* IconButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
                        float size, const std::string& icon, std::function<void()> onClick,
                        int order = 0, const std::string& background = "button_small") const;
