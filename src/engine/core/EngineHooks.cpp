@@ -1,5 +1,6 @@
 #include "engine/core/EngineHooks.h"
 
+#include "engine/box2d/PhysicsWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderHooks.h"
 #include "engine/render/TextCommits.h"
@@ -7,7 +8,7 @@
 
 namespace tw::hooks {
 
-void InstallDefaultSystems(Engine&) {}
+void InstallDefaultSystems(Engine& engine) { InstallBox2DPhysics(engine); }
 void DispatchUIInput(const InputFrame& input) { tw::DispatchUIInput(input); }
 void PrepareFrame(DrawList& list) { PrepareDrawList(list); }
 void ClearColor(Color& clear) { MainCameraClearColor(clear); }
