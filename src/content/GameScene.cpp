@@ -32,7 +32,7 @@ namespace {
 constexpr int UI_CANVAS_ORDER = 10;
 constexpr int HUD_CANVAS_ORDER = 0;
 constexpr int FADE_CANVAS_ORDER = 100;
-constexpr Vector2 LEVEL_ERROR_POSITION{0.0f, -260.0f};
+constexpr Vector2 LEVEL_ERROR_POSITION{0.0f, -142.0f};  // the UI canvas is 320 units high
 constexpr float LEVEL_ERROR_SCALE = 1.0f;
 // Package identifiers of the two editions; the store's host is a build setting.
 constexpr const char* FULL_EDITION_ID = "org.tapway.full";
