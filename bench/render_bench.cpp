@@ -3,11 +3,13 @@
 // submitting (building the draw list), drawing (sort, cull, rasterise) and presenting.
 // Goal: drawing under 2 ms per frame, and the same cost for 200 and 2000 columns.
 //
-// usage: render_bench [--frames N] [--columns N]...   (default: 300 frames, 200 and 2000 columns)
+// usage: render_bench [--frames N] [--sprites N] [--columns N]...
+//        (default: 300 frames, 200 sprites, 200 and 2000 columns)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,7 +29,7 @@ using namespace tw;
 constexpr int SCREEN_WIDTH = 960;
 constexpr int SCREEN_HEIGHT = 640;
 constexpr int MAP_ROWS = 40;
-constexpr int SPRITES = 200;
+constexpr int DEFAULT_SPRITES = 200;
 constexpr int WARM_UP_FRAMES = 30;
 constexpr int DEFAULT_FRAMES = 300;
 constexpr float TILE = 24.0f;
@@ -63,11 +65,21 @@ struct Figures {
     double submitMs = 0.0;
     double drawMs = 0.0;
     double presentMs = 0.0;
+    double submitCpuMs = 0.0;
+    double drawCpuMs = 0.0;
+    double presentCpuMs = 0.0;
     double worstDrawMs = 0.0;
 };
 
+/// This thread's processor time: other helpers' builds share the cores, so wall time is noisy.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 /// Places the camera and the sprites: all sprites inside the view, in a fixed pseudo-random layout.
-void BuildScene(Scene& s, const std::string& mapPath, Camera*& camera, TileMap*& map) {
+void BuildScene(Scene& s, const std::string& mapPath, int sprites, Camera*& camera, TileMap*& map) {
     GameObject* cam = s.CreateObject("Main Camera");
     cam->tag = "MainCamera";
     cam->transform().SetPosition({TILE * 20.0f, TILE * 20.0f, -10.0f});
@@ -80,7 +92,7 @@ void BuildScene(Scene& s, const std::string& mapPath, Camera*& camera, TileMap*&
         seed = seed * 1103515245u + 12345u;
         return static_cast<float>((seed >> 8) % 10000u) / 10000.0f * range;
     };
-    for (int i = 0; i < SPRITES; ++i) {
+    for (int i = 0; i < sprites; ++i) {
         GameObject* go = s.CreateObject("Sprite");
         go->transform().SetPosition({TILE * 20.0f - 220.0f + next(440.0f), TILE * 20.0f - 150.0f + next(300.0f), 0.0f});
         if (i % 3 == 0) go->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
@@ -91,7 +103,7 @@ void BuildScene(Scene& s, const std::string& mapPath, Camera*& camera, TileMap*&
     }
 }
 
-Figures Measure(int columns, int frames) {
+Figures Measure(int columns, int sprites, int frames) {
     EngineConfig config;
     config.dataPath = TAPWAY_ASSET_DIR;
     Engine engine(config);
@@ -108,7 +120,7 @@ Figures Measure(int columns, int frames) {
     Camera* camera = nullptr;
     TileMap* map = nullptr;
     const std::string path = WriteMap(columns);
-    engine.LoadSceneNow("bench", 0, [&](Scene& s) { BuildScene(s, path, camera, map); });
+    engine.LoadSceneNow("bench", 0, [&](Scene& s) { BuildScene(s, path, sprites, camera, map); });
     const Vector3 home = camera->transform().position();
     Figures f;
     std::vector<double> draws;
@@ -117,24 +129,29 @@ Figures Measure(int columns, int frames) {
         camera->transform().SetPosition({home.x + SWAY * (phase < 0.5f ? phase : 1.0f - phase), home.y, home.z});
         engine.RunFrame();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
         DrawList list;
         engine.CollectDrawList(list);
+        const double submitCpu = ThreadCpuMs() - cpuStart;
         const double submit = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         sdl->Present(list, camera->backgroundColor, "");
         if (i < WARM_UP_FRAMES) continue;
+        const SdlFrameTimes& t = sdl->lastTimes();
         f.submitMs += submit;
-        f.drawMs += sdl->lastTimes().drawMs;
-        f.presentMs += sdl->lastTimes().presentMs;
-        f.worstDrawMs = std::max(f.worstDrawMs, sdl->lastTimes().drawMs);
+        f.drawMs += t.drawMs;
+        f.presentMs += t.presentMs;
+        f.submitCpuMs += submitCpu;
+        f.drawCpuMs += t.drawCpuMs;
+        f.presentCpuMs += t.presentCpuMs;
+        f.worstDrawMs = std::max(f.worstDrawMs, t.drawMs);
         f.quadsDrawn = sdl->lastQuadCount();
-        f.tiles = static_cast<int>(list.quads.size()) - SPRITES;
+        f.tiles = static_cast<int>(list.quads.size()) - sprites;
     }
     const double n = frames;
-    f.submitMs /= n;
-    f.drawMs /= n;
-    f.presentMs /= n;
-    std::printf("%7d  %9d  %7d  %10.3f  %8.3f  %10.3f  %9.3f  %8.3f\n", columns, f.tiles, f.quadsDrawn, f.submitMs,
-                f.drawMs, f.presentMs, f.submitMs + f.drawMs + f.presentMs, f.worstDrawMs);
+    for (double* v : {&f.submitMs, &f.drawMs, &f.presentMs, &f.submitCpuMs, &f.drawCpuMs, &f.presentCpuMs}) *v /= n;
+    std::printf("%7d %6d %6d |%7.3f %6.3f %8.3f %6.3f |%7.3f %6.3f %8.3f |%7.3f\n", columns, f.tiles, f.quadsDrawn,
+                f.submitMs, f.drawMs, f.presentMs, f.submitMs + f.drawMs + f.presentMs, f.submitCpuMs, f.drawCpuMs,
+                f.presentCpuMs, f.worstDrawMs);
     std::fflush(stdout);
     return f;
 }
@@ -147,22 +164,25 @@ int main(int argc, char** argv) {
     const char* variant = std::getenv("TAPWAY_ART");  // the game picks 2x for a 960-wide screen
     SpriteToolkit::SetAssetPlatform(variant ? variant : "2x");
     int frames = DEFAULT_FRAMES;
+    int sprites = DEFAULT_SPRITES;
     std::vector<int> widths;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         const int value = std::atoi(argv[i + 1]);
         if (flag == "--frames" && value > 0) frames = value;
+        else if (flag == "--sprites" && value >= 0) sprites = value;
         else if (flag == "--columns" && value > 0) widths.push_back(value);
         else {
-            std::fprintf(stderr, "usage: render_bench [--frames N] [--columns N]...\n");
+            std::fprintf(stderr, "usage: render_bench [--frames N] [--sprites N] [--columns N]...\n");
             return 2;
         }
     }
     if (widths.empty()) widths = {200, 2000};
     std::printf("render_bench: %dx%d, software renderer, SDL_VIDEODRIVER=%s, %s art, %d rows, %d sprites, %d frames\n",
                 SCREEN_WIDTH, SCREEN_HEIGHT, std::getenv("SDL_VIDEODRIVER"), SpriteToolkit::assetPlatform().c_str(),
-                MAP_ROWS, SPRITES, frames);
-    std::printf("columns  tiles sub  drawn  submit ms   draw ms  present ms   total ms  worst draw\n");
-    for (int w : widths) Measure(w, frames);
+                MAP_ROWS, sprites, frames);
+    std::printf("                      | wall ms per frame             | thread cpu ms per frame | wall ms\n");
+    std::printf("columns  tiles  quads | submit   draw  present  total | submit   draw  present | worst draw\n");
+    for (int w : widths) Measure(w, sprites, frames);
     return 0;
 }

@@ -120,6 +120,44 @@ TEST_F(SdlBackendTest, ScreenshotShowsQuadsSortedCulledAndFilled) {
     EXPECT_GE(colours.size(), 4u);
 }
 
+TEST_F(SdlBackendTest, FlippedAndTurnedFramesKeepTheirPlace) {
+    // A 3x1 frame: transparent, red, green. Only the visible part is drawn; it must stay put.
+    const unsigned char rgba[] = {0, 0, 0, 0, 255, 0, 0, 255, 0, 255, 0, 255};
+    const std::string png = TempPath("margin.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), 3, 1, 4, rgba, 12), 0);
+    const int id = AtlasRegistry::Instance().Add("sdl-margin", png, {})->id();
+    struct Case {
+        const char* what;
+        bool flipX;
+        float rotation;
+        Pixel left, middle, right;
+    };
+    const Pixel black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0};
+    const Case cases[] = {
+        {"plain", false, 0.0f, black, red, green},
+        {"flipped", true, 0.0f, green, red, black},
+        {"turned half round", false, 180.0f, green, red, black},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.view = Rect{0.0f, 0.0f, 96.0f, 64.0f};
+        DrawQuad q;
+        q.texture = id;
+        q.source = Rect{0.0f, 0.0f, 3.0f, 1.0f};
+        q.center = {48.0f, 32.0f};
+        q.size = {30.0f, 10.0f};
+        q.flipX = c.flipX;
+        q.rotation = c.rotation;
+        list.quads = {q};
+        stbi_image_free(shot);
+        shot = nullptr;
+        Shoot(list);
+        EXPECT_TRUE(Same(At(38, 32), c.left)) << c.what;
+        EXPECT_TRUE(Same(At(48, 32), c.middle)) << c.what;
+        EXPECT_TRUE(Same(At(58, 32), c.right)) << c.what;
+    }
+}
+
 TEST_F(SdlBackendTest, UnwritableScreenshotFailsWithoutCrashing) {
     DrawList list;
     EXPECT_FALSE(backend->Present(list, Color{}, "/nonexistent-folder/shot.png"));

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "engine/render/AtlasRegistry.h"
 #include "engine/render/DrawOrder.h"
@@ -20,6 +21,13 @@ constexpr int RGBA_CHANNELS = 4;
 
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// This thread's processor time in milliseconds.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
@@ -104,8 +112,10 @@ SdlRenderBackend::SdlRenderBackend(SDL_Window* window, SDL_Renderer* renderer)
     : window_(window), renderer_(renderer) {}
 
 SdlRenderBackend::~SdlRenderBackend() {
-    for (Texture& t : textures_)
+    for (Texture& t : textures_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
+        if (t.solid) SDL_DestroyTexture(t.solid);
+    }
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -145,6 +155,7 @@ SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
     }
     t.alpha.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
     for (std::size_t i = 0; i < t.alpha.size(); ++i) t.alpha[i] = pixels[i * RGBA_CHANNELS + 3];
+    MakeSolidTwin(t, pixels);
     // In the renderer's own format the software renderer blends with its fast blitters.
     const Uint32 format = NativeFormat(renderer_);
     const int pitch = t.width * RGBA_CHANNELS;
@@ -163,23 +174,52 @@ SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
     return t.texture ? &t : nullptr;
 }
 
-bool SdlRenderBackend::IsOpaque(Texture& t, const SDL_Rect& src) {
+void SdlRenderBackend::MakeSolidTwin(Texture& t, const unsigned char* rgba) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+    const Uint32 format = SDL_GetWindowPixelFormat(window_);
+    if (SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_ALPHA(format)) return;
+    const int pitch = t.width * RGBA_CHANNELS;
+    std::vector<unsigned char> converted(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(t.height));
+    if (SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, converted.data(), pitch) != 0)
+        return;
+    t.solid = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
+    if (!t.solid) return;
+    SDL_UpdateTexture(t.solid, nullptr, converted.data(), pitch);
+    SDL_SetTextureBlendMode(t.solid, SDL_BLENDMODE_NONE);
+}
+
+const SdlRenderBackend::Trim& SdlRenderBackend::TrimOf(Texture& t, const SDL_Rect& src) {
     const auto key = static_cast<std::uint64_t>(static_cast<std::uint16_t>(src.x)) << 48 |
                      static_cast<std::uint64_t>(static_cast<std::uint16_t>(src.y)) << 32 |
                      static_cast<std::uint64_t>(static_cast<std::uint16_t>(src.w)) << 16 |
                      static_cast<std::uint16_t>(src.h);
-    const auto cached = t.opaque.find(key);
-    if (cached != t.opaque.end()) return cached->second;
-    bool opaque = src.x >= 0 && src.y >= 0 && src.x + src.w <= t.width && src.y + src.h <= t.height;
-    for (int y = src.y; opaque && y < src.y + src.h; ++y)
-        for (int x = src.x; opaque && x < src.x + src.w; ++x)
-            opaque = t.alpha[static_cast<std::size_t>(y * t.width + x)] == 255;
-    t.opaque.emplace(key, opaque);
-    return opaque;
+    const auto cached = t.trims.find(key);
+    if (cached != t.trims.end()) return cached->second;
+    Trim trim;
+    const int x0 = std::max(src.x, 0), y0 = std::max(src.y, 0);
+    const int x1 = std::min(src.x + src.w, t.width), y1 = std::min(src.y + src.h, t.height);
+    int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (t.alpha[static_cast<std::size_t>(y * t.width + x)] == 0) continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX >= minX) {
+        trim.box = SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+        trim.opaque = true;
+        for (int y = minY; trim.opaque && y <= maxY; ++y)
+            for (int x = minX; trim.opaque && x <= maxX; ++x)
+                trim.opaque = t.alpha[static_cast<std::size_t>(y * t.width + x)] == 255;
+    }
+    return t.trims.emplace(key, trim).first->second;
 }
 
 bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const std::string& screenshotPath) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMs();
     Viewport vp;
     vp.width = static_cast<float>(screenWidth());
     vp.height = static_cast<float>(screenHeight());
@@ -201,10 +241,13 @@ bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const s
     }
     SDL_RenderFlush(renderer_);
     times_.drawMs = MsSince(start);
+    const double cpuDrawn = ThreadCpuMs();
+    times_.drawCpuMs = cpuDrawn - cpuStart;
     const auto presentStart = std::chrono::steady_clock::now();
     const bool shotOk = screenshotPath.empty() || WriteScreenshot(screenshotPath);
     SDL_RenderPresent(renderer_);
     times_.presentMs = MsSince(presentStart);
+    times_.presentCpuMs = ThreadCpuMs() - cpuDrawn;
     return shotOk;
 }
 
@@ -226,24 +269,39 @@ void SdlRenderBackend::Draw(const DrawQuad& q, const Viewport& vp) {
         const float x0 = std::round(dst.x), y0 = std::round(dst.y);
         dst = SDL_FRect{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
     }
-    const SDL_Color c = ToSdl(q.color);
     ++lastQuads_;
-    if (!tex) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+    if (tex) {
+        DrawFrame(q, *tex, dst);
         return;
     }
+    const SDL_Color c = ToSdl(q.color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+}
+
+void SdlRenderBackend::DrawFrame(const DrawQuad& q, Texture& tex, const SDL_FRect& dst) {
     const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
                        static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
+    if (src.w <= 0 || src.h <= 0) return;
+    const Trim& trim = TrimOf(tex, src);
+    if (trim.box.w == 0) return;
+    // The trimmed part's place in dst; a flipped frame mirrors its margins.
+    const float sx = dst.w / static_cast<float>(src.w);
+    const float sy = dst.h / static_cast<float>(src.h);
+    const int left = trim.box.x - src.x, right = src.x + src.w - trim.box.x - trim.box.w;
+    const int top = trim.box.y - src.y, bottom = src.y + src.h - trim.box.y - trim.box.h;
+    const SDL_FRect part{dst.x + static_cast<float>(q.flipX ? right : left) * sx,
+                         dst.y + static_cast<float>(q.flipY ? bottom : top) * sy,
+                         static_cast<float>(trim.box.w) * sx, static_cast<float>(trim.box.h) * sy};
+    const SDL_FPoint pivot{dst.x + dst.w * 0.5f - part.x, dst.y + dst.h * 0.5f - part.y};
     int flip = SDL_FLIP_NONE;
     if (q.flipX) flip |= SDL_FLIP_HORIZONTAL;
     if (q.flipY) flip |= SDL_FLIP_VERTICAL;
-    // Copying an opaque frame instead of blending it halves the software renderer's work.
-    const bool opaque = c.a == 255 && IsOpaque(*tex, src);
-    SDL_SetTextureBlendMode(tex->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex->texture, c.a);
-    SDL_RenderCopyExF(renderer_, tex->texture, &src, &dst, -static_cast<double>(q.rotation), nullptr,
+    const SDL_Color c = ToSdl(q.color);
+    SDL_Texture* texture = c.a == 255 && trim.opaque && tex.solid ? tex.solid : tex.texture;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyExF(renderer_, texture, &trim.box, &part, -static_cast<double>(q.rotation), &pivot,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -274,7 +332,6 @@ void SdlRenderBackend::DrawGeometry(const DrawQuad& q, const Texture* tex, const
         vertices_.push_back(vertex(outline_[i + 1]));
     }
     if (tex) {
-        SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex->texture, 255);
     }

@@ -13,9 +13,12 @@
 
 namespace tw {
 
+/// Wall-clock and this thread's processor time of the last Present.
 struct SdlFrameTimes {
     double drawMs = 0.0;     ///< sorting, culling, drawing (the software renderer's rasterising)
     double presentMs = 0.0;  ///< SDL_RenderPresent (and the screenshot when one was asked for)
+    double drawCpuMs = 0.0;  ///< as drawMs, without the time other processes took the core
+    double presentCpuMs = 0.0;
 };
 
 class SdlRenderBackend : public RenderBackend {
@@ -38,13 +41,22 @@ public:
 
 private:
     SdlRenderBackend(SDL_Window* window, SDL_Renderer* renderer);
+    /// The visible part of a source rectangle: drawing only it skips the blending of
+    /// transparent margins.
+    struct Trim {
+        SDL_Rect box{0, 0, 0, 0};  ///< pixels with alpha > 0; empty when there are none
+        bool opaque = false;       ///< every pixel of `box` is opaque
+    };
     struct Texture {
         SDL_Texture* texture = nullptr;
+        /// The software renderer's copy in the window's own format, drawn without blending
+        /// where a frame is opaque: a plain row copy instead of a blend per pixel.
+        SDL_Texture* solid = nullptr;
         int width = 0;
         int height = 0;
         bool tried = false;
         std::vector<unsigned char> alpha;                ///< one byte per pixel
-        std::unordered_map<std::uint64_t, bool> opaque;  ///< by source rectangle
+        std::unordered_map<std::uint64_t, Trim> trims;  ///< by source rectangle
     };
     /// Screen placement of the current frame.
     struct Viewport {
@@ -54,11 +66,13 @@ private:
         SDL_FPoint ToScreen(Vector2 world) const;
     };
     Texture* TextureFor(int id);
-    /// Whether every pixel of `src` is opaque (then it is copied, not blended).
-    static bool IsOpaque(Texture& t, const SDL_Rect& src);
+    static const Trim& TrimOf(Texture& t, const SDL_Rect& src);
     void Draw(const DrawQuad& q, const Viewport& vp);
+    void DrawFrame(const DrawQuad& q, Texture& tex, const SDL_FRect& dst);
     void DrawGeometry(const DrawQuad& q, const Texture* tex, const Viewport& vp);
     bool WriteScreenshot(const std::string& path);
+
+    void MakeSolidTwin(Texture& t, const unsigned char* rgba);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
