@@ -150,6 +150,7 @@ TEST(TmxLoader, EachBadInputGivesOneLineNamingTheFileAndTheFault) {
         {"no_layers.tmx", "the map has no tile layer"},
         {"gid_outside.tmx", "gid 200 at Tiled cell (2, 1) is outside the tile set (gids 1 to 20)"},
         {"infinite.tmx", "the map is infinite"},
+        {"too_large.tmx", "the map is 100000x4 tiles; maps are 1 to 4096 tiles wide and high"},
     };
     for (const BadInput& c : cases) {
         SCOPED_TRACE(c.file);

@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <algorithm>
 
 namespace tw {
 
@@ -13,6 +15,8 @@ namespace {
 
 constexpr std::size_t BYTES_PER_GID = 4;
 constexpr int ZLIB_OR_GZIP_WINDOW = 15 + 32;  // inflate detects either header
+constexpr std::size_t MAX_INFLATE_RATIO = 1032;
+constexpr std::size_t INFLATE_SLACK = 64;
 constexpr unsigned char BASE64_INVALID = 0xFF;
 constexpr unsigned char BASE64_PAD = 0xFE;
 
@@ -44,7 +48,6 @@ std::string TileDataDecoder::Decode(const std::string& encoding, const std::stri
                                     const char* text, std::size_t count,
                                     std::vector<std::uint32_t>& gids) {
     gids.clear();
-    gids.reserve(count);
     if (encoding == "csv") {
         if (!compression.empty())
             return "compression '" + compression + "' cannot be combined with CSV encoding";
@@ -57,7 +60,11 @@ std::string TileDataDecoder::Decode(const std::string& encoding, const std::stri
 
 std::string TileDataDecoder::DecodeCsv(const char* text, std::size_t count,
                                        std::vector<std::uint32_t>& gids) {
-    gids.assign(count, 0);
+    // Each value but the last takes at least two characters: a layer larger than that cannot be
+    // filled, and is not allocated for.
+    const std::size_t possible = std::strlen(text) / 2 + 1;
+    const std::size_t capacity = std::min(count, possible);
+    gids.assign(capacity, 0);
     std::uint32_t* out = gids.data();
     std::size_t n = 0;
     const char* p = text;
@@ -76,7 +83,7 @@ std::string TileDataDecoder::DecodeCsv(const char* text, std::size_t count,
                 return Format("CSV value at position %zu (tile %zu) is too large",
                               static_cast<std::size_t>(p - text), n + 1);
         }
-        if (n < count) out[n] = static_cast<std::uint32_t>(value);
+        if (n < capacity) out[n] = static_cast<std::uint32_t>(value);
         ++n;
         while (IsSpace(*p)) ++p;
         if (*p == ',') ++p;
@@ -102,6 +109,7 @@ std::string TileDataDecoder::DecodeBase64(const std::string& compression, const 
     if (bytes.size() != count * BYTES_PER_GID)
         return Format("layer data holds %zu tiles but the layer has %zu cells",
                       bytes.size() / BYTES_PER_GID, count);
+    gids.reserve(count);
     for (std::size_t i = 0; i < bytes.size(); i += BYTES_PER_GID) {
         gids.push_back(static_cast<std::uint32_t>(bytes[i]) |
                        static_cast<std::uint32_t>(bytes[i + 1]) << 8 |
@@ -137,6 +145,9 @@ bool TileDataDecoder::Base64(const char* text, std::vector<unsigned char>& out) 
 
 std::string TileDataDecoder::Inflate(const std::vector<unsigned char>& in, std::size_t expectedBytes,
                                      std::vector<unsigned char>& out) {
+    // Deflate expands at most about 1032 : 1, so shorter data cannot fill the layer.
+    if (expectedBytes > in.size() * MAX_INFLATE_RATIO + INFLATE_SLACK)
+        return "compressed layer data is corrupt or cut short";
     out.assign(expectedBytes + 1, 0);  // one spare byte shows data longer than the layer
     z_stream zs{};
     if (inflateInit2(&zs, ZLIB_OR_GZIP_WINDOW) != Z_OK) return "zlib could not be initialised";

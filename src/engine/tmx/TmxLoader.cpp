@@ -22,6 +22,13 @@ namespace {
 // Tiled keeps the flip and rotation flags in the top four bits of a gid.
 constexpr std::uint32_t GID_MASK = 0x0FFFFFFFu;
 constexpr int EMPTY = -1;
+// Bounds that keep a broken or hostile file from asking for absurd amounts of memory; real levels
+// are a few hundred tiles wide.
+constexpr int MAX_MAP_SIDE = 4096;
+constexpr int MAX_TILE_PIXELS = 1024;
+constexpr int MAX_TILE_COUNT = 1 << 16;
+constexpr long long MAX_IMAGE_PIXELS = 1 << 20;
+constexpr int MAX_FIRST_GID = static_cast<int>(GID_MASK) - MAX_TILE_COUNT;
 
 using Fault = std::string;  // empty: no fault
 
@@ -70,24 +77,36 @@ std::string ClassOf(const pugi::xml_node& node) {
     return c ? c.as_string() : node.attribute("type").as_string();
 }
 
+bool InRange(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
+
+/// Tiles per row and in all of an image, for tile sets that do not say (old Tiled files).
+long long TilesAlong(const pugi::xml_attribute& imageSize, const TileSetInfo& info, int tileSize) {
+    const long long pixels = std::clamp<long long>(imageSize.as_llong(), 0, MAX_IMAGE_PIXELS);
+    return (pixels - 2LL * info.margin + info.spacing) / (tileSize + info.spacing);
+}
+
 Fault ReadTileSetBody(const pugi::xml_node& ts, TileSetInfo& info) {
     info.name = ts.attribute("name").as_string();
     info.tileWidth = ts.attribute("tilewidth").as_int();
     info.tileHeight = ts.attribute("tileheight").as_int();
     info.margin = ts.attribute("margin").as_int();
     info.spacing = ts.attribute("spacing").as_int();
-    info.tileCount = ts.attribute("tilecount").as_int();
-    info.columns = ts.attribute("columns").as_int();
+    if (!InRange(info.tileWidth, 1, MAX_TILE_PIXELS) || !InRange(info.tileHeight, 1, MAX_TILE_PIXELS))
+        return Format("has tiles of %dx%d pixels; tiles are 1 to %d pixels wide and high",
+                      info.tileWidth, info.tileHeight, MAX_TILE_PIXELS);
+    if (!InRange(info.margin, 0, MAX_TILE_PIXELS) || !InRange(info.spacing, 0, MAX_TILE_PIXELS))
+        return Format("has a margin or spacing outside 0 to %d pixels", MAX_TILE_PIXELS);
     const pugi::xml_node image = ts.child("image");
     info.imagePath = image.attribute("source").as_string();
-    const int stride = info.tileWidth + info.spacing;
-    if (info.columns <= 0 && stride > 0)
-        info.columns = (image.attribute("width").as_int() - 2 * info.margin + info.spacing) / stride;
-    if (info.tileCount <= 0 && info.tileHeight + info.spacing > 0)
-        info.tileCount = info.columns * ((image.attribute("height").as_int() - 2 * info.margin +
-                                          info.spacing) / (info.tileHeight + info.spacing));
-    if (info.tileWidth <= 0 || info.tileHeight <= 0) return "has no tile size";
-    if (info.tileCount <= 0 || info.columns <= 0) return "has no tiles (tilecount and columns missing)";
+    long long columns = ts.attribute("columns").as_llong();
+    if (columns <= 0) columns = TilesAlong(image.attribute("width"), info, info.tileWidth);
+    long long count = ts.attribute("tilecount").as_llong();
+    if (count <= 0) count = columns * TilesAlong(image.attribute("height"), info, info.tileHeight);
+    if (!InRange(count, 1, MAX_TILE_COUNT) || !InRange(columns, 1, MAX_TILE_COUNT))
+        return Format("has %lld tiles in %lld columns; a tile set has 1 to %d tiles", count, columns,
+                      MAX_TILE_COUNT);
+    info.tileCount = static_cast<int>(count);
+    info.columns = static_cast<int>(columns);
     info.classes.assign(static_cast<std::size_t>(info.tileCount), std::string());
     for (pugi::xml_node tile : ts.children("tile")) {
         const int id = tile.attribute("id").as_int(-1);
@@ -107,7 +126,7 @@ Fault ReadTileSet(const pugi::xml_node& map, const std::filesystem::path& mapDir
                       static_cast<int>(count));
     const pugi::xml_node ref = map.child("tileset");
     info.firstGid = ref.attribute("firstgid").as_int(0);
-    if (info.firstGid < 1) return "the map has a tile set without a valid firstgid";
+    if (!InRange(info.firstGid, 1, MAX_FIRST_GID)) return "the map has a tile set without a valid firstgid";
     const std::string source = ref.attribute("source").as_string();
     if (source.empty()) {
         const Fault f = ReadTileSetBody(ref, info);
@@ -148,7 +167,9 @@ Fault ReadTileLayer(const pugi::xml_node& node, TileMapData& map) {
     layer.visible = node.attribute("visible").as_int(1) != 0;
     layer.opacity = node.attribute("opacity").as_float(1.0f);
     const std::string what = "layer " + Quoted(layer.info.name) + ": ";
-    if (layer.info.width <= 0 || layer.info.height <= 0) return what + "has no size";
+    if (!InRange(layer.info.width, 1, MAX_MAP_SIDE) || !InRange(layer.info.height, 1, MAX_MAP_SIDE))
+        return what + Format("is %dx%d tiles; layers are 1 to %d tiles wide and high",
+                             layer.info.width, layer.info.height, MAX_MAP_SIDE);
     const int w = layer.info.width;
     const int h = layer.info.height;
     std::vector<std::uint32_t> gids;
@@ -207,8 +228,12 @@ Fault ReadMapHeader(const pugi::xml_node& map, TileMapData& out) {
     out.height = map.attribute("height").as_int();
     out.tileWidth = map.attribute("tilewidth").as_int();
     out.tileHeight = map.attribute("tileheight").as_int();
-    if (out.width <= 0 || out.height <= 0) return "the map has no size (width and height)";
-    if (out.tileWidth <= 0 || out.tileHeight <= 0) return "the map has no tile size";
+    if (!InRange(out.width, 1, MAX_MAP_SIDE) || !InRange(out.height, 1, MAX_MAP_SIDE))
+        return Format("the map is %dx%d tiles; maps are 1 to %d tiles wide and high", out.width,
+                      out.height, MAX_MAP_SIDE);
+    if (!InRange(out.tileWidth, 1, MAX_TILE_PIXELS) || !InRange(out.tileHeight, 1, MAX_TILE_PIXELS))
+        return Format("the map has tiles of %dx%d pixels; tiles are 1 to %d pixels", out.tileWidth,
+                      out.tileHeight, MAX_TILE_PIXELS);
     return {};
 }
 
