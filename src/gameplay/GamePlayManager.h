@@ -51,7 +51,7 @@ public:
     Event<std::string, Vector2, Vector2> TileIdEvent;
     MainFunction mainFunction = nullptr;
 
-    // Fields named by the design; public where tests and other Parts read them.
+    // The cell of the latest lookup (probe, pass-through query, coin effect, magnet).
     int tileX = 0;
     int tileY = 0;
 

@@ -1,0 +1,50 @@
+// The real game scene, start to finish on the null backends: start-up, menu, a level (the fixture
+// map flow.tmx), the goal, the score panel, the advert and back to the menu, without an error line.
+#include <gtest/gtest.h>
+
+#include "../gameplay/GameplayTestScene.h"
+#include "content/Content.h"
+#include "engine/box2d/PhysicsWorld.h"
+
+namespace tw {
+namespace {
+
+using testing_gameplay::RunUntil;
+
+TEST(GameRunTest, FromTheMenuIntoALevelAndBackWithoutErrors) {
+    Engine engine{EngineConfig{}};
+    InstallBox2DPhysics(engine);
+    // Registered first, so it wins over the game's own level files.
+    engine.RegisterResolver([](const std::string& name) -> SceneBuilder {
+        if (name.rfind(LoadLevelManager::LEVEL_SCENE_PREFIX, 0) != 0) return {};
+        return [name](Scene& s) { content::BuildLevelScene(s, name, testing_gameplay::Fixture("flow.tmx")); };
+    });
+    ::testing::internal::CaptureStderr();
+    content::RegisterScenes();
+    engine.LoadScene(0);
+    engine.RunFrame();
+    MainManager* main = MainManager::Instance();
+    ASSERT_NE(main, nullptr) << "the start-up scene hands over to the game scene";
+    ASSERT_EQ(main->mainState, MainState::MENU);
+
+    GameDataManager::Instance()->SetCurrentLevel(2);
+    main->SetMainState(MainState::GAME);
+    GamePlayManager* gameplay = GamePlayManager::Instance();
+    const bool scored = RunUntil(engine, [&] { return gameplay->currentState() == GamePlayState::SCORE_PANEL; },
+                                 60 * 30);
+    const GamePlayState reached = gameplay->currentState();
+    if (scored) {
+        main->ShowAd("MENU");
+        RunUntil(engine, [&] { return main->mainState == MainState::MENU && !main->StateRoot(MainState::FADE_TRANSITION)->activeSelf(); },
+                 60 * 10);
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(scored) << "the character did not reach the goal; state " << static_cast<int>(reached) << "\n" << log;
+    EXPECT_EQ(main->mainState, MainState::MENU);
+    EXPECT_TRUE(main->StateRoot(MainState::MENU)->activeSelf());
+    EXPECT_FALSE(main->StateRoot(MainState::GAME)->activeSelf());
+    EXPECT_EQ(log.find("error"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace tw
