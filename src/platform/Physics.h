@@ -108,9 +108,10 @@ private:
     Vector2 size_{24.0f, 24.0f};
 };
 
-/// A polyline collider (ground runs of a tile map). A loop is solid from outside whatever the
-/// order of its points; an open chain is solid only on the right of its direction (with y up, a
-/// floor runs right to left), so ground is built from closed loops.
+/// A polyline collider (ground runs of a tile map). It stops shapes on the right of its direction
+/// (y up) and lets them through from the left: a loop counter-clockwise around solid ground is
+/// solid from every side, a clockwise loop holds things inside a cavity, and an open floor runs
+/// right to left. Ground is built from closed loops.
 class ChainCollider2D : public Collider2D {
 public:
     ChainCollider2D() = default;

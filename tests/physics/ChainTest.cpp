@@ -16,50 +16,69 @@ std::vector<Vector2> Reversed(std::vector<Vector2> v) {
     return v;
 }
 
-enum class Floor { LoopCounterClockwise, LoopClockwise, OpenRightToLeft };
+// A floor slab outlined counter-clockwise (solid ground), and a room outlined clockwise (the
+// hollow inside a cavity, as the tile map outlines holes).
+std::vector<Vector2> Slab() { return TileRunLoop(-5 * TILE, 5 * TILE, -TILE, 0.0f, TILE); }
+std::vector<Vector2> Room() { return Reversed(TileRunLoop(-5 * TILE, 5 * TILE, -TILE, 4 * TILE, TILE)); }
+const std::vector<Vector2> FLOOR_RIGHT_TO_LEFT{{5 * TILE, 0.0f}, {0.0f, 0.0f}, {-5 * TILE, 0.0f}};
 
-struct FloorCase {
-    Floor floor;
+struct DropCase {
     const char* label;
+    std::vector<Vector2> points;
+    bool loop;
+    float dropFrom;
+    float restY;  // where the box's centre ends; below -TILE * 3 means it fell out
 };
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.label; }
 
-GameObject* AddFloor(Scene& s, Floor f) {
-    const std::vector<Vector2> loop = TileRunLoop(-5 * TILE, 5 * TILE, -TILE, 0.0f, TILE);
-    switch (f) {
-        case Floor::LoopCounterClockwise: return AddChain(s, loop, true);
-        case Floor::LoopClockwise: return AddChain(s, Reversed(loop), true);
-        case Floor::OpenRightToLeft: return AddChain(s, {{5 * TILE, 0.0f}, {0.0f, 0.0f}, {-5 * TILE, 0.0f}}, false);
-    }
-    return nullptr;
-}
+class ChainDropTest : public PhysicsScene, public ::testing::WithParamInterface<DropCase> {};
 
-class FloorTest : public PhysicsScene, public ::testing::WithParamInterface<FloorCase> {};
-
-// The orientation trap: the wrong winding lets a falling box through the floor.
-TEST_P(FloorTest, ABoxDroppedFromAboveLandsOnTop) {
+// The orientation trap: a chain stops a box only on its right side, so the winding decides
+// whether ground holds.
+TEST_P(ChainDropTest, TheWindingDecidesWhereABoxComesToRest) {
+    const DropCase dc = GetParam();
     GameObject* box = nullptr;
     Build([&](Scene& s) {
-        AddFloor(s, GetParam().floor);
-        box = AddBox(s, {TILE * 0.5f, 100.0f}, {BOX, BOX});
+        AddChain(s, dc.points, dc.loop);
+        box = AddBox(s, {TILE * 0.5f, dc.dropFrom}, {BOX, BOX});
     });
-    RunSteps(100);
-    EXPECT_NEAR(box->transform().position().y, BOX * 0.5f, 1.0f);
+    RunSteps(120);
+    if (dc.restY < -3 * TILE) {
+        EXPECT_LT(box->transform().position().y, -3 * TILE);
+    } else {
+        EXPECT_NEAR(box->transform().position().y, dc.restY, 1.0f);
+    }
 }
 
-// A loop is solid from below as well: a box thrown up at the floor's underside stops there. An open
-// chain is solid on one side only: the box goes up through it (and is pushed out on top).
-TEST_P(FloorTest, FromBelowALoopIsSolidAndAnOpenChainIsNot) {
-    const bool loop = GetParam().floor != Floor::OpenRightToLeft;
+INSTANTIATE_TEST_SUITE_P(
+    Windings, ChainDropTest,
+    ::testing::Values(DropCase{"SlabFromAbove", Slab(), true, 100.0f, BOX * 0.5f},
+                      DropCase{"SlabGivenClockwiseLetsItIn", Reversed(Slab()), true, 100.0f, -TILE + BOX * 0.5f},
+                      DropCase{"RoomHoldsFromInside", Room(), true, 2 * TILE, -TILE + BOX * 0.5f},
+                      DropCase{"RoomLetsInFromAbove", Room(), true, 8 * TILE, -TILE + BOX * 0.5f},
+                      DropCase{"OpenFloorRightToLeft", FLOOR_RIGHT_TO_LEFT, false, 100.0f, BOX * 0.5f},
+                      DropCase{"OpenFloorLeftToRightLetsItThrough", Reversed(FLOOR_RIGHT_TO_LEFT), false,
+                               100.0f, -1000.0f}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+using ChainTest = PhysicsScene;
+
+class FromBelowTest : public PhysicsScene, public ::testing::WithParamInterface<bool> {};
+
+// A slab is solid from below too: a box thrown up at its underside stops there and hears Enter
+// with the normal pointing down at it. An open floor lets it up through (and out on top).
+TEST_P(FromBelowTest, ASlabIsSolidFromBelowAndAnOpenFloorIsNot) {
+    const bool slab = GetParam();
     GameObject* box = nullptr;
     ContactLog* log = nullptr;
     Build([&](Scene& s) {
-        AddFloor(s, GetParam().floor);
+        AddChain(s, slab ? Slab() : FLOOR_RIGHT_TO_LEFT, slab);
         box = AddBox(s, {0.0f, -100.0f}, {BOX, BOX});
         log = box->AddComponent<ContactLog>();
     });
     box->GetComponent<Rigidbody2D>()->SetVelocity({0.0f, 600.0f});
     RunSteps(20);
-    if (!loop) {
+    if (!slab) {
         EXPECT_GT(box->transform().position().y, BOX);
         return;
     }
@@ -68,11 +87,8 @@ TEST_P(FloorTest, FromBelowALoopIsSolidAndAnOpenChainIsNot) {
     EXPECT_LT(box->transform().position().y, -TILE - BOX * 0.5f + 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Floors, FloorTest,
-                         ::testing::Values(FloorCase{Floor::LoopCounterClockwise, "LoopCounterClockwise"},
-                                           FloorCase{Floor::LoopClockwise, "LoopClockwise"},
-                                           FloorCase{Floor::OpenRightToLeft, "OpenRightToLeft"}),
-                         [](const auto& p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(Grounds, FromBelowTest, ::testing::Values(true, false),
+                         [](const auto& p) { return std::string(p.param ? "Slab" : "OpenFloor"); });
 
 // Drives a body the way the player runs: a force each step and the whole velocity clamped.
 class Runner : public Component {
@@ -93,6 +109,7 @@ struct SeamCase {
     float startX;  // where the box lands relative to a seam
     const char* label;
 };
+void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.label; }
 
 class SeamTest : public PhysicsScene, public ::testing::WithParamInterface<SeamCase> {};
 
@@ -138,8 +155,6 @@ INSTANTIATE_TEST_SUITE_P(Grounds, SeamTest,
                                            SeamCase{Ground::TileLoop, 11.0f, "LoopLandingMidTile"},
                                            SeamCase{Ground::BoxPerTile, 0.0f, "BoxPerTileControl"}),
                          [](const auto& p) { return std::string(p.param.label); });
-
-using ChainTest = PhysicsScene;
 
 TEST_F(ChainTest, TooFewDistinctPointsMakeNoShape) {
     GameObject* box = nullptr;

@@ -38,6 +38,7 @@ struct RayCase {
     const char* expected;  // object name, "" for no hit
     float hitX;
 };
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.label; }
 
 int MaskOf(const char* name) {
     if (std::string(name).empty()) return Physics2D::ALL_LAYERS;

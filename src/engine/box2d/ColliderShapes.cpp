@@ -22,12 +22,6 @@ b2Vec2 ToBodySpace(const Frame& frame, Vector3 world) {
     return units::ToMetres(local);
 }
 
-float SignedArea(const std::vector<b2Vec2>& v) {
-    float twice = 0.0f;
-    for (std::size_t i = 0; i < v.size(); ++i) twice += b2Cross(v[i], v[(i + 1) % v.size()]);
-    return twice * 0.5f;
-}
-
 std::vector<b2Vec2> DistinctPoints(const ChainCollider2D& chain, const Frame& frame) {
     const Transform& t = chain.transform();
     const float minGap = MIN_VERTEX_GAP_PIXELS / units::PPM;
@@ -63,7 +57,7 @@ bool MakeBox(const BoxCollider2D& box, const Frame& frame, b2PolygonShape& out) 
 }
 
 bool MakeChain(const ChainCollider2D& chain, const Frame& frame, b2ChainShape& out) {
-    std::vector<b2Vec2> v = DistinctPoints(chain, frame);
+    const std::vector<b2Vec2> v = DistinctPoints(chain, frame);
     const std::size_t needed = chain.loop() ? 3 : 2;
     if (v.size() < needed) {
         LogWarning("ChainCollider2D on \"%s\": %zu distinct points, a %s needs %zu; it has no shape",
@@ -72,7 +66,6 @@ bool MakeChain(const ChainCollider2D& chain, const Frame& frame, b2ChainShape& o
     }
     const int count = static_cast<int>(v.size());
     if (chain.loop()) {
-        if (SignedArea(v) < 0.0f) std::reverse(v.begin(), v.end());
         out.CreateLoop(v.data(), count);
         return true;
     }

@@ -16,9 +16,8 @@ struct Frame {
 
 /// False (with one warning line naming the object) when the size is not positive.
 bool MakeBox(const BoxCollider2D& box, const Frame& frame, b2PolygonShape& out);
-/// A loop is made counter-clockwise, so it is solid from outside whatever the order of the points;
-/// an open chain is solid on the right of its direction. False (with a warning) when too few
-/// distinct points remain.
+/// Points in the order given: Box2D chains stop shapes on the right of their direction (y up).
+/// False (with a warning) when too few distinct points remain.
 bool MakeChain(const ChainCollider2D& chain, const Frame& frame, b2ChainShape& out);
 
 }  // namespace tw::ColliderShapes
