@@ -20,6 +20,7 @@
 #include "app/FadeAnimation.h"
 #include "app/MainManager.h"
 #include "content/Content.h"
+#include "content/UiBuilder.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LoadLevelManager.h"
@@ -34,6 +35,7 @@ constexpr int HUD_CANVAS_ORDER = 0;
 constexpr int FADE_CANVAS_ORDER = 100;
 constexpr Vector2 LEVEL_ERROR_POSITION{0.0f, -142.0f};  // the UI canvas is 320 units high
 constexpr float LEVEL_ERROR_SCALE = 1.0f;
+constexpr int LEVEL_ERROR_ORDER = 50;  // above the menu's pictures, made after it
 // Package identifiers of the two editions; the store's host is a build setting.
 constexpr const char* FULL_EDITION_ID = "org.tapway.full";
 constexpr const char* FREE_EDITION_ID = "org.tapway.free";
@@ -84,11 +86,9 @@ void BuildUiRoots(Scene& scene, GameSceneRefs& refs) {
         MakeStateRoot(scene, "SettingsRoot", refs.uiCanvas, MainState::SETTINGS, MainState::SETTINGS);
     Stretch(refs.settingsRoot);
 
-    GameObject* error = scene.CreateObject("LevelErrorText", refs.uiCanvas);
-    error->AddComponent<RectTransform>()->SetAnchoredPosition(LEVEL_ERROR_POSITION);
-    auto* text = error->AddComponent<TextMesh>();
-    text->scale = LEVEL_ERROR_SCALE;
-    error->SetActive(false);
+    TextMesh* text = UiBuilder(scene).Text("LevelErrorText", refs.uiCanvas, Anchor::CENTER, LEVEL_ERROR_POSITION,
+                                           "", LEVEL_ERROR_SCALE, TextAnchor::MiddleCenter, LEVEL_ERROR_ORDER);
+    text->gameObject()->SetActive(false);
     refs.managers->GetComponent<MainManager>()->levelErrorText = text;
 }
 
