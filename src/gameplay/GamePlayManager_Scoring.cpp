@@ -19,6 +19,10 @@ namespace tw {
 
 namespace {
 constexpr int X2_FACTOR = 2;
+/// Effects and magnet coins measure in half tiles: the rise per pass is capped at one, an effect
+/// ends within one of its goal, and a magnet coin is caught within two of the character.
+constexpr float HALF_TILE = 0.5f;
+constexpr float CATCH_HALF_TILES = 2.0f;
 }  // namespace
 
 void GamePlayManager::CoinScore(int score) {
@@ -81,7 +85,7 @@ void GamePlayManager::InitItemCoinEffect(const std::string& coinType) {
 }
 
 Routine GamePlayManager::ItemCoinEffectUpdate() {
-    const float offset = _tileMap->tileSize().y * 0.5f;
+    const float offset = _tileMap->tileSize().y * HALF_TILE;
     while (!_itemCoinEffectList.empty()) {
         for (int i = static_cast<int>(_itemCoinEffectList.size()) - 1; i >= 0; --i) {
             Transform& effect = _itemCoinEffectList[static_cast<std::size_t>(i)]->transform();
@@ -171,7 +175,7 @@ void GamePlayManager::ItemMagnetCheck(int currentInitColumnCheckPosition, int cu
 
 Routine GamePlayManager::ItemMagnetUpdate() {
     _isItemMagnetCheckRunning = true;
-    const float offset = _tileMap->tileSize().x * 0.5f;
+    const float offset = _tileMap->tileSize().x * HALF_TILE;
     while (!_itemMagneticList.empty()) {
         for (int i = static_cast<int>(_itemMagneticList.size()) - 1; i >= 0; --i) {
             // Scoring publishes states; a listener may release coins, so re-check the index.
@@ -182,8 +186,10 @@ Routine GamePlayManager::ItemMagnetUpdate() {
             const float x = Mathf::MoveTowards(at.x, player.x - offset, StepUnits());
             const float y = Mathf::MoveTowards(at.y, player.y - offset, StepUnits());
             coin->transform().SetPosition({x, y, 0.0f});
-            if (std::fabs(x - player.x) >= 2.0f * offset || std::fabs(y - player.y) >= 2.0f * offset) continue;
-            CoinScore(coin->name() == GameDataManager::COIN_EXTRA ? COIN_EXTRA_SCORE : COIN_SCORE);
+            const float reach = CATCH_HALF_TILES * offset;
+            if (std::fabs(x - player.x) >= reach || std::fabs(y - player.y) >= reach) continue;
+            if (coin->name() == GameDataManager::COIN_EXTRA) CoinScore(COIN_EXTRA_SCORE);
+            else if (coin->name() == GameDataManager::COIN_NORMAL) CoinScore(COIN_SCORE);
             if (i < static_cast<int>(_itemMagneticList.size()) && _itemMagneticList[static_cast<std::size_t>(i)] == coin)
                 DeleteItemMagneticList_Object(i);
         }
