@@ -3,8 +3,8 @@
 // submitting (building the draw list), drawing (sort, cull, rasterise) and presenting.
 // Goal: drawing under 2 ms per frame, and the same cost for 200 and 2000 columns.
 //
-// usage: render_bench [--frames N] [--sprites N] [--columns N]...
-//        (default: 300 frames, 200 sprites, 200 and 2000 columns)
+// usage: render_bench [--frames N] [--sprites N] [--columns N]... [--screenshot FILE]
+//        (default: 300 frames, 200 sprites, 200 and 2000 columns; the shot is one more frame)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -103,7 +103,7 @@ void BuildScene(Scene& s, const std::string& mapPath, int sprites, Camera*& came
     }
 }
 
-Figures Measure(int columns, int sprites, int frames) {
+Figures Measure(int columns, int sprites, int frames, const std::string& shot) {
     EngineConfig config;
     config.dataPath = TAPWAY_ASSET_DIR;
     Engine engine(config);
@@ -147,6 +147,11 @@ Figures Measure(int columns, int sprites, int frames) {
         f.quadsDrawn = sdl->lastQuadCount();
         f.tiles = static_cast<int>(list.quads.size()) - sprites;
     }
+    if (!shot.empty()) {  // one more frame, outside the figures
+        DrawList list;
+        engine.CollectDrawList(list);
+        sdl->Present(list, camera->backgroundColor, shot);
+    }
     const double n = frames;
     for (double* v : {&f.submitMs, &f.drawMs, &f.presentMs, &f.submitCpuMs, &f.drawCpuMs, &f.presentCpuMs}) *v /= n;
     std::printf("%7d %6d %6d |%7.3f %6.3f %8.3f %6.3f |%7.3f %6.3f %8.3f |%7.3f\n", columns, f.tiles, f.quadsDrawn,
@@ -165,15 +170,20 @@ int main(int argc, char** argv) {
     SpriteToolkit::SetAssetPlatform(variant ? variant : "2x");
     int frames = DEFAULT_FRAMES;
     int sprites = DEFAULT_SPRITES;
+    std::string shot;
     std::vector<int> widths;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         const int value = std::atoi(argv[i + 1]);
+        if (flag == "--screenshot") {
+            shot = argv[i + 1];
+            continue;
+        }
         if (flag == "--frames" && value > 0) frames = value;
         else if (flag == "--sprites" && value >= 0) sprites = value;
         else if (flag == "--columns" && value > 0) widths.push_back(value);
         else {
-            std::fprintf(stderr, "usage: render_bench [--frames N] [--sprites N] [--columns N]...\n");
+            std::fprintf(stderr, "usage: render_bench [--frames N] [--sprites N] [--columns N]... [--screenshot FILE]\n");
             return 2;
         }
     }
@@ -183,6 +193,6 @@ int main(int argc, char** argv) {
                 MAP_ROWS, sprites, frames);
     std::printf("                      | wall ms per frame             | thread cpu ms per frame | wall ms\n");
     std::printf("columns  tiles  quads | submit   draw  present  total | submit   draw  present | worst draw\n");
-    for (int w : widths) Measure(w, sprites, frames);
+    for (int w : widths) Measure(w, sprites, frames, shot);
     return 0;
 }
