@@ -187,6 +187,7 @@ void SdlRenderBackend::MakeSolidTwin(Texture& t, const unsigned char* rgba) {
     if (!t.solid) return;
     SDL_UpdateTexture(t.solid, nullptr, converted.data(), pitch);
     SDL_SetTextureBlendMode(t.solid, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t.solid, SDL_ScaleModeNearest);
 }
 
 const SdlRenderBackend::Trim& SdlRenderBackend::TrimOf(Texture& t, const SDL_Rect& src) {
