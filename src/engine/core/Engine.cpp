@@ -360,6 +360,9 @@ void Engine::DisableTree(GameObject& go) {
 }
 
 void Engine::UnloadAllScenes() {
+    // Marked first, so contact exits and other farewells skip objects that are going anyway.
+    for (auto& scene : scenes_)
+        scene->Walk([](GameObject& g) { g.destroyMarked_ = true; });
     for (auto& scene : scenes_)
         for (GameObject* root : std::vector<GameObject*>(scene->roots_)) DestroyNow(root);
     scenes_.clear();
