@@ -1,0 +1,65 @@
+#pragma once
+// The search for a winning tap sequence.
+//
+// The game cannot copy its state, but a process can: every node of the search is a forked process
+// that holds the game at one frame, and every candidate tap is tried in a further fork of it. A
+// candidate is "tap on the jump (or turn) side d frames from now, then no more taps"; it is scored
+// by how close to the goal the character gets (a breadth-first distance over the map's free cells
+// and tube courses) before it is hurt or the look-ahead ends. The best few candidates become child
+// nodes, depth first, until a candidate reaches the score panel.
+#include <string>
+#include <vector>
+
+#include "engine/null/ScriptedInput.h"
+
+namespace tw::solver {
+
+struct SearchOptions {
+    int level = 0;
+    int budget = 60000;   ///< rollouts in all
+    int step = 3;         ///< frames between candidate jump taps
+    int turnStep = 6;     ///< frames between candidate turn taps
+    int maxDelay = 60;    ///< latest candidate tap, frames from the node
+    int horizon = 150;    ///< frames of look-ahead after the latest candidate tap
+    int branching = 3;    ///< children tried per node
+    int workers = 2;      ///< rollouts run at once
+    int maxTaps = 200;
+};
+
+struct SearchResult {
+    bool solved = false;
+    std::vector<ScriptedTap> taps;
+    int total = 0;
+    long long startFrame = 0;  ///< the frame the player got control
+    long long goalFrame = 0;   ///< the frame the goal was reached
+    double playSeconds = 0.0;
+    int rollouts = 0;
+    int bestDistance = 0;
+};
+
+struct PlayResult {
+    bool scorePanel = false;
+    long long frame = 0;       ///< the frame the score panel was reached (or the last frame run)
+    long long startFrame = 0;
+    long long goalFrame = 0;
+    int total = 0;
+    int coins = 0;
+    int attempts = 0;
+};
+
+/// Frames a replay may take before it counts as lost: 20 minutes of play.
+inline constexpr int MAX_REPLAY_FRAMES = 60 * 60 * 20;
+
+SearchResult Search(const SearchOptions& options);
+
+/// Plays `taps` in level `level` from a fresh start until the score panel (or `maxFrames`).
+PlayResult PlayReplay(int level, const std::vector<ScriptedTap>& taps, int maxFrames = MAX_REPLAY_FRAMES);
+
+/// Drops every tap whose removal still reaches the score panel with at least the same total;
+/// `best` is the result of `taps` on entry and of the returned taps on return.
+std::vector<ScriptedTap> Simplify(int level, std::vector<ScriptedTap> taps, PlayResult& best);
+
+/// Writes the replay file with its header (level, total, screen, timings).
+bool WriteReplay(const std::string& path, int level, const SearchResult& found, const PlayResult& check);
+
+}  // namespace tw::solver
