@@ -69,6 +69,17 @@ TEST_F(UITest, CanvasSitsOnTheCameraAndWidthFollowsTheAspect) {
     EXPECT_FLOAT_EQ(canvas->width(), 960.0f);
     screen().SetSize(1280, 640);
     EXPECT_FLOAT_EQ(canvas->width(), 1280.0f);
+
+    // Under a moved and scaled screen root the canvas still sits on the camera at its scale.
+    GameObject* root = canvasObject->scene()->CreateObject("ScreenRoot");
+    root->transform().SetLocalPosition({-50.0f, 30.0f, 0.0f});
+    root->transform().SetLocalScale({2.0f, 4.0f, 1.0f});
+    GameObject* nested = canvasObject->scene()->CreateObject("NestedCanvas", root);
+    auto* inner = nested->AddComponent<Canvas>();
+    inner->FollowCamera();
+    EXPECT_EQ(nested->transform().position().xy(), CAMERA_AT.xy());
+    EXPECT_FLOAT_EQ(nested->transform().lossyScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(nested->transform().lossyScale().y, 0.5f);
 }
 
 TEST_F(UITest, ChildAnchoredAtTheParentsTopRightCorner) {

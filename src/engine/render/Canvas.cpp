@@ -32,8 +32,11 @@ void Canvas::FollowCamera() {
         const Vector3 c = cam->transform().position();
         transform().SetPosition({c.x, c.y, transform().position().z});
     }
+    // The canvas may hang under a screen's root object: its world scale is what counts.
     const float s = worldScale();
-    transform().SetLocalScale({s, s, 1.0f});
+    const Transform* parent = transform().parent();
+    const Vector3 ps = parent ? parent->lossyScale() : Vector3{1.0f, 1.0f, 1.0f};
+    transform().SetLocalScale({ps.x != 0.0f ? s / ps.x : s, ps.y != 0.0f ? s / ps.y : s, 1.0f});
     const float w = width();
     if (w == laidOutWidth_) return;
     laidOutWidth_ = w;
