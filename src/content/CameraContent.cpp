@@ -24,8 +24,8 @@ constexpr int HILLS_NEAR_ORDER = -80;
 // parallax, move by a fraction of the camera's travel the other way.
 constexpr float LAYER_SPAN = 24000.0f;
 constexpr float HILLS_HEIGHT = 160.0f;
-constexpr float HILLS_FAR_Y = -70.0f;
-constexpr float HILLS_NEAR_Y = -100.0f;
+constexpr float HILLS_FAR_Y = -20.0f;
+constexpr float HILLS_NEAR_Y = -50.0f;
 constexpr float CLOUDS_HEIGHT = 120.0f;
 constexpr float CLOUDS_Y = 90.0f;
 constexpr float PARALLAX_SCALE = 0.15f;
