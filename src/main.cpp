@@ -7,8 +7,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!tw::ParseCommandLine(argc, argv, options, error)) {
         if (!error.empty()) {
-            std::fprintf(stderr, "tapway: %s\n", error.c_str());
-            std::fprintf(stderr, "Try 'tapway --help'.\n");
+            std::fprintf(stderr, "tapway: %s (see tapway --help)\n", error.c_str());
             return 2;
         }
         std::fputs(tw::HelpText(), stdout);

@@ -70,11 +70,7 @@ bool InstallBackends(Engine& engine, const Options& o) {
         sdl.software = o.headless;
         sdl.vsync = !o.headless;
         auto renderer = CreateSdlRenderer(sdl);
-        if (!renderer) {
-            LogError("no display to open the game's window on: start it on a desktop, under "
-                     "xvfb-run, or with --headless");
-            return false;
-        }
+        if (!renderer) return false;  // the renderer said why, in one line
         if (!o.headless) live = CreateSdlInput(*renderer);
         engine.SetRenderer(std::move(renderer));
     } else {
@@ -98,8 +94,13 @@ bool InstallBackends(Engine& engine, const Options& o) {
         engine.SetPreferences(std::make_unique<MemoryPreferences>());
     } else {
         const std::string folder = DataFolder::Resolve(o.dataDir);
-        engine.SetPreferences(std::make_unique<FilePreferences>(folder));
-        if (!folder.empty()) engine.SetAnalytics(std::make_unique<JsonLinesAnalytics>(folder));
+        // An empty folder was already reported by Resolve; the store then stays in memory.
+        if (folder.empty()) {
+            engine.SetPreferences(std::make_unique<MemoryPreferences>());
+        } else {
+            engine.SetPreferences(std::make_unique<FilePreferences>(folder));
+            engine.SetAnalytics(std::make_unique<JsonLinesAnalytics>(folder));
+        }
     }
     engine.SetAds(CreateHouseAds(AdsMode(o.ads)));
     return true;
@@ -139,11 +140,7 @@ int Run(const Options& o) {
         if (screenshot && frame == o.atFrame) engine.screenshotPath = o.screenshot;
         engine.RunFrame(real);
         if (screenshot && frame == o.atFrame) {
-            if (!engine.screenshotOk) {
-                LogError("could not write the screenshot '%s': check that its folder exists and is writable",
-                         o.screenshot.c_str());
-                return EXIT_SCREENSHOT_FAILED;
-            }
+            if (!engine.screenshotOk) return EXIT_SCREENSHOT_FAILED;  // the renderer said why
             LogInfo("screenshot written to %s", o.screenshot.c_str());
         }
         if (engine.quitRequested) break;

@@ -1,0 +1,165 @@
+#pragma once
+// What the fuzz targets run on each input, shared with the regression tests that replay saved
+// crash inputs. Each entry point feeds the bytes to one loader and checks what it promises for a
+// file it accepts; a broken promise aborts, so libFuzzer keeps the input like any crash.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/ReplayFile.h"
+#include "engine/services/FilePreferences.h"
+#include "engine/tmx/TmxLoader.h"
+
+namespace tw::fuzz {
+
+namespace fs = std::filesystem;
+
+inline void Check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "fuzz: broken promise: %s\n", what);
+    std::abort();
+}
+
+inline void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// A private folder for this process's files, removed at exit.
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "tapway-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        root_ = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const fs::path& root() const { return root_; }
+
+private:
+    fs::path root_;
+};
+
+// Levels name their tile set as "../tiles/tiles.tsx", test maps as "mini.tsx", "player.tsx",
+// "../../mini.tsx" or "../../../assets/tiles/tiles.tsx". The map under test sits where all of these resolve.
+inline const fs::path& TmxFolder() {
+    static const Scratch scratch;
+    static const fs::path mapDir = [] {
+        const fs::path& root = scratch.root();
+        const fs::path dir = root / "assets" / "levels" / "deep";
+        const fs::path tileSet = fs::path(TAPWAY_ASSET_DIR) / "tiles" / "tiles.tsx";
+        fs::create_directories(dir);
+        fs::create_directories(root / "assets" / "levels" / "tiles");
+        fs::copy_file(tileSet, dir / "tiles.tsx");
+        fs::copy_file(tileSet, root / "assets" / "levels" / "tiles" / "tiles.tsx");
+        fs::copy_file(tileSet, dir / "mini.tsx");
+        fs::copy_file(tileSet, dir / "player.tsx");
+        fs::create_directories(root / "assets" / "tiles");
+        fs::copy_file(tileSet, root / "assets" / "tiles" / "tiles.tsx");
+        fs::copy_file(tileSet, root / "assets" / "mini.tsx");
+        return dir;
+    }();
+    return mapDir;
+}
+
+/// A map that uses the tile set under test.
+constexpr const char* TSX_PROBE_MAP =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<map version=\"1.8\" orientation=\"orthogonal\" width=\"3\" height=\"2\" tilewidth=\"24\" "
+    "tileheight=\"24\" infinite=\"0\">\n"
+    " <tileset firstgid=\"1\" source=\"input.tsx\"/>\n"
+    " <layer id=\"1\" name=\"Ground\" width=\"3\" height=\"2\"><data encoding=\"csv\">\n"
+    "0,12,0,\n1,2,3\n</data></layer>\n"
+    "</map>\n";
+
+/// A map's promises once it loads: every layer has width x height cells, each empty or a tile of
+/// the tile set.
+inline void CheckLoadedMap(const TileMapData& map) {
+    Check(map.width > 0 && map.height > 0, "a loaded map has a size");
+    Check(!map.layers.empty(), "a loaded map has a tile layer");
+    Check(static_cast<int>(map.tileSet.classes.size()) == map.tileSet.tileCount, "one class slot per tile");
+    for (const TileLayer& layer : map.layers) {
+        const auto cells = static_cast<std::size_t>(layer.info.width) * static_cast<std::size_t>(layer.info.height);
+        Check(layer.cells.size() == cells, "a layer has width x height cells");
+        Check(layer.drawn == layer.cells, "a loaded layer draws what it holds");
+        for (int id : layer.cells) Check(id >= -1 && id < map.tileSet.tileCount, "cells are -1 or a tile id");
+    }
+}
+
+/// Loads the bytes as a map (when they hold "<map") or as the tile set of a small map. Returns
+/// whether the loader accepted them.
+inline bool LoadTmxOrTsx(std::string_view bytes) {
+    const fs::path& dir = TmxFolder();
+    const bool isMap = bytes.find("<map") != std::string_view::npos;
+    const fs::path input = dir / (isMap ? "input.tmx" : "input.tsx");
+    WriteBytes(input, bytes);
+    const fs::path mapPath = isMap ? input : dir / "probe.tmx";
+    if (!isMap && !fs::exists(mapPath)) WriteBytes(mapPath, TSX_PROBE_MAP);
+    TileMapData map;
+    const bool ok = TmxLoader::Load(mapPath.string(), map);
+    if (ok) CheckLoadedMap(map);
+    return ok;
+}
+
+/// Parses the bytes as a preferences file; a file that parses writes back as the same values.
+inline bool ParsePrefs(std::string_view bytes) {
+    std::map<std::string, int> values;
+    std::string error;
+    const bool ok = FilePreferences::Parse(std::string(bytes), values, error);
+    Check(ok == error.empty(), "an error comes with a reason and only then");
+    if (!ok) {
+        Check(values.empty(), "a rejected file gives no values");
+        return false;
+    }
+    std::map<std::string, int> again;
+    Check(FilePreferences::Parse(FilePreferences::Serialize(values), again, error), "a saved store reads back");
+    Check(again == values, "a saved store reads back the same");
+    return true;
+}
+
+inline bool SameFloat(float a, float b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+/// Reads the bytes as a replay file; accepted taps come in frame order and write back exactly.
+inline bool LoadReplayBytes(std::string_view bytes) {
+    static const Scratch scratch;
+    const fs::path path = scratch.root() / "input.replay";
+    WriteBytes(path, bytes);
+    std::vector<ScriptedTap> taps;
+    std::string error;
+    if (!LoadReplay(path.string(), taps, error)) {
+        Check(taps.empty() && !error.empty(), "a rejected replay gives no taps and a reason");
+        return false;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < taps.size(); ++i) {
+        Check(taps[i].frame >= 0, "frames are never negative");
+        Check(i == 0 || taps[i].frame >= taps[i - 1].frame, "frames never decrease");
+        Check(std::isfinite(taps[i].x) && std::isfinite(taps[i].y), "positions are finite");
+        text += FormatReplayLine(taps[i]) + "\n";
+    }
+    WriteBytes(path, text);
+    std::vector<ScriptedTap> again;
+    Check(LoadReplay(path.string(), again, error), "a written replay reads back");
+    Check(again.size() == taps.size(), "a written replay has the same taps");
+    for (std::size_t i = 0; i < taps.size(); ++i) {
+        Check(again[i].frame == taps[i].frame && SameFloat(again[i].x, taps[i].x) && SameFloat(again[i].y, taps[i].y),
+              "a written tap reads back exactly");
+    }
+    return true;
+}
+
+}  // namespace tw::fuzz
