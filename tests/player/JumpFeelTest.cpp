@@ -1,6 +1,9 @@
 // The feel of the tuned character (content/PlayerTuning.h) on flat ground: how high and how far
 // a jump and a double jump go, how fast it runs, how soon a tap acts. Each test prints its figure.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "PlayerHarness.h"
 #include "content/PlayerTuning.h"
@@ -93,6 +96,51 @@ TEST(JumpFeelTest, ATapActsWithinAFrame) {
     const float risen = h.Position().y - y0;
     std::printf("[feel] rise two frames after the tap frame: %.1f units\n", risen);
     EXPECT_GT(risen, 8.0f);
+}
+
+// A turn on the ground reverses the running force, not the velocity: the character slides on
+// until the force has turned it round.
+TEST(JumpFeelTest, AGroundTurnReversesTheRunWithinHalfASecond) {
+    PlayerHarness h("flat");
+    h.StartLevel();
+    h.Frames(SETTLE_FRAMES);
+    const float x0 = h.Position().x;
+    h.TapBehind();
+    int frames = 0;
+    ASSERT_TRUE(h.RunUntil([&] { ++frames; return h.Velocity().x < 0.0f; }, 120));
+    const float seconds = static_cast<float>(frames) / 60.0f;
+    std::printf("[feel] ground turn: moving the other way after %.2f s, having slid %.1f units (%.2f tiles)\n",
+                seconds, h.Position().x - x0, (h.Position().x - x0) / TILE);
+    EXPECT_LE(seconds, 0.5f);
+}
+
+// The step of "ledge" is two tiles high with its face at x = 240. Take-offs are tried every 4 units
+// before it; the ones that land on top form the window a player has to hit.
+TEST(JumpFeelTest, ATwoTileStepIsClearedFromAWindowOfTakeOffs) {
+    constexpr float FACE = 240.0f;
+    constexpr float TOP_STANDING = 3.0f * TILE + 12.0f;
+    std::vector<std::pair<float, bool>> tries;  // distance of the take-off from the face, cleared
+    for (float distance = 24.0f; distance <= 160.0f; distance += 4.0f) {  // nearer, the wall turns it
+        PlayerHarness h("ledge");
+        h.StartLevel();
+        ASSERT_TRUE(h.RunUntil([&] { return h.Position().x >= FACE - distance; }, 300));
+        const float takeOff = h.Position().x;
+        h.TapFacing();
+        const bool onTop = h.RunUntil([&] {
+            return h.player->currentState == PlayerState::RUN && h.player->facing == 1 &&
+                   std::fabs(h.Position().y - TOP_STANDING) < 1.0f;
+        }, 90);
+        tries.emplace_back(FACE - takeOff, onTop);
+    }
+    const auto first = std::find_if(tries.begin(), tries.end(), [](const auto& t) { return t.second; });
+    const auto last = std::find_if(tries.rbegin(), tries.rend(), [](const auto& t) { return t.second; });
+    ASSERT_TRUE(first != tries.end()) << "no take-off clears two tiles";
+    const float nearest = first->first;
+    const float farthest = last->first;
+    std::printf("[feel] a two-tile step is cleared from take-offs %.0f to %.0f units before it (%.1f tiles wide)\n",
+                nearest, farthest, (farthest - nearest) / TILE);
+    EXPECT_GE(farthest - nearest, TILE) << "a window narrower than a tile is too hard to hit";
+    EXPECT_TRUE(std::all_of(first, last.base(), [](const auto& t) { return t.second; })) << "one window, no gaps";
 }
 
 }  // namespace
