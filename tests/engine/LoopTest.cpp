@@ -165,3 +165,24 @@ TEST(LoopTest, ALoadAskedForDuringASceneBuildRunsOnceThatSceneIsComplete) {
 
 }  // namespace
 }  // namespace tw
+
+#include "platform/Application.h"
+
+namespace tw {
+namespace {
+
+TEST(LoopTest, AScriptedFocusLossReadsAsUnfocusedForItsFrame) {
+    Engine engine{EngineConfig{}};
+    auto input = std::make_unique<ScriptedInput>();
+    input->LoseFocus(3);
+    engine.SetInput(std::move(input));
+    std::vector<bool> focused;
+    for (int i = 0; i < 4; ++i) {
+        engine.RunFrame();
+        focused.push_back(Application::isFocused());
+    }
+    EXPECT_EQ(focused, (std::vector<bool>{true, true, false, true}));
+}
+
+}  // namespace
+}  // namespace tw

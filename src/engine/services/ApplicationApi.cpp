@@ -45,7 +45,12 @@ const std::string& persistentDataPath() {
     return Engine::Exists() ? Engine::Get().config().persistentPath : NoPath();
 }
 
-bool isFocused() { return !Engine::Exists() || Engine::Get().app().isFocused(); }
+// A focus loss reported by input (a scripted or recorded one included) reads as unfocused for its
+// frame even when the backend has no window to ask.
+bool isFocused() {
+    if (!Engine::Exists()) return true;
+    return Engine::Get().app().isFocused() && !Engine::Get().inputFrame().focusLost;
+}
 
 }  // namespace Application
 
