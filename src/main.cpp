@@ -1,4 +1,6 @@
 // Command line -> engine -> scene 0.
+#include <cstdio>
+
 #include "main/CommandLine.h"
 #include "main/Run.h"
 
