@@ -68,6 +68,7 @@ struct Figures {
     double submitCpuMs = 0.0;
     double drawCpuMs = 0.0;
     double presentCpuMs = 0.0;
+    double medianDrawMs = 0.0;
     double worstDrawMs = 0.0;
 };
 
@@ -143,7 +144,7 @@ Figures Measure(int columns, int sprites, int frames, const std::string& shot) {
         f.submitCpuMs += submitCpu;
         f.drawCpuMs += t.drawCpuMs;
         f.presentCpuMs += t.presentCpuMs;
-        f.worstDrawMs = std::max(f.worstDrawMs, t.drawMs);
+        draws.push_back(t.drawMs);
         f.quadsDrawn = sdl->lastQuadCount();
         f.tiles = static_cast<int>(list.quads.size()) - sprites;
     }
@@ -152,11 +153,14 @@ Figures Measure(int columns, int sprites, int frames, const std::string& shot) {
         engine.CollectDrawList(list);
         sdl->Present(list, camera->backgroundColor, shot);
     }
+    std::sort(draws.begin(), draws.end());
+    f.medianDrawMs = draws[draws.size() / 2];
+    f.worstDrawMs = draws.back();
     const double n = frames;
     for (double* v : {&f.submitMs, &f.drawMs, &f.presentMs, &f.submitCpuMs, &f.drawCpuMs, &f.presentCpuMs}) *v /= n;
-    std::printf("%7d %6d %6d |%7.3f %6.3f %8.3f %6.3f |%7.3f %6.3f %8.3f |%7.3f\n", columns, f.tiles, f.quadsDrawn,
-                f.submitMs, f.drawMs, f.presentMs, f.submitMs + f.drawMs + f.presentMs, f.submitCpuMs, f.drawCpuMs,
-                f.presentCpuMs, f.worstDrawMs);
+    std::printf("%7d %6d %6d |%7.3f %6.3f %8.3f %6.3f |%7.3f %6.3f %8.3f |%7.3f %6.3f\n", columns, f.tiles,
+                f.quadsDrawn, f.submitMs, f.drawMs, f.presentMs, f.submitMs + f.drawMs + f.presentMs, f.submitCpuMs,
+                f.drawCpuMs, f.presentCpuMs, f.medianDrawMs, f.worstDrawMs);
     std::fflush(stdout);
     return f;
 }
@@ -191,8 +195,8 @@ int main(int argc, char** argv) {
     std::printf("render_bench: %dx%d, software renderer, SDL_VIDEODRIVER=%s, %s art, %d rows, %d sprites, %d frames\n",
                 SCREEN_WIDTH, SCREEN_HEIGHT, std::getenv("SDL_VIDEODRIVER"), SpriteToolkit::assetPlatform().c_str(),
                 MAP_ROWS, sprites, frames);
-    std::printf("                      | wall ms per frame             | thread cpu ms per frame | wall ms\n");
-    std::printf("columns  tiles  quads | submit   draw  present  total | submit   draw  present | worst draw\n");
+    std::printf("                      | wall ms per frame (mean)      | thread cpu ms (mean)    | draw, wall ms\n");
+    std::printf("columns  tiles  quads | submit   draw  present  total | submit   draw  present | median  worst\n");
     for (int w : widths) Measure(w, sprites, frames, shot);
     return 0;
 }

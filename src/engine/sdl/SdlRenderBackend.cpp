@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include "engine/render/AtlasRegistry.h"
@@ -109,12 +110,16 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlOptions& opt
 }
 
 SdlRenderBackend::SdlRenderBackend(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer) {}
+    : window_(window), renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (Texture& t : textures_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
         if (t.solid) SDL_DestroyTexture(t.solid);
+        if (t.mirrored) SDL_DestroyTexture(t.mirrored);
     }
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -158,14 +163,13 @@ SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
     MakeSolidTwin(t, pixels);
     // In the renderer's own format the software renderer blends with its fast blitters.
     const Uint32 format = NativeFormat(renderer_);
-    const int pitch = t.width * RGBA_CHANNELS;
-    if (format != SDL_PIXELFORMAT_RGBA32)
+    if (format != SDL_PIXELFORMAT_RGBA32) {
+        const int pitch = t.width * RGBA_CHANNELS;
         SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch, format, pixels, pitch);
-    t.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
+    }
+    t.texture = NewTexture(format, t.width, t.height, pixels, SDL_BLENDMODE_BLEND);
     if (t.texture) {
-        SDL_UpdateTexture(t.texture, nullptr, pixels, pitch);
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);  // pixel art stays crisp
+        MakeMirror(t, pixels, format);
     } else {
         LogError("%s: cannot make a %dx%d texture (%s)", atlas->imagePath().c_str(), t.width, t.height,
                  SDL_GetError());
@@ -174,20 +178,35 @@ SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
     return t.texture ? &t : nullptr;
 }
 
+SDL_Texture* SdlRenderBackend::NewTexture(Uint32 format, int width, int height, const void* pixels,
+                                          SDL_BlendMode blend) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, pixels, width * RGBA_CHANNELS);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // pixel art stays crisp
+    return texture;
+}
+
+void SdlRenderBackend::MakeMirror(Texture& t, const unsigned char* native, Uint32 format) {
+    if (!software_) return;
+    const auto w = static_cast<std::size_t>(t.width);
+    std::vector<unsigned char> mirror(w * static_cast<std::size_t>(t.height) * RGBA_CHANNELS);
+    for (std::size_t row = 0; row < static_cast<std::size_t>(t.height); ++row)
+        for (std::size_t x = 0; x < w; ++x)
+            std::memcpy(&mirror[(row * w + x) * RGBA_CHANNELS], &native[(row * w + (w - 1 - x)) * RGBA_CHANNELS],
+                        RGBA_CHANNELS);
+    t.mirrored = NewTexture(format, t.width, t.height, mirror.data(), SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderBackend::MakeSolidTwin(Texture& t, const unsigned char* rgba) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
     const Uint32 format = SDL_GetWindowPixelFormat(window_);
-    if (SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_ALPHA(format)) return;
+    if (!software_ || SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_ALPHA(format)) return;
     const int pitch = t.width * RGBA_CHANNELS;
     std::vector<unsigned char> converted(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(t.height));
     if (SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, converted.data(), pitch) != 0)
         return;
-    t.solid = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
-    if (!t.solid) return;
-    SDL_UpdateTexture(t.solid, nullptr, converted.data(), pitch);
-    SDL_SetTextureBlendMode(t.solid, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(t.solid, SDL_ScaleModeNearest);
+    t.solid = NewTexture(format, t.width, t.height, converted.data(), SDL_BLENDMODE_NONE);
 }
 
 const SdlRenderBackend::Trim& SdlRenderBackend::TrimOf(Texture& t, const SDL_Rect& src) {
@@ -295,14 +314,24 @@ void SdlRenderBackend::DrawFrame(const DrawQuad& q, Texture& tex, const SDL_FRec
                          dst.y + static_cast<float>(q.flipY ? bottom : top) * sy,
                          static_cast<float>(trim.box.w) * sx, static_cast<float>(trim.box.h) * sy};
     const SDL_FPoint pivot{dst.x + dst.w * 0.5f - part.x, dst.y + dst.h * 0.5f - part.y};
-    int flip = SDL_FLIP_NONE;
-    if (q.flipX) flip |= SDL_FLIP_HORIZONTAL;
-    if (q.flipY) flip |= SDL_FLIP_VERTICAL;
     const SDL_Color c = ToSdl(q.color);
     SDL_Texture* texture = c.a == 255 && trim.opaque && tex.solid ? tex.solid : tex.texture;
+    SDL_Rect from = trim.box;
+    int flip = SDL_FLIP_NONE;
+    if (q.flipX && tex.mirrored) {
+        texture = tex.mirrored;
+        from.x = tex.width - trim.box.x - trim.box.w;
+    } else if (q.flipX) {
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (q.flipY) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyExF(renderer_, texture, &trim.box, &part, -static_cast<double>(q.rotation), &pivot,
+    if (q.rotation == 0.0f && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, texture, &from, &part);
+        return;
+    }
+    SDL_RenderCopyExF(renderer_, texture, &from, &part, -static_cast<double>(q.rotation), &pivot,
                       static_cast<SDL_RendererFlip>(flip));
 }
 

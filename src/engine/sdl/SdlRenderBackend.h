@@ -52,6 +52,9 @@ private:
         /// The software renderer's copy in the window's own format, drawn without blending
         /// where a frame is opaque: a plain row copy instead of a blend per pixel.
         SDL_Texture* solid = nullptr;
+        /// The software renderer's mirror image, so that a frame flipped left to right is a plain
+        /// copy too (SDL's software flip goes through a temporary surface per draw).
+        SDL_Texture* mirrored = nullptr;
         int width = 0;
         int height = 0;
         bool tried = false;
@@ -73,9 +76,12 @@ private:
     bool WriteScreenshot(const std::string& path);
 
     void MakeSolidTwin(Texture& t, const unsigned char* rgba);
+    void MakeMirror(Texture& t, const unsigned char* native, Uint32 format);
+    SDL_Texture* NewTexture(Uint32 format, int width, int height, const void* pixels, SDL_BlendMode blend);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    bool software_ = false;
     std::vector<Texture> textures_;  ///< index = atlas id
     std::vector<std::uint32_t> order_;
     std::vector<Vector2> outline_;
