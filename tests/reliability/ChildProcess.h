@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -67,6 +68,7 @@ inline ChildResult RunChild(const std::function<void()>& body, int limitSeconds 
     int errPipe[2];
     ChildResult result;
     if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return result;
+    std::fflush(nullptr);  // or the child prints what this process had buffered
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(outPipe[1], STDOUT_FILENO);
