@@ -88,6 +88,13 @@ class Level:
         """Ground from the bottom row up to row `top`, columns x0..x1."""
         self.fill(x0, x1, 0, top)
 
+    def crop(self, width):
+        """Ends the map at `width` columns (what a course built on a wide canvas needs)."""
+        self.width = width
+        for table in (self.solid, self.items, self.tubes, self.deco):
+            for c in [c for c in table if c[0] >= width]:
+                del table[c]
+
     def walls(self):
         """Solid columns at both ends, as high as the map, so nobody runs off the sides."""
         self.fill(0, 0, 0, self.height - 1)

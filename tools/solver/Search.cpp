@@ -137,12 +137,19 @@ struct Shared {
 /// (no tap, then later taps) wins: a solution without needless taps.
 constexpr long long SAME_TIME_FRAMES = 6;
 
+/// Points of total a simpler solution may give up (two seconds of time bonus).
+constexpr int SIMPLER_MAY_COST = 50;
+
 bool Better(const Outcome& a, const Outcome& b) {
     if (a.goal != b.goal) return a.goal;
     if (a.goal) return a.goalFrame < b.goalFrame;
     if (a.best != b.best) return a.best > b.best;
-    if (a.hurt != b.hurt) return !a.hurt;
-    return a.bestFrame / SAME_TIME_FRAMES < b.bestFrame / SAME_TIME_FRAMES;
+    // Sooner first, even if hurt later: a rollout is only "no more taps", and the child node
+    // that follows it may still tap its way past what hurt it.
+    const long long ta = a.bestFrame / SAME_TIME_FRAMES;
+    const long long tb = b.bestFrame / SAME_TIME_FRAMES;
+    if (ta != tb) return ta < tb;
+    return !a.hurt && b.hurt;
 }
 
 class Searcher {
@@ -283,6 +290,15 @@ public:
             RecordSolution(done, ranked.front().first);
             return;
         }
+        if (o_.verbose) {
+            const Vector2 p = sim.playerPosition();
+            std::fprintf(stderr, "node depth %zu frame %lld at (%.0f, %.0f) distance %d state %d:", taps.size(), now,
+                         static_cast<double>(p.x), static_cast<double>(p.y), -here, static_cast<int>(sim.playerState()));
+            for (std::size_t i = 0; i < ranked.size() && i < 4; ++i)
+                std::fprintf(stderr, "  [%c%d -> %d @%lld%s]", ranked[i].second.tap == TapKind::JUMP ? 'j' : ranked[i].second.tap == TapKind::TURN ? 't' : 'n',
+                             ranked[i].second.delay, -ranked[i].first.best, ranked[i].first.bestFrame, ranked[i].first.hurt ? " hurt" : "");
+            std::fprintf(stderr, "\n");
+        }
         std::vector<Outcome> tried;
         for (const auto& [outcome, cand] : ranked) {
             if (shared_->solved || static_cast<int>(tried.size()) >= o_.branching) break;
@@ -391,12 +407,14 @@ PlayResult PlayReplay(int level, const std::vector<ScriptedTap>& taps, int maxFr
 }
 
 std::vector<ScriptedTap> Simplify(int level, std::vector<ScriptedTap> taps, PlayResult& best) {
+    const int minTotal = best.total - SIMPLER_MAY_COST;
+    const long long lastFrame = best.frame + SIMPLER_MAY_COST / 25 * 60 + 60;
     for (std::size_t i = taps.size(); i-- > 0;) {
         std::vector<ScriptedTap> fewer = taps;
         fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
-        // Without a needed tap the run may never end: it only counts if it is no slower.
-        const PlayResult r = PlayReplay(level, fewer, static_cast<int>(best.frame) + 1);
-        if (r.scorePanel && r.total >= best.total) {
+        // Without a needed tap the run may never end: it only counts if it is about as fast.
+        const PlayResult r = PlayReplay(level, fewer, static_cast<int>(lastFrame));
+        if (r.scorePanel && r.total >= minTotal) {
             taps = std::move(fewer);
             best = r;
         }

@@ -24,6 +24,7 @@ struct SearchOptions {
     int branching = 3;    ///< children tried per node
     int workers = 2;      ///< rollouts run at once
     int maxTaps = 200;
+    bool verbose = false; ///< prints each node and its best candidates
 };
 
 struct SearchResult {

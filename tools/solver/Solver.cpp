@@ -96,8 +96,14 @@ int Solve(int argc, char** argv) {
     SearchOptions options;
     options.level = std::atoi(argv[2]);
     std::string out = "TileMap_" + std::to_string(options.level) + ".replay";
-    for (int i = 3; i + 1 < argc; i += 2) {
+    for (int i = 3; i < argc; i += 2) {
         const std::string key = argv[i];
+        if (key == "--verbose") {
+            options.verbose = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc) return Usage();
         if (key == "--out") out = argv[i + 1];
         else if (key == "--budget") options.budget = std::atoi(argv[i + 1]);
         else if (key == "--step") options.step = std::atoi(argv[i + 1]);

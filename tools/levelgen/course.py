@@ -1,0 +1,161 @@
+"""A course laid out from left to right: a cursor column and a ground height that the pieces move
+on, so a level reads as the run the character makes."""
+from tmxlevel import (COIN, GEM, SPIKES, BOMB, SAW, WARNING, SIGN_RIGHT, ARROW_RIGHT, FENCE,
+                      FENCE_END, Level)
+
+
+class Course:
+    def __init__(self, level: Level, g=2, x=1):
+        self.L = level
+        self.g = g      # top row of the ground under the running row
+        self.x = x      # next free column
+
+    @property
+    def row(self):
+        """The row the character runs in."""
+        return self.g + 1
+
+    def run(self, n, coins=None, start=0):
+        """Flat ground for n columns. coins: 'line' (running row), 'high' (3 rows up), a row
+        offset, or None; `start` columns are left free of coins."""
+        self.L.floor(self.x, self.x + n - 1, self.g)
+        if coins is not None:
+            dy = {'line': 1, 'high': 3}.get(coins, coins)
+            self.L.coins(self.x + start, self.x + n - 2, self.g + dy)
+        self.x += n
+        return self
+
+    def up(self, dh=1, n=6, coins=None):
+        self.g += dh
+        return self.run(n, coins)
+
+    def down(self, dh=1, n=6, coins=None):
+        self.g -= dh
+        return self.run(n, coins)
+
+    def gap(self, n, liquid=None, arc=True, rise=3):
+        """A gap of n columns through the bottom of the map; 'water' or 'lava' fills it up to a
+        row below the ground's top. Coins mark the arc of a jump across."""
+        x0, x1 = self.x, self.x + n - 1
+        if liquid:
+            self.L.liquid(x0, x1, max(0, self.g - 1), lava=(liquid == 'lava'))
+        else:
+            self.L.pit(x0, x1)
+        if arc:
+            self.L.coin_arc(x0 - 1, x1 + 1, self.g + 2, rise)
+        self.x += n
+        return self
+
+    def hazard(self, n=1, tile=SPIKES, lead=4, tail=4, sign=True):
+        """Ground with `n` hazard cells in the running row, `lead` clear columns before."""
+        self.run(lead)
+        if sign and lead >= 3:
+            self.L.sign(self.x - lead, self.row, WARNING)
+        self.L.floor(self.x, self.x + n - 1, self.g)
+        for i in range(n):
+            self.L.item(self.x + i, self.row, tile)
+        self.x += n
+        return self.run(tail)
+
+    def crate(self, h=1, w=1, lead=4):
+        self.run(lead)
+        self.L.floor(self.x, self.x + w - 1, self.g)
+        self.L.crate(self.x, self.row, w, h)
+        self.x += w
+        return self
+
+    def gem(self, dx, dy):
+        """An extra coin dx columns back, dy rows above the running row."""
+        self.L.item(self.x - dx, self.row + dy, GEM)
+        return self
+
+    def sign(self, tile=SIGN_RIGHT, dx=0):
+        self.L.sign(self.x + dx, self.row, tile)
+        return self
+
+    def fence(self, n):
+        for i in range(n):
+            self.L.sign(self.x - n + i, self.row, FENCE_END if i == n - 1 else FENCE)
+        return self
+
+    def goal(self, lead=4, tail=3):
+        """Ground to the goal and a little beyond, then the end wall."""
+        self.run(lead)
+        self.L.goal(self.x, self.row)
+        self.run(tail + 1)
+        self.L.sign(self.x - lead - 2, self.row, ARROW_RIGHT) if lead >= 3 else None
+        return self
+
+    # ------------------------------------------------------------ pieces
+
+    def stones(self, k, spacing=4, width=1, dy=0, liquid=None, coins=True):
+        """k floating blocks across a gap: spacing free columns before each and after the last."""
+        start = self.x
+        for i in range(k):
+            self.gap(spacing, liquid=liquid, arc=False)
+            self.L.block(self.x, self.x + width - 1, self.g + dy)
+            if coins:
+                self.L.coins(self.x, self.x + width - 1, self.g + dy + 2)
+            self.x += width
+        self.gap(spacing, liquid=liquid, arc=False)
+        return start
+
+    def tube_bridge(self, n, coins=True, lead=3):
+        """A pit of n columns crossed by a straight tube in the running row."""
+        self.run(lead)
+        a = self.x - 1
+        self.gap(n, arc=False)
+        b = self.x
+        self.run(3)
+        cells = self.L.tube([(a, self.row), (b, self.row)], coins=range(2, n, 2) if coins else ())
+        return cells
+
+    def tube_cliff(self, h, n=6, exit_kind='exit', coins=True):
+        """A cliff h rows high (h >= 4) climbed by a tube that starts two columns before it."""
+        self.run(4)
+        mouth = (self.x - 2, self.row)
+        c = self.x
+        self.g += h
+        self.run(n)
+        self.L.tube([mouth, (c + 1, mouth[1]), (c + 1, self.g)], exit_kind=exit_kind,
+                    coins=range(4, 3 + h, 2) if coins else ())
+        return self
+
+    def tube_dive(self, depth, length=8, coins=True):
+        """A drop of `depth` rows (>= 4) ridden in a tube: in at the running row, down through the
+        ground, out of a mouth in the low ground's wall."""
+        self.run(3)
+        mouth = (self.x - 1, self.row)
+        top = self.row
+        c = self.x
+        self.L.floor(c, c + length, self.g)
+        self.g -= depth
+        low = self.g + 1
+        self.L.clear(c + length, c + length, low, low)
+        self.L.tube([mouth, (c + 2, top), (c + 2, low), (c + length, low)],
+                    coins=range(6, 4 + depth, 2) if coins else ())
+        self.x = c + length + 1
+        self.run(6)
+        return self
+
+    def plank_lift(self, n=5, lead=4, plateau=6):
+        """A plateau two rows up whose edge overhangs as pass-through planks: a tap under them
+        lifts the character onto them."""
+        self.run(lead + n)
+        self.L.plank(self.x - n, self.x - 1, self.g + 2)
+        self.g += 2
+        return self.run(plateau)
+
+    def plank_bridge(self, n, lead=3):
+        """A pit bridged by planks at ground level (a tap on them drops through)."""
+        self.run(lead)
+        x0 = self.x
+        self.gap(n, arc=False)
+        self.L.plank(x0, x0 + n - 1, self.g)
+        return self
+
+    def pickup(self, tile, lead=3, dy=0):
+        """An item in the running row (or dy rows up) after `lead` columns of ground."""
+        self.run(lead)
+        self.L.item(self.x - 1, self.row + dy, tile)
+        return self
