@@ -26,6 +26,9 @@ constexpr float LAYER_SPAN = 24000.0f;
 constexpr float HILLS_HEIGHT = 160.0f;
 constexpr float HILLS_FAR_Y = -20.0f;
 constexpr float HILLS_NEAR_Y = -50.0f;
+// Below the near hills, down past the bottom of the view: their frame's lowest rows, mirrored so the
+// seam matches.
+constexpr float HILLS_FOOT_HEIGHT = 40.0f;
 constexpr float CLOUDS_HEIGHT = 120.0f;
 constexpr float CLOUDS_Y = 90.0f;
 constexpr float PARALLAX_SCALE = 0.15f;
@@ -46,6 +49,18 @@ GameObject* Layer(Scene& scene, GameObject* camera, const char* frame, float y, 
     return layer;
 }
 
+/// A child of the near hills, so the parallax moves both as one.
+void AddHillsFoot(Scene& scene, GameObject* hills) {
+    GameObject* foot = scene.CreateObject("hills_foot", hills);
+    foot->transform().SetLocalPosition({0.0f, -(HILLS_HEIGHT + HILLS_FOOT_HEIGHT) * 0.5f, 0.0f});
+    foot->transform().SetLocalScale({1.0f, -1.0f, 1.0f});
+    auto* tiled = foot->AddComponent<TiledSprite>();
+    tiled->atlas = BACKGROUNDS_ATLAS;
+    tiled->frame = "hills_near";
+    tiled->dimensions = {LAYER_SPAN, HILLS_FOOT_HEIGHT};
+    tiled->sortingOrder = HILLS_NEAR_ORDER;
+}
+
 void BuildScenery(Scene& scene, GameObject* camera) {
     GameObject* sky = scene.CreateObject("sky", camera);
     auto* skySprite = sky->AddComponent<Sprite>();
@@ -61,7 +76,9 @@ void BuildScenery(Scene& scene, GameObject* camera) {
 
     auto* parallax = camera->AddComponent<BackgroundParallax>();
     parallax->backgrounds.emplace_back(Layer(scene, camera, "hills_far", HILLS_FAR_Y, HILLS_HEIGHT, HILLS_FAR_ORDER));
-    parallax->backgrounds.emplace_back(Layer(scene, camera, "hills_near", HILLS_NEAR_Y, HILLS_HEIGHT, HILLS_NEAR_ORDER));
+    GameObject* hillsNear = Layer(scene, camera, "hills_near", HILLS_NEAR_Y, HILLS_HEIGHT, HILLS_NEAR_ORDER);
+    AddHillsFoot(scene, hillsNear);
+    parallax->backgrounds.emplace_back(hillsNear);
     parallax->parallaxScale = PARALLAX_SCALE;
     parallax->parallaxReductionFactor = PARALLAX_REDUCTION;
     parallax->smoothing = PARALLAX_SMOOTHING;

@@ -24,6 +24,7 @@
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LoadLevelManager.h"
+#include "platform/Physics.h"
 #include "platform/Sprites.h"
 #include "platform/UI.h"
 
@@ -36,6 +37,9 @@ constexpr int FADE_CANVAS_ORDER = 100;
 constexpr Vector2 LEVEL_ERROR_POSITION{0.0f, -142.0f};  // the UI canvas is 320 units high
 constexpr float LEVEL_ERROR_SCALE = 1.0f;
 constexpr int LEVEL_ERROR_ORDER = 50;  // above the menu's pictures, made after it
+// The level geometry's physics layer; the character's ground rays look for it by name.
+constexpr int GROUND_PHYSICS_LAYER = 8;
+constexpr const char* GROUND_LAYER_NAME = "Ground";
 // Package identifiers of the two editions; the store's host is a build setting.
 constexpr const char* FULL_EDITION_ID = "org.tapway.full";
 constexpr const char* FREE_EDITION_ID = "org.tapway.free";
@@ -110,6 +114,7 @@ void BuildFade(Scene& scene, GameSceneRefs& refs) {
 }  // namespace
 
 void BuildGameScene(Scene& scene) {
+    Physics2D::SetLayerName(GROUND_PHYSICS_LAYER, GROUND_LAYER_NAME);
     GameSceneRefs refs;
     refs.root = scene.CreateObject("Game");
     BuildManagers(scene, refs);

@@ -31,7 +31,8 @@ constexpr Vector2 HINT_SWITCH_POSITION{-72.0f, -26.0f};
 constexpr float HINT_SWITCH_SIZE = 32.0f;
 constexpr float HINT_SIZE = 56.0f;
 constexpr float HINT_MARGIN = 44.0f;
-constexpr Color PANEL_COLOR{1.0f, 1.0f, 1.0f, 0.88f};
+// A plain night-blue rectangle, opaque enough that coins behind a panel never cross its digits.
+constexpr Color PANEL_COLOR{0.055f, 0.04f, 0.12f, 0.86f};
 constexpr Color RECORD_COLOR{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr Vector2 LEVEL_DATA_ANCHOR{0.5f, 0.76f};
 constexpr const char* LEVEL_FORMAT = "00";
@@ -61,7 +62,7 @@ public:
 private:
     GameObject* Panel(const char* name, Vector2 size, Vector2 anchor = Anchor::CENTER) {
         GameObject* panel = ui_.Rect(name, canvas_, anchor, {}, size);
-        ui_.Picture(panel, "backdrop")->color = PANEL_COLOR;
+        panel->AddComponent<Image>()->color = PANEL_COLOR;
         hud_->panelList.emplace_back(panel);
         return panel;
     }
