@@ -27,8 +27,9 @@ constexpr float HILLS_HEIGHT = 160.0f;
 constexpr float HILLS_FAR_Y = -20.0f;
 constexpr float HILLS_NEAR_Y = -50.0f;
 // Below the near hills, down past the bottom of the view: their frame's lowest rows, mirrored so the
-// seam matches.
+// seam matches. It reaches a little up behind them, so no gap opens on screens of fractional scale.
 constexpr float HILLS_FOOT_HEIGHT = 40.0f;
+constexpr float HILLS_FOOT_OVERLAP = 2.0f;
 constexpr float CLOUDS_HEIGHT = 120.0f;
 constexpr float CLOUDS_Y = 90.0f;
 constexpr float PARALLAX_SCALE = 0.15f;
@@ -52,13 +53,13 @@ GameObject* Layer(Scene& scene, GameObject* camera, const char* frame, float y, 
 /// A child of the near hills, so the parallax moves both as one.
 void AddHillsFoot(Scene& scene, GameObject* hills) {
     GameObject* foot = scene.CreateObject("hills_foot", hills);
-    foot->transform().SetLocalPosition({0.0f, -(HILLS_HEIGHT + HILLS_FOOT_HEIGHT) * 0.5f, 0.0f});
+    foot->transform().SetLocalPosition({0.0f, -(HILLS_HEIGHT + HILLS_FOOT_HEIGHT) * 0.5f + HILLS_FOOT_OVERLAP, 0.0f});
     foot->transform().SetLocalScale({1.0f, -1.0f, 1.0f});
     auto* tiled = foot->AddComponent<TiledSprite>();
     tiled->atlas = BACKGROUNDS_ATLAS;
     tiled->frame = "hills_near";
     tiled->dimensions = {LAYER_SPAN, HILLS_FOOT_HEIGHT};
-    tiled->sortingOrder = HILLS_NEAR_ORDER;
+    tiled->sortingOrder = HILLS_NEAR_ORDER - 1;
 }
 
 void BuildScenery(Scene& scene, GameObject* camera) {
