@@ -1,0 +1,235 @@
+// The game's own figures, from headless play of the levels' winning replays:
+//   game_bench                 frame cost during play, level load, peak memory of a play-through
+//   game_bench --render        the same play drawn by SDL's software renderer (hidden window)
+//   game_bench --soak [N]      all replays N times (default 20) in this one process: scores and
+//                              peak memory of every round (scripts/soak)
+// Each figure is printed with its goal; the exit code is 1 when a soak round differs.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../tests/reliability/HeadlessGame.h"
+#include "engine/tmx/TmxLoader.h"
+
+namespace tw::reliability {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int MAX_LEVELS = 32;
+constexpr int DEFAULT_SOAK_ROUNDS = 20;
+constexpr double SOAK_MEMORY_TOLERANCE = 0.05;
+constexpr double FRAME_GOAL_US = 50.0;
+constexpr double LEVEL_LOAD_GOAL_MS = 5.0;
+constexpr double PLAY_THROUGH_MEMORY_GOAL_MB = 64.0;
+constexpr double RENDERED_FRAME_GOAL_MS = 4.0;
+constexpr int PARSE_REPEATS = 20;
+constexpr int RENDER_WIDTH = 960;
+constexpr int RENDER_HEIGHT = 640;
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+/// A /proc/self/status field in kB.
+long StatusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::atol(line.c_str() + n + 1);
+    return -1;
+}
+
+/// Starts a new peak-memory measurement (Linux: "5" resets the peak resident set size).
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double Mb(long kb) { return static_cast<double>(kb) / 1024.0; }
+
+struct Level {
+    int number = 0;
+    std::vector<ScriptedTap> taps;
+    int expectedScore = -1;  ///< the replay's "# total=" header; -1 when absent
+};
+
+std::vector<Level> LevelsWithReplays() {
+    std::vector<Level> levels;
+    for (int n = 1; n <= MAX_LEVELS; ++n) {
+        if (!std::filesystem::exists(ReplayPath(n)) || !std::filesystem::exists(LevelPath(n))) continue;
+        std::map<std::string, std::string> headers;
+        Level level;
+        level.number = n;
+        level.taps = LoadTaps(ReplayPath(n), &headers);
+        if (headers.count("total")) level.expectedScore = std::atoi(headers["total"].c_str());
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+double Mean(const std::vector<double>& values) {
+    double sum = 0.0;
+    for (double v : values) sum += v;
+    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+}
+
+struct PlayFigures {
+    PlayResult result;
+    std::vector<double> frameUs;  ///< every frame but the one that builds the level
+    double levelArrivalUs = 0.0;  ///< the frame whose end builds the level scene
+};
+
+/// Plays one replay to its score, timing every frame.
+PlayFigures PlayTimed(const Level& level, const GameSetup& setup) {
+    PlayFigures f;
+    HeadlessGame game(level.number, level.taps, std::make_unique<MemoryPreferences>(), setup);
+    const std::string key = GameDataManager::PREF_SCORE_LEVEL + std::to_string(level.number);
+    const long long limit = (level.taps.empty() ? 0 : level.taps.back().frame) + FRAMES_AFTER_LAST_TAP;
+    bool arrived = false;
+    while (game.engine().frameCount() < limit) {
+        const auto start = Clock::now();
+        game.RunFrame();
+        const double us = Micros(Clock::now() - start);
+        if (!arrived && game.InLevel()) {
+            arrived = true;
+            f.levelArrivalUs = us;
+        } else if (arrived) {
+            f.frameUs.push_back(us);
+        }
+        if (PlayerPrefs::HasKey(key)) {
+            f.result.scored = true;
+            f.result.score = PlayerPrefs::GetInt(key);
+            break;
+        }
+    }
+    f.result.frames = game.engine().frameCount();
+    return f;
+}
+
+double ParseMillis(int level) {
+    const auto start = Clock::now();
+    for (int i = 0; i < PARSE_REPEATS; ++i) {
+        TileMapData map;
+        TmxLoader::Load(LevelPath(level), map);
+    }
+    return Micros(Clock::now() - start) / 1000.0 / PARSE_REPEATS;
+}
+
+int Figures(bool render) {
+    const std::vector<Level> levels = LevelsWithReplays();
+    if (levels.empty()) {
+        std::printf("game_bench: no level with a replay in %s\n", TAPWAY_ASSET_DIR);
+        return 2;
+    }
+    GameSetup setup;
+    setup.sdlRenderer = render;
+    setup.width = RENDER_WIDTH;
+    setup.height = RENDER_HEIGHT;
+    ResetPeakMemory();
+    std::vector<double> frames;
+    std::vector<double> arrivals;
+    std::vector<double> parses;
+    int failed = 0;
+    std::printf("level  frames  score (replay)  mean us  p99 us  level frame ms  parse ms\n");
+    for (const Level& level : levels) {
+        const PlayFigures f = PlayTimed(level, setup);
+        const double parse = ParseMillis(level.number);
+        frames.insert(frames.end(), f.frameUs.begin(), f.frameUs.end());
+        arrivals.push_back(f.levelArrivalUs / 1000.0);
+        parses.push_back(parse);
+        if (!f.result.scored || (level.expectedScore >= 0 && f.result.score != level.expectedScore)) ++failed;
+        std::printf("%5d  %6lld  %5d (%5d)  %8.1f  %6.1f  %14.2f  %8.2f%s\n", level.number, f.result.frames,
+                    f.result.score, level.expectedScore, Mean(f.frameUs), Percentile(f.frameUs, 0.99),
+                    f.levelArrivalUs / 1000.0, parse, f.result.scored ? "" : "  (no score)");
+    }
+    const long peakKb = StatusKb("VmHWM");
+    const char* what = render ? "rendered frame (SDL software, 960x640)" : "frame (logic + physics, headless)";
+    std::printf("\n%zu levels, %zu frames played; %d without the replay's score\n", levels.size(), frames.size(),
+                failed);
+    std::printf("%s: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us (goal < %.0f %s)\n", what, Mean(frames),
+                Percentile(frames, 0.5), Percentile(frames, 0.99), Percentile(frames, 1.0),
+                render ? RENDERED_FRAME_GOAL_MS * 1000.0 : FRAME_GOAL_US, "us");
+    std::printf("level load, the frame that builds the level scene: mean %.2f ms, max %.2f ms (goal < %.0f ms)\n",
+                Mean(arrivals), Percentile(arrivals, 1.0), LEVEL_LOAD_GOAL_MS);
+    std::printf("level load, parsing the .tmx alone: mean %.2f ms, max %.2f ms\n", Mean(parses),
+                Percentile(parses, 1.0));
+    std::printf("peak memory of the play-through: %.1f MB resident (goal < %.0f MB)\n", Mb(peakKb),
+                PLAY_THROUGH_MEMORY_GOAL_MB);
+    return 0;
+}
+
+int Soak(int rounds) {
+    const std::vector<Level> levels = LevelsWithReplays();
+    if (levels.empty()) {
+        std::printf("soak: no level with a replay in %s\n", TAPWAY_ASSET_DIR);
+        return 2;
+    }
+    std::vector<int> firstScores;
+    long firstPeakKb = 0;
+    int bad = 0;
+    const auto start = Clock::now();
+    for (int round = 1; round <= rounds; ++round) {
+        ResetPeakMemory();
+        std::vector<int> scores;
+        for (const Level& level : levels) {
+            HeadlessGame game(level.number, level.taps);
+            const PlayResult r = game.PlayToTheEnd();
+            scores.push_back(r.scored ? r.score : -1);
+        }
+        const long peakKb = StatusKb("VmHWM");
+        if (round == 1) {
+            firstScores = scores;
+            firstPeakKb = peakKb;
+        }
+        const double growth = static_cast<double>(peakKb - firstPeakKb) / static_cast<double>(firstPeakKb);
+        const bool sameScores = scores == firstScores;
+        const bool flat = growth <= SOAK_MEMORY_TOLERANCE;
+        if (!sameScores || !flat) ++bad;
+        int total = 0;
+        for (int s : scores) total += s;
+        std::printf("round %2d: %zu replays, score sum %d%s, peak %.1f MB (%+.1f %% of round 1)%s\n", round,
+                    scores.size(), total, sameScores ? "" : " DIFFERENT SCORES", Mb(peakKb), growth * 100.0,
+                    flat ? "" : " GREW");
+        std::fflush(stdout);
+    }
+    int unscored = 0;
+    int offReplay = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (firstScores[i] < 0) ++unscored;
+        else if (levels[i].expectedScore >= 0 && firstScores[i] != levels[i].expectedScore) ++offReplay;
+    }
+    std::printf("soak: %d rounds of %zu replays in %.1f s; %d round(s) off; %d replay(s) reach no score, %d score "
+                "differently from their header\n",
+                rounds, levels.size(), std::chrono::duration<double>(Clock::now() - start).count(), bad, unscored,
+                offReplay);
+    return bad == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tw::reliability
+
+int main(int argc, char** argv) {
+    tw::SetLogQuiet(true);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--soak") {
+        const int rounds = argc > 2 ? std::atoi(argv[2]) : tw::reliability::DEFAULT_SOAK_ROUNDS;
+        return tw::reliability::Soak(rounds > 0 ? rounds : tw::reliability::DEFAULT_SOAK_ROUNDS);
+    }
+    if (mode == "--render") return tw::reliability::Figures(true);
+    if (!mode.empty()) {
+        std::fprintf(stderr, "usage: game_bench [--render | --soak [rounds]]\n");
+        return 2;
+    }
+    return tw::reliability::Figures(false);
+}
