@@ -48,6 +48,7 @@ constexpr int FULL_EDITION_ORDER = 10;
 // Its pieces draw above the menu's runtime level buttons, which share the canvas.
 constexpr Vector2 TOGGLE_POSITION{-26.0f, -26.0f};
 constexpr float TOGGLE_SIZE = 36.0f;  // a whole number: the options come to rest exactly
+constexpr float OPTION_SIZE = 32.0f;  // a little under the spacing, so the options stand apart
 constexpr float DRAWER_SPEED = 0.3f;
 constexpr int BACKDROP_ORDER = 20;
 constexpr int OPTION_ORDER = 22;
@@ -161,7 +162,7 @@ private:
     }
 
     Button* Option(const char* name, const char* icon, std::function<void()> onClick) {
-        Button* option = ui_.IconButton(name, refs_.settingsRoot, Anchor::TOP_RIGHT, TOGGLE_POSITION, TOGGLE_SIZE, icon,
+        Button* option = ui_.IconButton(name, refs_.settingsRoot, Anchor::TOP_RIGHT, TOGGLE_POSITION, OPTION_SIZE, icon,
                                         std::move(onClick), OPTION_ORDER);
         drawer_->settingOptions.emplace_back(option);
         return option;
