@@ -1,0 +1,191 @@
+// The player's road through the real game scene on a 480 x 320 screen, by taps at the buttons'
+// places on screen only: menu, level select, the instructions, the drawer (mute, resume), the goal
+// and tally, the advert break, the next level, and back to the menu through the drawer. A button
+// covered by another picture, or one that does nothing, stops the road where it is.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainManager.h"
+#include "content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/null/NullBackends.h"
+#include "engine/render/UIInput.h"
+#include "gameplay/GameDataManager.h"
+#include "gameplay/GamePlayManager.h"
+#include "gameplay/LoadLevelManager.h"
+#include "hud/HUDManager.h"
+#include "menus/SettingMenuManager.h"
+#include "menus/UIPanelManager.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+#include "util/TK2_SwitchTk2Sprite.h"
+
+namespace tw {
+namespace {
+
+constexpr int SCREEN_WIDTH = 480;
+constexpr int SCREEN_HEIGHT = 320;
+constexpr int SECOND = 60;  // frames
+// A level with flat ground from the spawn to the goal: the runner gets there without a tap.
+const std::string FIXTURE_LEVEL = std::string(TAPWAY_FIXTURE_DIR) + "/gameplay/flow.tmx";
+
+class TapRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dynamic_cast<NullRenderer&>(engine.renderer()).SetSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+        auto scripted = std::make_unique<ScriptedInput>();
+        input = scripted.get();
+        engine.SetInput(std::move(scripted));
+        // Registered first, so it wins over the game's own level files.
+        engine.RegisterResolver([](const std::string& name) -> SceneBuilder {
+            if (name.rfind(LoadLevelManager::LEVEL_SCENE_PREFIX, 0) != 0) return {};
+            return [name](Scene& s) { content::BuildLevelScene(s, name, FIXTURE_LEVEL); };
+        });
+        content::RegisterScenes();
+        engine.LoadScene(0);
+        engine.RunFrame();
+        main = MainManager::Instance();
+        data = GameDataManager::Instance();
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) engine.RunFrame();
+        return done();
+    }
+
+    GameObject* Named(const std::string& name, const std::string& under) const {
+        GameObject* found = nullptr;
+        for (Scene* scene : engine.loadedScenes()) {
+            scene->Walk([&](GameObject& o) {
+                if (found || o.name() != name) return;
+                for (const GameObject* p = o.parent(); p; p = p->parent())
+                    if (p->name() == under) found = &o;
+            });
+        }
+        return found;
+    }
+
+    static Vector2 ScreenCentre(const GameObject& object) {
+        const Rect r = object.GetComponent<RectTransform>()->WorldRect();
+        const Vector3 world{r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f};
+        const Vector3 screen = Camera::main()->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+
+    /// Whether a tap on the button's centre would reach the button (and not a picture above it).
+    static bool Reachable(const GameObject* button) {
+        if (!button || !button->activeInHierarchy() || !EventSystem::current()) return false;
+        const Component* hit = UIRaycast(ScreenCentre(*button));
+        for (const GameObject* o = hit ? hit->gameObject() : nullptr; o; o = o->parent())
+            if (o == button) return true;
+        return false;
+    }
+
+    /// Waits until the button can be tapped, then taps its centre in the next frame.
+    ::testing::AssertionResult Tap(const GameObject* button, const char* what, int maxFrames = 3 * SECOND) {
+        if (!RunUntil([&] { return Reachable(button); }, maxFrames)) {
+            const Component* hit = button && EventSystem::current() ? UIRaycast(ScreenCentre(*button)) : nullptr;
+            return ::testing::AssertionFailure()
+                   << what << " cannot be tapped" << (hit ? "; a tap there reaches " + hit->gameObject()->name() : "");
+        }
+        const Vector2 at = ScreenCentre(*button);
+        input->Tap(static_cast<int>(engine.frameCount()) + 1, at.x, at.y);
+        engine.RunFrame();
+        return ::testing::AssertionSuccess();
+    }
+
+    bool DrawerSettled(bool open) {
+        SettingMenuManager* drawer = SettingMenuManager::Instance();
+        return RunUntil([&] { return drawer->isOpen() == open && !drawer->animating(); }, SECOND);
+    }
+
+    GamePlayState Gameplay() const { return GamePlayManager::Instance()->currentState(); }
+
+    Engine engine{EngineConfig{}};
+    ScriptedInput* input = nullptr;
+    MainManager* main = nullptr;
+    GameDataManager* data = nullptr;
+};
+
+TEST_F(TapRoadTest, FromTheMenuThroughTwoLevelsAndBackByTapsAlone) {
+    ASSERT_EQ(main->mainState, MainState::MENU);
+    ::testing::internal::CaptureStderr();
+
+    // Menu -> level select -> level 1, whose instructions wait for their button.
+    ASSERT_TRUE(Tap(Named("Play", "Panel_Start"), "PLAY"));
+    ASSERT_TRUE(Tap(data->buttonList.at(0)->gameObject(), "the button of level 1"));
+    ASSERT_TRUE(Tap(Named("Go", GameDataManager::PANEL_INSTRUCTIONS), "GO!", 10 * SECOND));
+    ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::PLAYING; }, SECOND));
+    EXPECT_EQ(data->CurrentLevel(), 1);
+
+    // The drawer pauses play; its sound option mutes and shows it; resume closes it.
+    SettingMenuManager* drawer = SettingMenuManager::Instance();
+    ASSERT_TRUE(Tap(drawer->buttonOnOff->gameObject(), "the drawer's toggle"));
+    ASSERT_TRUE(DrawerSettled(true));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    GameObject* mute = drawer->settingOptions.at(0)->gameObject();
+    ASSERT_TRUE(Tap(mute, "the sound option"));
+    EXPECT_TRUE(AudioListener::pause());
+    EXPECT_EQ(mute->GetComponent<TK2_SwitchTk2Sprite>()->currentFrame(), "icon_sound_off");
+    ASSERT_TRUE(Tap(mute, "the sound option"));
+    EXPECT_FALSE(AudioListener::pause());
+    ASSERT_TRUE(Tap(Named("Resume", "SettingsRoot"), "resume"));
+    ASSERT_TRUE(DrawerSettled(false));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(drawer->buttonOnOff->GetComponent<TK2_SwitchTk2Sprite>()->currentFrame(), "icon_pause");
+
+    // The goal, the tally, and on to the next level through the advert.
+    ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::SCORE_PANEL; }, 30 * SECOND));
+    ASSERT_TRUE(Tap(Named("NextLevel", GameDataManager::PANEL_SHOW_SCORE), "the next-level button", 10 * SECOND));
+    EXPECT_EQ(dynamic_cast<NullAds&>(engine.ads()).shows, 1);
+    ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::PLAYING; }, 10 * SECOND));
+    EXPECT_EQ(data->CurrentLevel(), 2);
+
+    // Back to the menu from the drawer.
+    ASSERT_TRUE(Tap(drawer->buttonOnOff->gameObject(), "the drawer's toggle"));
+    ASSERT_TRUE(Tap(Named("Menu", "SettingsRoot"), "the drawer's menu option"));
+    ASSERT_TRUE(RunUntil([&] { return !main->StateRoot(MainState::FADE_TRANSITION)->activeSelf(); }, 5 * SECOND));
+    EXPECT_EQ(main->mainState, MainState::MENU);
+    EXPECT_TRUE(main->StateRoot(MainState::MENU)->activeSelf());
+    EXPECT_FALSE(main->StateRoot(MainState::GAME)->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(Reachable(Named("Play", "Panel_Start")) || Reachable(data->buttonList.at(0)->gameObject()))
+        << "the menu takes taps again";
+
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("error"), std::string::npos) << log;
+}
+
+TEST_F(TapRoadTest, EveryMenuButtonCanBeTapped) {
+    // Each row: the panel shown, the buttons on it, and the button that leads to the next row.
+    struct Screen {
+        const char* panel;
+        std::vector<const char*> buttons;
+        const char* next;
+    };
+    const Screen screens[] = {
+        {"Panel_Start", {"Play", "FullEdition", "Rate"}, "Play"},
+        {"Panel_Stage_1", {"Back", "Next"}, "Next"},
+        {"Panel_Stage_2", {"Back", "Home"}, "Home"},
+        {"Panel_Start", {"FullEdition"}, "FullEdition"},
+        {"Panel_FullEdition", {"Get", "Close"}, "Close"},
+    };
+    for (const Screen& screen : screens) {
+        for (const char* name : screen.buttons) {
+            SCOPED_TRACE(std::string(screen.panel) + "/" + name);
+            EXPECT_TRUE(RunUntil([&] { return Reachable(Named(name, screen.panel)); }, 2 * SECOND));
+        }
+        ASSERT_TRUE(Tap(Named(screen.next, screen.panel), screen.next));
+    }
+    EXPECT_TRUE(RunUntil([&] { return Reachable(Named("Play", "Panel_Start")); }, 2 * SECOND))
+        << "closing the full-edition panel gives the start panel back";
+}
+
+}  // namespace
+}  // namespace tw
