@@ -22,6 +22,7 @@
 #include "menus/UIPanelManager.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
+#include "platform/Sprites.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "util/TK2_SwitchTk2Sprite.h"
@@ -123,6 +124,7 @@ TEST_F(TapRoadTest, FromTheMenuThroughTwoLevelsAndBackByTapsAlone) {
     ASSERT_TRUE(Tap(Named("Go", GameDataManager::PANEL_INSTRUCTIONS), "GO!", 10 * SECOND));
     ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::PLAYING; }, SECOND));
     EXPECT_EQ(data->CurrentLevel(), 1);
+    EXPECT_TRUE(Reachable(Named("HintSwitch", "HUDCanvas")));
 
     // The drawer pauses play; its sound option mutes and shows it; resume closes it.
     SettingMenuManager* drawer = SettingMenuManager::Instance();
@@ -142,6 +144,8 @@ TEST_F(TapRoadTest, FromTheMenuThroughTwoLevelsAndBackByTapsAlone) {
 
     // The goal, the tally, and on to the next level through the advert.
     ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::SCORE_PANEL; }, 30 * SECOND));
+    for (const char* button : {"Menu", "Replay"})
+        EXPECT_TRUE(Reachable(Named(button, GameDataManager::PANEL_SHOW_SCORE))) << button;
     ASSERT_TRUE(Tap(Named("NextLevel", GameDataManager::PANEL_SHOW_SCORE), "the next-level button", 10 * SECOND));
     EXPECT_EQ(dynamic_cast<NullAds&>(engine.ads()).shows, 1);
     ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::PLAYING; }, 10 * SECOND));
@@ -160,6 +164,20 @@ TEST_F(TapRoadTest, FromTheMenuThroughTwoLevelsAndBackByTapsAlone) {
 
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("error"), std::string::npos) << log;
+}
+
+TEST_F(TapRoadTest, WithoutAnAdvertThePanelSaysSoAndItsButtonLeadsOn) {
+    dynamic_cast<NullAds&>(engine.ads()).mode = NullAds::Mode::None;
+    ASSERT_TRUE(Tap(Named("Play", "Panel_Start"), "PLAY"));
+    ASSERT_TRUE(Tap(data->buttonList.at(0)->gameObject(), "the button of level 1"));
+    ASSERT_TRUE(Tap(Named("Go", GameDataManager::PANEL_INSTRUCTIONS), "GO!", 10 * SECOND));
+    ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::SCORE_PANEL; }, 30 * SECOND));
+    ASSERT_TRUE(Tap(Named("Menu", GameDataManager::PANEL_SHOW_SCORE), "the score panel's menu button", 10 * SECOND));
+    EXPECT_EQ(main->AdFailTitle->text(), MainManager::AD_FAIL_TITLE_ONLINE);
+    ASSERT_TRUE(Tap(Named("Continue", GameDataManager::PANEL_SHOW_AD_FAIL), "OK"));
+    ASSERT_TRUE(RunUntil([&] { return !main->StateRoot(MainState::FADE_TRANSITION)->activeSelf(); }, 5 * SECOND));
+    EXPECT_EQ(main->mainState, MainState::MENU);
+    EXPECT_TRUE(main->StateRoot(MainState::MENU)->activeSelf());
 }
 
 TEST_F(TapRoadTest, EveryMenuButtonCanBeTapped) {
