@@ -60,7 +60,7 @@ public:
 
     static GameDataManager* Instance() { return SingletonInstance<GameDataManager>(); }
 
-    // Public fields (Parts that read them named in the comment).
+    // Public fields (the readers named in the comment).
     std::vector<int> levelAmountArray;            ///< levels per stage; one grid page each
     std::vector<Button*> buttonList;              ///< playable level buttons, index 0 = level 1
     int currentLevelDurationInSeconds = 0;        ///< loaded into the countdown by the HUD

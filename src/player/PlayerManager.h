@@ -163,7 +163,7 @@ public:
     void OnCollisionStay2D(const Collision2D& collision) override;
     void OnCollisionExit2D(const Collision2D& collision) override;
 
-    // Read access for the other Parts and the tests.
+    // Read access for the other managers and the tests.
     bool grounded() const { return _grounded; }
     int jumpCounter() const { return _jumpCounter; }
     int direction() const { return _direction; }

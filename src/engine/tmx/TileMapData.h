@@ -3,8 +3,7 @@
 //
 // Each layer keeps two copies of its cells: `cells` is what the game reads and edits, `drawn` is
 // what the renderer shows and what the ground colliders were built from. TileMap::Build copies
-// the edited cells across, so edits become visible only on Build (as the design's map toolkit
-// behaves).
+// the edited cells across, so edits become visible only on Build.
 #include <cstddef>
 #include <map>
 #include <string>
