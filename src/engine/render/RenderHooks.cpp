@@ -17,6 +17,10 @@ void PrepareDrawList(DrawList& list) {
         const float w = Camera::VIEW_HEIGHT * aspect;
         list.view = Rect{-w * 0.5f, -Camera::VIEW_HEIGHT * 0.5f, w, Camera::VIEW_HEIGHT};
     }
+    FollowAllCanvases();
+}
+
+void FollowAllCanvases() {
     Engine::Get().ForEachComponent([](Component& c) {
         if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->isActiveAndEnabled()) canvas->FollowCamera();
     });

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderHooks.h"
 #include "platform/Camera.h"
 #include "platform/UI.h"
 
@@ -18,12 +19,6 @@ bool TakesRays(Component& c) {
 int SortingOrderOf(Component& c) {
     const Renderer* r = c.GetComponent<Renderer>();
     return r ? r->sortingOrder : 0;
-}
-
-void FollowAllCanvases(Engine& engine) {
-    engine.ForEachComponent([](Component& c) {
-        if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->isActiveAndEnabled()) canvas->FollowCamera();
-    });
 }
 
 /// The press of this frame, if any.
@@ -47,7 +42,7 @@ Component* UIRaycast(Vector2 screen) {
     const Camera* cam = Camera::main();
     if (!cam || !Engine::Exists()) return nullptr;
     Engine& engine = Engine::Get();
-    FollowAllCanvases(engine);
+    FollowAllCanvases();
     const Vector2 world = cam->ScreenToWorldPoint(Vector3(screen)).xy();
     Component* best = nullptr;
     std::tuple<int, int> bestKey{};
