@@ -1,6 +1,7 @@
 // The game's own figures, from headless play of the levels' winning replays:
 //   game_bench                 frame cost during play, level load, peak memory of a play-through
-//   game_bench --render        the same play drawn by SDL's software renderer (hidden window)
+//   game_bench --render [N]    the same play drawn by SDL's software renderer (hidden window),
+//                              levels 1 to N only when N is given
 //   game_bench --soak [N]      all replays N times (default 20) in this one process: scores and
 //                              peak memory of every round (scripts/soak)
 // Each figure is printed with its goal; the exit code is 1 when a soak round differs.
@@ -126,8 +127,9 @@ double ParseMillis(int level) {
     return Micros(Clock::now() - start) / 1000.0 / PARSE_REPEATS;
 }
 
-int Figures(bool render) {
-    const std::vector<Level> levels = LevelsWithReplays();
+int Figures(bool render, int levelCount) {
+    std::vector<Level> levels = LevelsWithReplays();
+    if (levelCount > 0 && static_cast<std::size_t>(levelCount) < levels.size()) levels.resize(static_cast<std::size_t>(levelCount));
     if (levels.empty()) {
         std::printf("game_bench: no level with a replay in %s\n", TAPWAY_ASSET_DIR);
         return 2;
@@ -226,10 +228,10 @@ int main(int argc, char** argv) {
         const int rounds = argc > 2 ? std::atoi(argv[2]) : tw::reliability::DEFAULT_SOAK_ROUNDS;
         return tw::reliability::Soak(rounds > 0 ? rounds : tw::reliability::DEFAULT_SOAK_ROUNDS);
     }
-    if (mode == "--render") return tw::reliability::Figures(true);
+    if (mode == "--render") return tw::reliability::Figures(true, argc > 2 ? std::atoi(argv[2]) : 0);
     if (!mode.empty()) {
-        std::fprintf(stderr, "usage: game_bench [--render | --soak [rounds]]\n");
+        std::fprintf(stderr, "usage: game_bench [--render [levels] | --soak [rounds]]\n");
         return 2;
     }
-    return tw::reliability::Figures(false);
+    return tw::reliability::Figures(false, 0);
 }
