@@ -36,17 +36,33 @@ AtlasRegistry& AtlasRegistry::Instance() {
     return registry;
 }
 
-std::string ArtFolder() {
-    return Application::dataPath() + "/art/" + SpriteToolkit::assetPlatform() + "/";
+const std::string& ArtFolder() {
+    static std::string dataPath;
+    static std::string variant;
+    static std::string folder;
+    const std::string& currentData = Application::dataPath();
+    const std::string& currentVariant = SpriteToolkit::assetPlatform();
+    if (folder.empty() || currentData != dataPath || currentVariant != variant) {
+        dataPath = currentData;
+        variant = currentVariant;
+        folder = dataPath + "/art/" + variant + "/";
+    }
+    return folder;
 }
 
 const SpriteAtlas* AtlasRegistry::Load(const std::string& name) {
+    const SpriteAtlas* atlas = nullptr;
+    if (byName_.Find(name, atlas)) return atlas;
     const std::string base = ArtFolder() + name;
     const std::string atlasPath = base + ".atlas";
     const auto cached = byPath_.find(atlasPath);
-    if (cached != byPath_.end()) return cached->second;
-    const SpriteAtlas* atlas = Parse(name, atlasPath, base + ".png");
-    byPath_[atlasPath] = atlas;
+    if (cached != byPath_.end()) {
+        atlas = cached->second;
+    } else {
+        atlas = Parse(name, atlasPath, base + ".png");
+        byPath_[atlasPath] = atlas;
+    }
+    byName_.Remember(name, atlas);
     return atlas;
 }
 

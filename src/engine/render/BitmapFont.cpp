@@ -142,6 +142,15 @@ bool BitmapFont::Parse(std::istream& in, const std::string& path, BitmapFont& ou
 }
 
 const BitmapFont* BitmapFont::Get(const std::string& name) {
+    static ArtNameCache<const BitmapFont*> byName;
+    const BitmapFont* font = nullptr;
+    if (byName.Find(name, font)) return font;
+    font = Load(name);
+    byName.Remember(name, font);
+    return font;
+}
+
+const BitmapFont* BitmapFont::Load(const std::string& name) {
     static std::map<std::string, std::unique_ptr<BitmapFont>> cache;  // nullptr: failed, reported
     const std::string path = ArtFolder() + name + ".fnt";
     const auto it = cache.find(path);

@@ -49,6 +49,9 @@ public:
                    std::vector<PlacedGlyph>* out) const;
 
 private:
+    /// Get's slow path: the font file of the current variant, read once per path.
+    static const BitmapFont* Load(const std::string& name);
+
     float lineHeight_ = 0.0f;
     float base_ = 0.0f;
     std::string pageFile_;
