@@ -3,11 +3,12 @@
 #include <zlib.h>
 
 #include <array>
-#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+
+#include "engine/tmx/TmxFormat.h"
 
 namespace tw {
 
@@ -20,15 +21,7 @@ constexpr std::size_t INFLATE_SLACK = 64;
 constexpr unsigned char BASE64_INVALID = 0xFF;
 constexpr unsigned char BASE64_PAD = 0xFE;
 
-std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* fmt, ...) {
-    std::array<char, 200> buf{};
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(buf.data(), buf.size(), fmt, args);
-    va_end(args);
-    return buf.data();
-}
+using tmx::Format;
 
 std::array<unsigned char, 256> MakeBase64Table() {
     std::array<unsigned char, 256> t{};

@@ -3,8 +3,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "engine/tmx/TileDataDecoder.h"
+#include "engine/tmx/TmxFormat.h"
 #include "platform/Log.h"
 
 namespace tw {
@@ -32,15 +31,7 @@ constexpr int MAX_FIRST_GID = static_cast<int>(GID_MASK) - MAX_TILE_COUNT;
 
 using Fault = std::string;  // empty: no fault
 
-std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* fmt, ...) {
-    std::array<char, 256> buf{};
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(buf.data(), buf.size(), fmt, args);
-    va_end(args);
-    return buf.data();
-}
+using tmx::Format;
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
