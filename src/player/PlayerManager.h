@@ -218,6 +218,8 @@ private:
     bool WallAhead() const;
     void Land();
     void TurnAtWall();
+    /// Where a puff shows: `distance` behind the character (by the current facing), EFFECT_RISE up.
+    Vector2 BehindCharacter(float distance) const;
     void TubeTileEffect(const std::string& tileNameId);
 
     PlayerState _stateBeforePause = PlayerState::VOID;

@@ -47,9 +47,7 @@ void PlayerManager::TurnAtWall() {
 
 void PlayerManager::OnCollisionEnter2D(const Collision2D&) {
     if (GroundUnderEitherSide()) {
-        const Vector2 at = Position();
-        SettingAnimationEffect(EFFECT_LANDING,
-                               {at.x - static_cast<float>(facing) * EFFECT_BEHIND, at.y + EFFECT_RISE});
+        SettingAnimationEffect(EFFECT_LANDING, BehindCharacter(EFFECT_BEHIND));
         Land();
     }
     if (_grounded && WallAhead()) TurnAtWall();
@@ -60,9 +58,7 @@ void PlayerManager::OnCollisionStay2D(const Collision2D&) {
     if (_grounded) {
         if (!WallAhead()) return;
         TurnAtWall();
-        const Vector2 at = Position();
-        SettingAnimationEffect(EFFECT_LANDING,
-                               {at.x - static_cast<float>(facing) * WALL_EFFECT_BEHIND, at.y + EFFECT_RISE});
+        SettingAnimationEffect(EFFECT_LANDING, BehindCharacter(WALL_EFFECT_BEHIND));
     } else if (GroundUnder(Position())) {
         Land();
     }
@@ -115,14 +111,17 @@ void PlayerManager::PlayerDead() {
 
 // ---------------------------------------------------------------- effects
 
+Vector2 PlayerManager::BehindCharacter(float distance) const {
+    const Vector2 at = Position();
+    return {at.x - static_cast<float>(facing) * distance, at.y + EFFECT_RISE};
+}
+
 // One puff per pass of the "Run" clip through its step frame, however long the frame shows.
 void PlayerManager::CheckStepOnDust() {
     const int frame = animator->CurrentFrame();
     if (frame == _stepOnDustFrame && !_stepOnDustSwicht) {
         _stepOnDustSwicht = true;
-        const Vector2 at = Position();
-        SettingAnimationEffect(EFFECT_STEP_ON_DUST,
-                               {at.x - static_cast<float>(facing) * EFFECT_BEHIND, at.y + EFFECT_RISE});
+        SettingAnimationEffect(EFFECT_STEP_ON_DUST, BehindCharacter(EFFECT_BEHIND));
         PlaySound(SoundAssets::STEP);
     } else if (frame == _stepOnDustFrame + 1 && _stepOnDustSwicht) {
         _stepOnDustSwicht = false;
