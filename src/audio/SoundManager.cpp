@@ -6,14 +6,21 @@
 
 namespace tw {
 
+namespace {
+/// One clip field per SoundAssets value; DRIFT_00 is the last.
+constexpr std::size_t SOUND_ASSET_COUNT = static_cast<std::size_t>(SoundAssets::DRIFT_00) + 1;
+}  // namespace
+
 SoundManager* SoundManager::Instance() { return SingletonInstance<SoundManager>(); }
 
 AudioClipRef SoundManager::GetAudioClip(SoundAssets newClip) const {
-    const std::array<const AudioClipRef*, 18> clips = {
+    const std::array clips = {
         &coin_00, &coin_01, &step_00, &landing, &explosion, &jump_00,
         &jump_01, &snap, &bubble, &fanfare_00, &ventolin, &init_Countdown_beep_00,
         &init_Countdown_beep_01, &splash_00, &spike, &ouch_00, &magic_00, &drift_00,
     };
+    static_assert(std::tuple_size_v<decltype(clips)> == SOUND_ASSET_COUNT,
+                  "one clip field per SoundAssets value, in its order");
     const int index = static_cast<int>(newClip);
     if (index < 0 || index >= static_cast<int>(clips.size())) return nullptr;
     return *clips[static_cast<std::size_t>(index)];
