@@ -83,6 +83,9 @@ bool InstallBackends(Engine& engine, const Options& o) {
         engine.SetAudio(CreateOpenALAudio(silent, o.mute));
         engine.SetApp(std::make_unique<RealApp>(RuntimePlatform::LinuxPlayer, o.offline));
     } else {
+        auto audio = std::make_unique<NullAudio>();
+        audio->keepRecords = false;
+        engine.SetAudio(std::move(audio));
         // Headless runs do not depend on the machine's network, so replays repeat anywhere.
         auto app = std::make_unique<NullApp>();
         app->network = o.offline ? NetworkReachability::NotReachable

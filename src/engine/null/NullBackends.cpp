@@ -81,28 +81,25 @@ int NullAudio::LoadClip(const std::string& path, float& lengthSeconds) {
 int NullAudio::Play(int clipId, float volume, float pitch, bool loop) {
     if (clipId < 0 || clipId >= static_cast<int>(clips_.size())) return -1;
     const Clip& c = clips_[static_cast<std::size_t>(clipId)];
-    played.push_back({c.path, volume, pitch, loop});
+    if (keepRecords) played.push_back({c.path, volume, pitch, loop});
     const float p = pitch > 0.01f ? pitch : 0.01f;
-    voices_.push_back({clipId, c.length / p, loop, true});
-    return static_cast<int>(voices_.size()) - 1;
+    const int id = nextVoice_++;
+    voices_[id] = Voice{c.length / p, loop};
+    return id;
 }
 
-void NullAudio::Stop(int voice) {
-    if (voice >= 0 && voice < static_cast<int>(voices_.size())) voices_[static_cast<std::size_t>(voice)].playing = false;
-}
+void NullAudio::Stop(int voice) { voices_.erase(voice); }
 
-bool NullAudio::IsPlaying(int voice) const {
-    return voice >= 0 && voice < static_cast<int>(voices_.size()) && voices_[static_cast<std::size_t>(voice)].playing;
-}
+bool NullAudio::IsPlaying(int voice) const { return voices_.count(voice) != 0; }
 
 void NullAudio::SetPitch(int, float) {}
 
 void NullAudio::Update(float realSeconds) {
     if (paused) return;
-    for (Voice& v : voices_) {
-        if (!v.playing || v.loop) continue;
-        v.left -= realSeconds;
-        if (v.left <= 0.0f) v.playing = false;
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Voice& v = it->second;
+        if (!v.loop) v.left -= realSeconds;
+        it = (!v.loop && v.left <= 0.0f) ? voices_.erase(it) : std::next(it);
     }
 }
 

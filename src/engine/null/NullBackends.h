@@ -48,6 +48,8 @@ public:
     void Update(float realSeconds) override;
 
     std::vector<PlayRecord> played;
+    /// Long headless runs (replays, soaks) turn the record off so memory stays flat.
+    bool keepRecords = true;
     float listenerVolume = 1.0f;
     bool paused = false;
     /// Names (file stems, e.g. "coin_00") of the clips played, in order.
@@ -55,9 +57,10 @@ public:
 
 private:
     struct Clip { std::string path; float length; };
-    struct Voice { int clip; float left; bool loop; bool playing; };
+    struct Voice { float left; bool loop; };
     std::vector<Clip> clips_;
-    std::vector<Voice> voices_;
+    std::map<int, Voice> voices_;  ///< only the voices still playing; ids are never reused
+    int nextVoice_ = 0;
 };
 
 class MemoryPreferences : public PreferencesBackend {
