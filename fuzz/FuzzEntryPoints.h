@@ -11,10 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/openal/ClipDecoder.h"
+#include "engine/render/BitmapFont.h"
 #include "engine/render/ReplayFile.h"
 #include "engine/services/FilePreferences.h"
 #include "engine/tmx/TmxLoader.h"
@@ -159,6 +162,37 @@ inline bool LoadReplayBytes(std::string_view bytes) {
         Check(again[i].frame == taps[i].frame && SameFloat(again[i].x, taps[i].x) && SameFloat(again[i].y, taps[i].y),
               "a written tap reads back exactly");
     }
+    return true;
+}
+
+/// Decodes the bytes as a sound file; a decoded clip holds whole frames of a format the device
+/// plays.
+inline bool DecodeSound(std::string_view bytes) {
+    const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    PcmClip clip;
+    std::string error;
+    if (!ClipDecoder::Decode(data, clip, error)) {
+        Check(!error.empty(), "a rejected sound comes with a reason");
+        return false;
+    }
+    Check(clip.channels == 1 || clip.channels == 2, "mono or stereo");
+    Check(clip.bitsPerSample == 8 || clip.bitsPerSample == 16, "8 or 16 bits");
+    Check(clip.sampleRate > 0, "a sample rate");
+    const auto frameBytes = static_cast<std::size_t>(clip.channels * clip.bitsPerSample / 8);
+    Check(clip.data.size() % frameBytes == 0, "whole frames");
+    return true;
+}
+
+/// Parses the bytes as a bitmap font (.fnt text).
+inline bool ParseFont(std::string_view bytes) {
+    std::istringstream in{std::string(bytes)};
+    BitmapFont font;
+    std::string error;
+    const bool ok = BitmapFont::Parse(in, "fuzz.fnt", font, error);
+    Check(ok || !error.empty(), "a rejected font comes with a reason");
+    if (!ok) return false;
+    std::vector<PlacedGlyph> glyphs;
+    font.Layout("SCORE 12345\n\xc3\xa9t\xc3\xa9 ?", TextAnchor::MiddleCenter, 1.0f, 64, &glyphs);
     return true;
 }
 
