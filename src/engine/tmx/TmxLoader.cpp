@@ -42,6 +42,10 @@ int LineOfOffset(const std::string& text, std::ptrdiff_t offset) {
 
 /// Reads an XML file; `what` names it in the fault ("the map", "tile set 'x.tsx'").
 Fault ReadXml(const std::string& path, const std::string& what, pugi::xml_document& doc) {
+    // A folder opens as a stream of absurd length; name it instead of allocating that.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+        return what + " is not a file (a folder?); name the file itself";
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return what + " cannot be opened (missing or unreadable file)";
     std::string text(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
