@@ -1,7 +1,8 @@
 """A course laid out from left to right: a cursor column and a ground height that the pieces move
 on, so a level reads as the run the character makes."""
 from tmxlevel import (COIN, GEM, SPIKES, BOMB, SAW, WARNING, SIGN_RIGHT, ARROW_RIGHT, FENCE,
-                      FENCE_END, Level)
+                      FENCE_END, SIGN_DOWN, ARROW_DOWN, COURSE_H, COURSE_V, CORNER_UP_RIGHT, CORNER_UP_LEFT,
+                      CORNER_DOWN_RIGHT, CORNER_DOWN_LEFT, Level)
 
 
 class Course:
@@ -57,6 +58,21 @@ class Course:
         self.x += n
         return self.run(tail)
 
+    def start(self):
+        """The spawn, three columns in, with a bit of fence behind it."""
+        self.L.spawn(3, self.row)
+        self.L.deco[(1, self.row)] = FENCE
+        self.L.deco[(2, self.row)] = FENCE_END
+        self.L.deco[(4, self.row)] = SIGN_RIGHT
+        return self
+
+    def pillar(self, h=2, lead=4):
+        """A post of ground one column wide and h rows high to jump."""
+        self.run(lead)
+        self.L.floor(self.x, self.x, self.g + h)
+        self.x += 1
+        return self
+
     def crate(self, h=1, w=1, lead=4):
         self.run(lead)
         self.L.floor(self.x, self.x + w - 1, self.g)
@@ -111,20 +127,54 @@ class Course:
         return cells
 
     def tube_cliff(self, h, n=6, exit_kind='exit', coins=True):
-        """A cliff h rows high (h >= 4) climbed by a tube that starts two columns before it."""
+        """A cliff h rows high (h >= 4) climbed by a tube that starts two columns before it.
+        exit_kind 'exit' or 'mouth' comes out of the cliff's top; 'side' bends once more and
+        comes out sideways above it."""
         self.run(4)
         mouth = (self.x - 2, self.row)
         c = self.x
         self.g += h
         self.run(n)
-        self.L.tube([mouth, (c + 1, mouth[1]), (c + 1, self.g)], exit_kind=exit_kind,
-                    coins=range(4, 3 + h, 2) if coins else ())
+        if exit_kind == 'side':
+            points = [mouth, (c + 1, mouth[1]), (c + 1, self.row), (c + 4, self.row)]
+            self.L.tube(points, exit_kind='exit', coins=range(4, 3 + h, 2) if coins else ())
+        else:
+            self.L.tube([mouth, (c + 1, mouth[1]), (c + 1, self.g)], exit_kind=exit_kind,
+                        coins=range(4, 3 + h, 2) if coins else ())
+        return self
+
+    def tube_overhead(self, span, liquid='lava', lead=4, height=6, coins=True):
+        """A pool too wide to jump with a tube over it: its mouth opens downwards two rows above
+        the near bank's edge, to be jumped into; it comes down on the far bank."""
+        self.run(lead)
+        a = self.x - 1
+        self.gap(span, liquid=liquid, arc=False)
+        b = self.x
+        self.run(4)
+        low, high = self.row + 2, self.row + height
+        self.L.tube([(a, low), (a, high), (b, high), (b, low)],
+                    coins=range(height + 1, height + span, 3) if coins else ())
+        return self
+
+    def pipe_decoration(self, x, y, w=4, h=3):
+        """A loop of tube course drawn behind the level (the Decoration layer): scenery."""
+        for i in range(1, w):
+            self.L.deco[(x + i, y)] = COURSE_H
+            self.L.deco[(x + i, y + h)] = COURSE_H
+        for j in range(1, h):
+            self.L.deco[(x, y + j)] = COURSE_V
+            self.L.deco[(x + w, y + j)] = COURSE_V
+        self.L.deco[(x, y)] = CORNER_UP_RIGHT
+        self.L.deco[(x + w, y)] = CORNER_UP_LEFT
+        self.L.deco[(x, y + h)] = CORNER_DOWN_RIGHT
+        self.L.deco[(x + w, y + h)] = CORNER_DOWN_LEFT
         return self
 
     def tube_dive(self, depth, length=8, coins=True):
         """A drop of `depth` rows (>= 4) ridden in a tube: in at the running row, down through the
         ground, out of a mouth in the low ground's wall."""
         self.run(3)
+        self.L.sign(self.x - 3, self.row, SIGN_DOWN)
         mouth = (self.x - 1, self.row)
         top = self.row
         c = self.x
@@ -139,16 +189,17 @@ class Course:
         return self
 
     def plank_lift(self, n=5, lead=4, plateau=6):
-        """A plateau two rows up whose edge overhangs as pass-through planks: a tap under them
-        lifts the character onto them."""
+        """A plateau three rows up whose edge overhangs as pass-through planks: a double jump
+        reaches it, and so does a jump with a tap under the planks."""
         self.run(lead + n)
-        self.L.plank(self.x - n, self.x - 1, self.g + 2)
-        self.g += 2
+        self.L.plank(self.x - n, self.x - 1, self.g + 3)
+        self.g += 3
         return self.run(plateau)
 
     def plank_bridge(self, n, lead=3):
         """A pit bridged by planks at ground level (a tap on them drops through)."""
         self.run(lead)
+        self.L.sign(self.x - 2, self.row, ARROW_DOWN)
         x0 = self.x
         self.gap(n, arc=False)
         self.L.plank(x0, x0 + n - 1, self.g)
@@ -159,3 +210,29 @@ class Course:
         self.run(lead)
         self.L.item(self.x - 1, self.row + dy, tile)
         return self
+
+    def hatch(self, lead=3, roof=3, planks=4, tail=3, above=4, coins=True):
+        """A tunnel two rows high with a dead end: the way on is up through a hatch of planks
+        in its roof (jump, and tap again under them) onto the higher ground the roof belongs to.
+        A wall over the doorway keeps the roof out of reach from outside."""
+        self.run(lead)
+        t0 = self.x
+        length = roof + planks + tail
+        top = self.g + 3
+        self.L.floor(t0, t0 + length - 1, self.g)
+        self.L.fill(t0, t0 + length - 1, top, top)
+        self.L.fill(t0, t0 + 1, top, top + above)
+        self.L.plank(t0 + roof, t0 + roof + planks - 1, top)
+        if coins:
+            self.L.coins(t0 + 1, t0 + length - 2, self.g + 1)
+        self.x = t0 + length
+        self.g = top
+        return self
+
+    def plank_lift_high(self, n=5, lead=4, plateau=6):
+        """A plateau five rows up, out of a double jump's reach, whose edge overhangs as planks:
+        jump, jump again, and a third tap under the planks passes up through them."""
+        self.run(lead + n)
+        self.L.plank(self.x - n, self.x - 1, self.g + 5)
+        self.g += 5
+        return self.run(plateau)

@@ -29,7 +29,7 @@ def level(number, height, duration, title, introduces, theme='grass'):
 
 # ================================================================ stage 1: the meadow
 
-@level(1, 14, 60, 'First steps', ['jump', 'turn', 'CoinNormal', 'Goal'])
+@level(1, 14, 40, 'First steps', ['jump', 'turn', 'CoinNormal', 'Goal'])
 def first_steps(L):
     # Facing right at the start, but the way on is to the left: the ground on the right ends over
     # a pit. Turn round, then jump a step and a gap on the way to the goal.
@@ -47,10 +47,9 @@ def first_steps(L):
     return 62
 
 
-@level(2, 14, 70, 'Higher and higher', ['double jump', 'CoinExtra'])
+@level(2, 14, 35, 'Higher and higher', ['double jump', 'CoinExtra'])
 def higher(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(12, coins='line', start=4)
     c.up(1, 7, coins='line')
     c.up(2, 8, coins='line')          # two rows: a double jump
@@ -70,16 +69,16 @@ def higher(L):
     return c.x
 
 
-@level(3, 14, 80, 'Stepping stones', ['floating blocks', 'crates', 'pits'])
+@level(3, 14, 40, 'Stepping stones', ['floating blocks', 'crates', 'pits'])
 def stepping_stones(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(10, coins='line', start=4)
     c.crate(1, lead=5)
     c.run(6, coins='line')
     c.stones(2, spacing=4)
     c.run(6)
     c.crate(2, lead=5)                # two crates high
+    c.pillar(2, lead=5)
     c.run(7, coins='line')
     c.stones(3, spacing=4, width=2, dy=1)
     c.run(5)
@@ -91,26 +90,30 @@ def stepping_stones(L):
     return c.x
 
 
-@level(4, 14, 80, 'Glass tubes', ['TubeInOut', 'CoinTube'])
+@level(4, 14, 35, 'Glass tubes', ['TubeInOut', 'CoinTube'])
 def glass_tubes(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(10, coins='line', start=4)
     c.tube_bridge(16)                 # too wide to jump
     c.run(6, coins='line')
     c.gap(4)
-    c.run(8)
+    c.run(5)
+    c.crate(1, lead=3)
+    c.run(5, coins='line')
     c.tube_bridge(20)
     c.run(4)
     c.up(1, 6, coins='line')
+    c.gap(5)
+    c.run(4)
+    c.crate(2, lead=3)
+    c.run(4)
     c.goal()
     return c.x
 
 
-@level(5, 14, 90, 'Splash', ['Wave', 'water'])
+@level(5, 14, 40, 'Splash', ['Wave', 'water pools'])
 def splash(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(10, coins='line', start=4)
     c.gap(4, liquid='water')
     c.run(6, coins='line')
@@ -129,10 +132,9 @@ def splash(L):
     return c.x
 
 
-@level(6, 14, 90, 'Sharp ground', ['ItemDead_01 (spikes)'])
+@level(6, 14, 40, 'Sharp ground', ['ItemDead_01 (spikes)'])
 def sharp(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.hazard(1, SPIKES, lead=6)
     c.hazard(2, SPIKES, lead=6)
@@ -142,6 +144,7 @@ def sharp(L):
     c.run(3)
     c.hazard(2, SPIKES, lead=3, tail=3)
     c.down(1, 5, coins='line')
+    c.pillar(1, lead=2)
     c.stones(2, spacing=4)
     c.hazard(1, SPIKES, lead=5, tail=2)
     c.hazard(1, SPIKES, lead=2, tail=6)
@@ -149,30 +152,34 @@ def sharp(L):
     return c.x
 
 
-@level(7, 18, 100, 'Up the pipe', ['TubeChangeDirection', 'TubeExit'])
+@level(7, 18, 40, 'Up the pipe', ['TubeChangeDirection', 'TubeExit'])
 def up_the_pipe(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(10, coins='line', start=4)
     c.tube_cliff(6)                   # a cliff no jump clears
     c.run(4, coins='line')
     c.gap(4)
     c.run(6)
+    c.hazard(1, SPIKES, lead=2, tail=2)
     c.tube_dive(5)                    # down into the valley
     c.run(4, coins='line')
     c.up(1, 6)
+    c.gap(5)
+    c.run(3)
     c.tube_cliff(5, exit_kind='mouth')
     c.run(4)
+    c.hazard(2, SPIKES, lead=2, tail=2)
     c.tube_bridge(12)
     c.run(3, coins='line')
+    c.crate(2, lead=2)
+    c.run(3)
     c.goal()
     return c.x
 
 
-@level(8, 14, 90, 'Double points', ['ItemX2'])
+@level(8, 14, 35, 'Double points', ['ItemX2'])
 def double_points(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.pickup(X2, lead=3)
     c.run(14, coins='line')
@@ -190,30 +197,30 @@ def double_points(L):
     return c.x
 
 
-@level(9, 16, 100, 'Through the floor', ['PassThroughPlatform'])
-def through_the_floor(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+@level(9, 16, 40, 'Through the roof', ['PassThroughPlatform'])
+def through_the_roof(L):
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
-    c.plank_lift(5, lead=3, plateau=8)
-    L.coins(c.x - 8, c.x - 2, c.row)
+    c.hatch(lead=3, roof=3, planks=4, tail=4)
+    c.run(8, coins='line')
     c.down(2, 6)
-    c.plank_lift(6, lead=3, plateau=4)
-    c.plank_lift(6, lead=0, plateau=6)
     c.gap(4)
     c.run(4)
+    c.hatch(lead=3, roof=5, planks=3, tail=3)
+    c.run(4, coins='line')
     c.plank_bridge(6)
-    c.run(6, coins='line')
+    c.run(5, coins='line')
     c.down(2, 4)
-    c.plank_lift(5, lead=3, plateau=6)
+    c.plank_lift(5, lead=3, plateau=4)
+    c.hatch(lead=2, roof=2, planks=3, tail=5)
+    c.run(3)
     c.goal()
     return c.x
 
 
-@level(10, 14, 100, 'Bombs away', ['ItemDead_00 (bomb)'])
+@level(10, 14, 40, 'Bombs away', ['ItemDead_00 (bomb)'])
 def bombs_away(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.hazard(1, BOMB, lead=6)
     c.hazard(1, BOMB, lead=4, tail=2)
@@ -231,10 +238,9 @@ def bombs_away(L):
     return c.x
 
 
-@level(11, 14, 140, 'Long way round', ['ItemStar'])
+@level(11, 14, 50, 'Long way round', ['ItemStar'])
 def long_way(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.gap(4)
     c.run(4)
@@ -260,10 +266,9 @@ def long_way(L):
     return c.x
 
 
-@level(12, 16, 110, 'Magnetic', ['ItemMagnet'])
+@level(12, 16, 40, 'Magnetic', ['ItemMagnet'])
 def magnetic(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.pickup(MAGNET, lead=3)
     # coins in the air that only the magnet reaches
@@ -275,21 +280,25 @@ def magnetic(L):
     c.gap(4)
     c.run(6)
     c.hazard(2, SPIKES, lead=3)
+    c.up(2, 5)
+    c.gap(5, liquid='water')
+    c.down(2, 4)
     c.pickup(MAGNET, lead=4)
     x0 = c.x
     c.stones(3, spacing=4)
     for x in range(x0, c.x, 3):
         L.item(x, c.row - 2, COIN)
-    c.run(10, coins=3)
+    c.run(6, coins=3)
+    c.hazard(1, SPIKES, lead=2, tail=2)
+    c.run(4, coins=3)
     c.gem(5, 2)
     c.goal()
     return c.x
 
 
-@level(13, 16, 110, 'Saw blades', ['ItemDead_02 (saw)'])
+@level(13, 16, 40, 'Saw blades', ['ItemDead_02 (saw)'])
 def saw_blades(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.hazard(1, SAW, lead=6)
     c.run(4)
@@ -311,41 +320,45 @@ def saw_blades(L):
     return c.x
 
 
-@level(14, 18, 130, 'Pipeworks', ['combination: tubes, spikes, water'])
+@level(14, 18, 45, 'Pipeworks', ['combination: tubes, spikes, water'])
 def pipeworks(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.tube_bridge(14)
     c.hazard(2, SPIKES, lead=3)
     c.tube_cliff(5)
     c.gap(5, liquid='water')
-    c.run(5)
+    c.run(3)
+    c.hazard(1, SPIKES, lead=2, tail=2)
+    c.stones(2, spacing=4, liquid='water')
+    c.run(4)
     c.tube_dive(4)
     c.hazard(1, SPIKES, lead=3, tail=2)
     c.gap(4, liquid='water')
     c.run(4, coins='line')
-    c.tube_cliff(6, exit_kind='mouth')
+    c.tube_cliff(6, exit_kind='side')
     c.stones(2, spacing=4)
+    c.hazard(2, SPIKES, lead=2, tail=2)
+    c.up(1, 4)
     c.tube_bridge(16)
+    c.gap(4, liquid='water')
     c.run(4)
     c.goal()
     return c.x
 
 
-@level(15, 20, 130, 'Upstairs', ['combination: pass-through, bombs, magnet'])
+@level(15, 20, 40, 'Upstairs', ['combination: pass-through, bombs, magnet'])
 def upstairs(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
-    c.plank_lift(5, lead=3, plateau=5)
+    c.hatch(lead=3, roof=3, planks=4, tail=3)
     c.hazard(1, BOMB, lead=2)
-    c.plank_lift(5, lead=3, plateau=4)
+    c.plank_lift_high(5, lead=3, plateau=4)
     c.pickup(MAGNET, lead=2)
     x0 = c.x
-    c.plank_lift(5, lead=2, plateau=6)
-    for x in range(x0, c.x, 2):
-        L.item(x, c.row + 3, COIN)
+    c.hatch(lead=2, roof=3, planks=4, tail=4, coins=False)
+    for x in range(x0 + 5, c.x, 2):
+        L.item(x, c.row + 1, COIN)
     c.gap(4)
     c.run(3)
     c.hazard(2, BOMB, lead=3)
@@ -353,16 +366,15 @@ def upstairs(L):
     c.plank_bridge(5)
     c.run(5, coins='line')
     c.down(2, 4)
-    c.down(2, 6)
+    c.down(3, 6)
     c.hazard(1, BOMB, lead=3)
     c.goal()
     return c.x
 
 
-@level(16, 18, 200, 'Meadow marathon', ['stage 1 finale: everything so far'])
+@level(16, 18, 55, 'Meadow marathon', ['stage 1 finale: everything so far'])
 def meadow_marathon(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.pickup(X2, lead=2)
     c.run(6, coins='line')
@@ -427,10 +439,9 @@ def tower(L, x0, x1, y0, storeys, spacing=4, hole=6, coins=True, hazards=(), sku
     return spans
 
 
-@level(17, 14, 100, 'Hot floor', ['Lava', 'lava', 'stone ground'], theme='stone')
+@level(17, 14, 35, 'Hot floor', ['Lava', 'lava pools', 'stone ground'], theme='stone')
 def hot_floor(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(9, coins='line', start=4)
     c.gap(3, liquid='lava')
     c.run(6, coins='line')
@@ -449,10 +460,9 @@ def hot_floor(L):
     return c.x
 
 
-@level(18, 16, 60, 'Against the clock', ['ItemDeadByTimeOver (the skull marks a tight clock)'], theme='stone')
+@level(18, 16, 25, 'Against the clock', ['ItemDeadByTimeOver (the skull marks a tight clock)'], theme='stone')
 def against_the_clock(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     L.item(5, c.row + 3, SKULL)
     c.run(8, coins='line', start=4)
     c.gap(5, liquid='lava')
@@ -476,9 +486,9 @@ def against_the_clock(L):
     return c.x
 
 
-@level(19, 30, 120, 'The tower', ['climbing: a zig-zag of double jumps'], theme='stone')
+@level(19, 30, 45, 'The tower', ['climbing: a zig-zag of double jumps'], theme='stone')
 def the_tower(L):
-    spans = tower(L, 0, 31, 2, 7, spacing=3, hazards=[(1, 12, SPIKES), (3, 18, SPIKES), (4, 15, BOMB)])
+    spans = tower(L, 0, 31, 2, 7, spacing=3, hole=9, hazards=[(1, 12, SPIKES), (3, 18, SPIKES), (4, 15, BOMB)])
     L.spawn(3, 3)
     a, b, y = spans[-1]
     L.goal(b - 2, y + 1)
@@ -486,10 +496,9 @@ def the_tower(L):
     return 31
 
 
-@level(20, 16, 140, 'Lava lake', ['combination: lava, saws, tubes'], theme='stone')
+@level(20, 16, 45, 'Lava lake', ['combination: lava, saws, tubes'], theme='stone')
 def lava_lake(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     x0 = c.x
     c.stones(4, spacing=4, liquid='lava')
@@ -506,6 +515,7 @@ def lava_lake(L):
     c.up(1, 4)
     c.gap(7, liquid='lava', rise=4)
     c.run(4)
+    c.tube_overhead(16)
     c.tube_bridge(22)
     c.stones(3, spacing=4, liquid='lava')
     c.run(4, coins='line')
@@ -513,33 +523,38 @@ def lava_lake(L):
     return c.x
 
 
-@level(21, 22, 150, 'Pipe maze', ['combination: tubes up, down and across'], theme='stone')
+@level(21, 22, 50, 'Pipe maze', ['combination: tubes up, down and across'], theme='stone')
 def pipe_maze(L):
-    c = Course(L, g=8)
-    L.spawn(3, c.row)
+    c = Course(L, g=8).start()
     c.run(8, coins='line', start=4)
     c.tube_dive(5)
     c.hazard(1, SPIKES, lead=3, tail=2)
     c.tube_cliff(6)
     c.gap(5, liquid='lava')
     c.run(3)
+    c.hazard(2, SPIKES, lead=2, tail=2)
+    c.gap(6, liquid='lava', rise=4)
+    c.run(3)
     c.tube_cliff(5, exit_kind='mouth')
+    c.hazard(1, SAW, lead=2, tail=2)
     c.tube_dive(7)
+    c.pipe_decoration(c.x - 5, c.row + 3)
     c.tube_bridge(14)
     c.hazard(2, SPIKES, lead=3)
-    c.tube_cliff(4)
+    c.tube_overhead(15)
+    c.tube_cliff(4, exit_kind='side')
+    c.hazard(1, BOMB, lead=3, tail=2)
     c.tube_dive(4)
-    c.stones(2, spacing=4, liquid='lava')
+    c.stones(3, spacing=5, liquid='lava')
     c.tube_bridge(16)
     c.run(4)
     c.goal()
     return c.x
 
 
-@level(22, 16, 200, 'Star road', ['combination: a long road with two stars'], theme='stone')
+@level(22, 18, 50, 'Star road', ['combination: a long road with two stars'], theme='stone')
 def star_road(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.gap(5, liquid='lava')
     c.run(3)
@@ -556,7 +571,7 @@ def star_road(L):
     c.tube_cliff(5)
     c.gap(6, liquid='lava', rise=4)
     c.run(3)
-    c.plank_lift(5, lead=2, plateau=4)
+    c.hatch(lead=2, roof=3, planks=3, tail=3)
     c.pickup(STAR, lead=2)
     c.gap(5)
     c.run(3)
@@ -570,10 +585,9 @@ def star_road(L):
     return c.x
 
 
-@level(23, 14, 140, 'Minefield', ['combination: bombs, spikes, crates'], theme='stone')
+@level(23, 14, 30, 'Minefield', ['combination: bombs, spikes, crates'], theme='stone')
 def minefield(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.hazard(1, BOMB, lead=3, tail=2)
     c.hazard(1, BOMB, lead=2, tail=2)
@@ -595,10 +609,9 @@ def minefield(L):
     return c.x
 
 
-@level(24, 18, 160, 'Magnet mine', ['combination: magnet, x2 and coin fields'], theme='stone')
+@level(24, 18, 40, 'Magnet mine', ['combination: magnet, x2 and coin fields'], theme='stone')
 def magnet_mine(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(6, coins='line', start=4)
     c.pickup(X2, lead=2)
     c.pickup(MAGNET, lead=2)
@@ -609,7 +622,11 @@ def magnet_mine(L):
     for x in range(x0, c.x, 2):
         L.item(x, c.row + 3, COIN)
         L.item(x + 1, c.row + 4, COIN)
+    L.item(x0 + 3, c.row, SPIKES)
     c.hazard(2, SPIKES, lead=3)
+    c.hazard(1, BOMB, lead=2, tail=2)
+    c.gap(6, liquid='lava', rise=4)
+    c.run(3)
     c.tube_cliff(5)
     c.pickup(MAGNET, lead=2)
     x0 = c.x
@@ -624,45 +641,46 @@ def magnet_mine(L):
     L.item(c.x - 3, c.row + 5, GEM)
     c.pickup(MAGNET, lead=2)
     x0 = c.x
-    c.run(14)
+    c.run(4)
+    c.hazard(1, SAW, lead=2, tail=2)
+    c.stones(2, spacing=5, liquid='lava', coins=False)
+    c.run(4)
     for x in range(x0, c.x - 1, 3):
         L.item(x, c.row + 3, GEM if x % 2 else COIN)
     c.goal()
     return c.x
 
 
-@level(25, 18, 160, 'Sawmill', ['combination: saws and pass-through platforms'], theme='stone')
+@level(25, 18, 40, 'Sawmill', ['combination: saws and pass-through platforms'], theme='stone')
 def sawmill(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.hazard(1, SAW, lead=3, tail=2)
-    c.plank_lift(5, lead=2, plateau=3)
+    c.hatch(lead=2, roof=3, planks=3, tail=3)
     c.hazard(1, SAW, lead=2, tail=3)
-    c.plank_lift(6, lead=0, plateau=4)
+    c.plank_lift_high(6, lead=1, plateau=4)
     x0 = c.x
     c.gap(5, arc=False)
     L.item(x0 + 2, c.row + 3, SAW)
     c.run(4)
     c.plank_bridge(6)
     c.hazard(2, SPIKES, lead=3)
-    c.down(2, 3)
-    c.down(2, 5)
+    c.down(3, 3)
+    c.down(4, 5)
     c.plank_lift(5, lead=2, plateau=3)
     c.hazard(1, SAW, lead=1, tail=2)
     x0 = c.x
     c.stones(3, spacing=4, liquid='lava')
     L.item(x0 + 9, c.row + 3, SAW)
     c.hazard(1, SAW, lead=3, tail=3)
-    c.plank_lift(5, lead=2, plateau=5)
+    c.hatch(lead=2, roof=4, planks=3, tail=2)
     c.goal()
     return c.x
 
 
-@level(26, 30, 120, 'Deep down', ['descending: drops, tubes down, planks to fall through'], theme='stone')
+@level(26, 30, 40, 'Deep down', ['descending: drops and tubes down'], theme='stone')
 def deep_down(L):
-    c = Course(L, g=25)
-    L.spawn(3, c.row)
+    c = Course(L, g=25).start()
     c.run(8, coins='line', start=4)
     c.tube_dive(5)
     c.hazard(1, SPIKES, lead=3, tail=3)
@@ -675,15 +693,20 @@ def deep_down(L):
     c.run(3)
     c.tube_dive(6)
     c.hazard(2, SPIKES, lead=3)
+    c.hazard(1, SAW, lead=2, tail=2)
     c.down(2, 4)
-    c.stones(2, spacing=4, liquid='lava')
+    c.stones(3, spacing=5, liquid='lava')
+    c.hazard(1, BOMB, lead=2, tail=2)
     c.tube_dive(4)
+    c.hazard(2, SPIKES, lead=3, tail=2)
+    c.gap(5, liquid='lava')
+    c.run(3)
     c.run(4, coins='line')
     c.goal()
     return c.x
 
 
-@level(27, 18, 120, 'Switchbacks', ['combination: turning round before the drop'], theme='stone')
+@level(27, 18, 30, 'Switchbacks', ['combination: turning round before the drop'], theme='stone')
 def switchbacks(L):
     # Three floors linked by turns: each floor ends over lava with no wall, the way on is up and
     # back the other way.
@@ -706,10 +729,9 @@ def switchbacks(L):
     return 53
 
 
-@level(28, 18, 180, 'Fire and water', ['combination: water, lava and tubes'], theme='stone')
+@level(28, 18, 55, 'Fire and water', ['combination: water, lava and tubes'], theme='stone')
 def fire_and_water(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.gap(5, liquid='water')
     c.run(3)
@@ -728,6 +750,7 @@ def fire_and_water(L):
     c.run(3)
     c.pickup(STAR, lead=2)
     c.stones(4, spacing=4, liquid='lava')
+    c.tube_overhead(15, liquid='water')
     c.tube_cliff(6, exit_kind='mouth')
     c.gap(5, liquid='water')
     c.run(4, coins='line')
@@ -735,10 +758,9 @@ def fire_and_water(L):
     return c.x
 
 
-@level(29, 16, 180, 'High wire', ['combination: narrow stones, double jumps, saws'], theme='stone')
+@level(29, 16, 50, 'High wire', ['combination: narrow stones, double jumps, saws'], theme='stone')
 def high_wire(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(8, coins='line', start=4)
     c.stones(4, spacing=5, liquid='lava')
     c.run(3)
@@ -763,10 +785,9 @@ def high_wire(L):
     return c.x
 
 
-@level(30, 18, 200, 'Gauntlet', ['combination: every hazard'], theme='stone')
+@level(30, 18, 50, 'Gauntlet', ['combination: every hazard'], theme='stone')
 def gauntlet(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     c.run(6, coins='line', start=4)
     c.hazard(2, SPIKES, lead=2, tail=2)
     c.hazard(1, BOMB, lead=2, tail=2)
@@ -777,7 +798,7 @@ def gauntlet(L):
     c.run(3)
     c.tube_cliff(5)
     c.hazard(3, SPIKES, lead=3, tail=2)
-    c.plank_lift(5, lead=1, plateau=3)
+    c.plank_lift_high(5, lead=1, plateau=3)
     c.pickup(STAR, lead=1)
     c.hazard(1, SAW, lead=2, tail=2)
     c.stones(3, spacing=5, liquid='lava')
@@ -800,11 +821,12 @@ def gauntlet(L):
     return c.x
 
 
-@level(31, 30, 150, 'The climb', ['climbing: a taller tower with hazards and tubes'], theme='stone')
+@level(31, 30, 65, 'The climb', ['climbing: a taller tower with hazards and tubes'], theme='stone')
 def the_climb(L):
-    spans = tower(L, 0, 39, 2, 6, hole=7,
+    spans = tower(L, 0, 39, 2, 8, spacing=3, hole=8,
                   hazards=[(0, 14, SPIKES), (1, 10, BOMB), (1, 20, SPIKES), (2, 16, SAW),
-                           (3, 12, SPIKES), (3, 24, SPIKES), (4, 20, BOMB), (5, 14, SAW)],
+                           (3, 12, SPIKES), (3, 24, SPIKES), (4, 20, BOMB), (5, 14, SAW),
+                           (6, 18, SPIKES), (7, 22, BOMB)],
                   skull=True)
     L.spawn(3, 3)
     a, b, y = spans[-1]
@@ -813,10 +835,9 @@ def the_climb(L):
     return 39
 
 
-@level(32, 20, 240, 'Grand finale', ['finale: everything'], theme='stone')
+@level(32, 20, 65, 'Grand finale', ['finale: everything'], theme='stone')
 def grand_finale(L):
-    c = Course(L)
-    L.spawn(3, c.row)
+    c = Course(L).start()
     L.item(5, c.row + 4, SKULL)
     c.run(6, coins='line', start=4)
     c.pickup(X2, lead=1)
@@ -832,10 +853,10 @@ def grand_finale(L):
     for x in range(x0, c.x, 2):
         L.item(x, c.row + 4, COIN)
     c.hazard(1, BOMB, lead=2, tail=2)
-    c.plank_lift(5, lead=1, plateau=3)
+    c.hatch(lead=1, roof=3, planks=3, tail=3)
     c.hazard(1, SAW, lead=2, tail=2)
     c.pickup(STAR, lead=1)
-    c.tube_dive(6)
+    c.tube_dive(8)
     c.tube_bridge(16)
     c.hazard(3, SPIKES, lead=3, tail=2)
     c.gap(7, liquid='water', rise=4)
@@ -853,6 +874,7 @@ def grand_finale(L):
     c.hazard(1, SAW, lead=3, tail=2)
     c.gap(8, liquid='lava', rise=5)
     c.run(3)
+    c.tube_overhead(16)
     c.pickup(X2, lead=1)
     c.stones(3, spacing=6, dy=1, liquid='water')
     c.run(6, coins='line')

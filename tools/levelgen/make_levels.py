@@ -13,7 +13,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from levels import LEVELS  # noqa: E402
-from tmxlevel import CLASS, LevelError  # noqa: E402
+from tmxlevel import CLASS, COLLECTED_STAR, TILE_IDS, LevelError  # noqa: E402
 
 OUT = os.path.normpath(os.path.join(HERE, '..', '..', 'assets', 'levels'))
 
@@ -44,6 +44,9 @@ def main(argv):
         if missing:
             print('error: no level uses the tile classes %s' % ', '.join(missing), file=sys.stderr)
             return 1
+        unused = sorted(set(TILE_IDS) - used - {COLLECTED_STAR})
+        if unused:
+            print('note: no level places the tiles %s' % ', '.join(map(str, unused)))
     print('wrote %d level(s) to %s' % (len(numbers), OUT))
     return 0
 

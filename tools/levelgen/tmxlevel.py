@@ -18,6 +18,8 @@ COIN, TUBE_COIN, GEM = 10, 11, 12
 MOUTH_OPEN_RIGHT, MOUTH_OPEN_LEFT, MOUTH_OPEN_UP, MOUTH_OPEN_DOWN = 20, 21, 22, 23
 EXIT_H, EXIT_V = 28, 29
 COURSE_H, COURSE_V = 30, 31
+# Course corners (no class: scenery), named by the two ways they join, up being up on screen.
+CORNER_DOWN_RIGHT, CORNER_DOWN_LEFT, CORNER_UP_RIGHT, CORNER_UP_LEFT = 32, 33, 34, 35
 PLANK = 40
 BOMB, SPIKES, SAW, SKULL = 50, 51, 52, 53
 STAR, X2, MAGNET, GOAL = 60, 61, 62, 63
@@ -26,6 +28,11 @@ BUSH, BIG_BUSH, RED_FLOWER, WHITE_FLOWER, TUFT, ROCK, BIG_ROCK = 80, 81, 82, 83,
 SIGN_RIGHT, SIGN_DOWN, FENCE, FENCE_END, MUSHROOM = 87, 88, 89, 90, 91
 CLOUD_LEFT, CLOUD_MIDDLE, CLOUD_RIGHT, PINE, ARROW_RIGHT, ARROW_DOWN, WARNING, CLOUD_SMALL = (
     92, 93, 94, 95, 96, 97, 98, 99)
+
+COLLECTED_STAR = 76   # put in by the game where a star was taken
+# Every tile the tile set draws.
+TILE_IDS = list(range(0, 13)) + list(range(20, 36)) + list(range(40, 46)) + list(range(50, 54)) + \
+    list(range(60, 64)) + list(range(70, 74)) + [76] + list(range(80, 100))
 
 RIGHT, LEFT, UP, DOWN = (1, 0), (-1, 0), (0, 1), (0, -1)
 # A bend joins the side it is entered from and the side it leaves by.
@@ -239,6 +246,12 @@ class Level:
             if self.rng.random() < density:
                 self.deco[above] = self.rng.choice(plants)
         for _ in range(clouds):
+            x = self.rng.randrange(2, max(3, self.width - 2))
+            y = self.rng.randrange(max(1, self.height - 5), self.height - 1)
+            if (x, y) not in self.solid and (x, y) not in self.items and (x, y) not in self.tubes \
+                    and (x, y) not in self.deco:
+                self.deco[(x, y)] = CLOUD_SMALL
+        for _ in range(clouds):
             x = self.rng.randrange(2, max(3, self.width - 5))
             y = self.rng.randrange(max(1, self.height - 4), self.height - 1)
             cells = [(x, y), (x + 1, y), (x + 2, y)]
@@ -295,6 +308,14 @@ class Level:
         for x in range(self.width):
             if (x, self.height - 1) in self.items:
                 raise LevelError('level %d: nothing may sit in the top row' % n)
+        # The runner is a tile high and a hair more, so a gap of one row between ground above and
+        # below stops it dead without turning it round.
+        for (x, y) in self.solid:
+            gap = (x, y - 1)
+            tube_end = gap in self.items and MOUTH_OPEN_RIGHT <= self.items[gap] <= EXIT_V
+            if (self.inside(*gap) and gap not in self.solid and (x, y - 2) in self.solid
+                    and gap not in self.tubes and not tube_end):
+                raise LevelError('level %d: the gap one row high at %s traps the runner' % (n, gap))
 
     def _tube_end(self, c):
         return any(c == cells[-1] or c == cells[0] for cells, _, _ in self.tube_paths) or \

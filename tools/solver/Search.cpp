@@ -8,19 +8,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 
 #include "engine/render/ReplayFile.h"
-#include "platform/TileMap.h"
+#include "solver/GoalDistance.h"
 #include "solver/Simulation.h"
 
 namespace tw::solver {
 
 namespace {
 
-constexpr float TILE = 24.0f;
-constexpr int UNREACHABLE = 1 << 20;
+constexpr int UNREACHABLE = GoalDistance::UNREACHABLE;
 constexpr int GOAL_TO_PANEL_FRAMES = 600;
 constexpr int START_FRAMES = 60 * 30;
 constexpr int MAX_CANDIDATES = 256;
@@ -28,74 +26,8 @@ constexpr int MAX_SOLUTION_TAPS = 1024;
 constexpr std::size_t VISITED_SLOTS = 1u << 20;
 /// The cell size, in world units, of the states the search treats as the same.
 constexpr float SAME_STATE_UNITS = 6.0f;
-constexpr int ITEM_LAYER = 1;
 /// The button that closes level 1's instructions and starts the level.
 constexpr const char* INSTRUCTIONS_BUTTON = "Go";
-constexpr int TUBE_LAYER = 2;
-constexpr int EMPTY_CELL = -1;
-
-std::string LevelsFolder() { return std::string(TAPWAY_ASSET_DIR) + "/levels"; }
-
-/// Steps from each cell to the goal's cell through cells the character can be in.
-class DistanceField {
-public:
-    bool Load(int level) {
-        const std::string path = LevelsFolder() + "/TileMap_" + std::to_string(level) + ".tmx";
-        TileMap map;
-        if (!map.Load(path)) return false;
-        width_ = map.width();
-        height_ = map.height();
-        Vector2 goal;
-        if (!map.GetPointObject("Goal", goal)) return false;
-        // A map without a scene object puts cell (0, 0)'s centre at the origin.
-        const int gx = static_cast<int>(std::floor((goal.x + TILE * 0.5f) / TILE));
-        const int gy = static_cast<int>(std::floor((goal.y + TILE * 0.5f) / TILE));
-        dist_.assign(static_cast<std::size_t>(width_ * height_), UNREACHABLE);
-        std::vector<char> open(dist_.size(), 0);
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) open[Index(x, y)] = Passable(map, x, y);
-        std::deque<std::pair<int, int>> queue;
-        if (!Inside(gx, gy)) return false;
-        dist_[Index(gx, gy)] = 0;
-        queue.emplace_back(gx, gy);
-        const int dx[4] = {1, -1, 0, 0};
-        const int dy[4] = {0, 0, 1, -1};
-        while (!queue.empty()) {
-            const auto [x, y] = queue.front();
-            queue.pop_front();
-            for (int k = 0; k < 4; ++k) {
-                const int nx = x + dx[k];
-                const int ny = y + dy[k];
-                if (!Inside(nx, ny) || !open[Index(nx, ny)] || dist_[Index(nx, ny)] != UNREACHABLE) continue;
-                dist_[Index(nx, ny)] = dist_[Index(x, y)] + 1;
-                queue.emplace_back(nx, ny);
-            }
-        }
-        return true;
-    }
-
-    int At(Vector2 world) const {
-        const int x = std::clamp(static_cast<int>(std::floor(world.x / TILE)), 0, width_ - 1);
-        const int y = std::clamp(static_cast<int>(std::floor(world.y / TILE)), 0, height_ - 1);
-        return dist_[Index(x, y)];
-    }
-
-private:
-    static bool Passable(const TileMap& map, int x, int y) {
-        if (map.GetTile(x, y, TUBE_LAYER) != EMPTY_CELL) return true;
-        const int item = map.GetTile(x, y, ITEM_LAYER);
-        const std::string& name = item == EMPTY_CELL ? std::string() : map.GetTileInfoString(item);
-        if (name.rfind("Tube", 0) == 0) return true;
-        if (name.rfind("ItemDead_0", 0) == 0) return false;
-        return map.GetTile(x, y, 0) == EMPTY_CELL;
-    }
-    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
-
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<int> dist_;
-};
 
 enum class TapKind : int { NONE = -1, TURN = 0, JUMP = 1 };
 
@@ -108,6 +40,7 @@ struct Outcome {
     int best = -UNREACHABLE;     ///< highest progress (minus the distance) reached
     long long bestFrame = 0;
     long long endFrame = 0;      ///< the frame the rollout stopped: hurt, goal or look-ahead over
+    Vector2 end;                 ///< where the character was then
     bool hurt = false;
     bool goal = false;
     bool panel = false;
@@ -137,6 +70,11 @@ struct Shared {
 /// (no tap, then later taps) wins: a solution without needless taps.
 constexpr long long SAME_TIME_FRAMES = 6;
 
+/// Taps in a row that bring the character no closer before a branch is given up.
+constexpr int MAX_STALLED_TAPS = 1;
+/// Rollouts ending further apart than this (world units) count as different tries.
+constexpr float SAME_END_UNITS = 24.0f;
+
 /// Points of total a simpler solution may give up (two seconds of time bonus).
 constexpr int SIMPLER_MAY_COST = 50;
 
@@ -154,10 +92,15 @@ bool Better(const Outcome& a, const Outcome& b) {
 
 class Searcher {
 public:
-    Searcher(const SearchOptions& o, Shared* shared, const DistanceField& field)
+    Searcher(const SearchOptions& o, Shared* shared, const GoalDistance& field)
         : o_(o), shared_(shared), field_(field) {}
 
-    int Progress(const Simulation& sim) const { return -field_.At(sim.playerPosition()); }
+    int Progress(const Simulation& sim) const {
+        const PlayerState s = sim.playerState();
+        const bool inTube = s == PlayerState::ENTRY_TUBE || s == PlayerState::ON_TUBE ||
+                            s == PlayerState::ON_TUBE_CHANGE_DIRECTION;
+        return -field_.At(sim.playerPosition(), inTube);
+    }
 
     /// Runs the candidate from the current state; called in a throwaway fork.
     Outcome Rollout(Simulation& sim, const Candidate& c, int frames) const {
@@ -188,6 +131,7 @@ public:
             }
         }
         out.endFrame = sim.frame();
+        out.end = sim.playerPosition();
         return out;
     }
 
@@ -262,7 +206,10 @@ public:
         return cands;
     }
 
-    void Node(Simulation& sim, std::vector<ScriptedTap>& taps) {
+    /// `stalled`: taps since the last one that got closer to the goal. When no candidate gets
+    /// closer, the best ones are still tried, a few taps deep, since some moves pay off only after
+    /// two taps (a jump, then a turn in the air) before a branch is given up.
+    void Node(Simulation& sim, std::vector<ScriptedTap>& taps, int stalled) {
         if (shared_->solved || shared_->rollouts >= o_.budget || static_cast<int>(taps.size()) >= o_.maxTaps) return;
         if (SeenBefore(sim)) return;
         const int here = Progress(sim);
@@ -302,10 +249,13 @@ public:
         std::vector<Outcome> tried;
         for (const auto& [outcome, cand] : ranked) {
             if (shared_->solved || static_cast<int>(tried.size()) >= o_.branching) break;
-            if (outcome.best <= here) break;
+            const bool closer = outcome.best > here;
+            if (!closer && (stalled >= MAX_STALLED_TAPS || !tried.empty())) break;
             const bool same = std::any_of(tried.begin(), tried.end(), [&](const Outcome& t) {
                 return t.best == outcome.best && t.hurt == outcome.hurt &&
-                       std::llabs(t.bestFrame - outcome.bestFrame) <= o_.step * 2;
+                       std::llabs(t.bestFrame - outcome.bestFrame) <= o_.step * 2 &&
+                       std::floor(t.end.x / SAME_END_UNITS) == std::floor(outcome.end.x / SAME_END_UNITS) &&
+                       std::floor(t.end.y / SAME_END_UNITS) == std::floor(outcome.end.y / SAME_END_UNITS);
             });
             if (same) continue;
             tried.push_back(outcome);
@@ -316,7 +266,7 @@ public:
                     taps.push_back(sim.Tap(cand.tap == TapKind::JUMP));
                     sim.Step();
                 }
-                if (!IsHurt(sim.playerState())) Node(sim, taps);
+                if (!IsHurt(sim.playerState())) Node(sim, taps, closer ? 0 : stalled + 1);
                 _exit(0);
             }
             if (pid > 0) waitpid(pid, nullptr, 0);
@@ -339,14 +289,14 @@ public:
 private:
     const SearchOptions& o_;
     Shared* shared_;
-    const DistanceField& field_;
+    const GoalDistance& field_;
 };
 
 }  // namespace
 
 SearchResult Search(const SearchOptions& options) {
     SearchResult result;
-    DistanceField field;
+    GoalDistance field;
     if (!field.Load(options.level)) {
         std::fprintf(stderr, "level %d: cannot read its map or its goal\n", options.level);
         return result;
@@ -370,7 +320,7 @@ SearchResult Search(const SearchOptions& options) {
             sim.Step();
         }
         Searcher searcher(options, shared, field);
-        searcher.Node(sim, taps);
+        searcher.Node(sim, taps, 0);
         _exit(0);
     }
     if (pid > 0) waitpid(pid, nullptr, 0);

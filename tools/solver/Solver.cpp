@@ -3,6 +3,7 @@
 //
 //   tapway_solver solve N [--out FILE] [--budget ROLLOUTS] [--step FRAMES]
 //   tapway_solver play FILE          plays a replay and prints where it ends
+//   tapway_solver rescore FILE       plays a replay and rewrites its header (new time limit)
 //   tapway_solver trace N [TAPS]     prints the character's path; TAPS is a replay file or a list
 //                                    like "120j,180t" (frame, j = jump side, t = turn side)
 #include <cstdio>
@@ -24,6 +25,7 @@ constexpr int TRACE_EVERY = 6;
 int Usage() {
     std::fputs("usage: tapway_solver solve N [--out FILE] [--budget ROLLOUTS] [--step FRAMES]\n"
                "       tapway_solver play FILE\n"
+               "       tapway_solver rescore FILE\n"
                "       tapway_solver trace N [FRAMEj|FRAMEt,...]\n", stderr);
     return 2;
 }
@@ -92,6 +94,29 @@ int Play(const std::string& path) {
     return r.scorePanel && std::to_string(r.total) == headers["total"] ? 0 : 1;
 }
 
+/// Plays a replay again and rewrites its header (after a change of a level's time limit, which
+/// moves the total but not the run).
+int Rescore(const std::string& path) {
+    std::vector<ScriptedTap> taps;
+    std::string error;
+    std::map<std::string, std::string> headers;
+    if (!LoadReplay(path, taps, error, &headers)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const int level = std::atoi(headers["level"].c_str());
+    const PlayResult r = PlayReplay(level, taps);
+    if (level <= 0 || !r.scorePanel) {
+        std::fprintf(stderr, "%s: does not reach the score panel any more; solve the level again\n", path.c_str());
+        return 1;
+    }
+    SearchResult found;
+    found.taps = taps;
+    if (!WriteReplay(path, level, found, r)) return 1;
+    std::printf("level %d: total %d (was %s)\n", level, r.total, headers["total"].c_str());
+    return 0;
+}
+
 int Solve(int argc, char** argv) {
     SearchOptions options;
     options.level = std::atoi(argv[2]);
@@ -157,6 +182,7 @@ int main(int argc, char** argv) {
         return Trace(std::atoi(argv[2]), ParseTaps(taps), replay);
     }
     if (command == "play") return Play(argv[2]);
+    if (command == "rescore") return Rescore(argv[2]);
     if (command == "solve") return Solve(argc, argv);
     return Usage();
 }
