@@ -38,3 +38,25 @@ TEST(FuzzRegression, MapsAndTileSetsThatCrashedAreTurnedDownInOneLine) {
 
 }  // namespace
 }  // namespace tw::reliability
+
+#include "engine/openal/ClipDecoder.h"
+
+namespace tw::reliability {
+namespace {
+
+// The sound decoder's library frees uninitialised pointers when a comment length cannot be
+// allocated; such a file must be refused before it gets there.
+TEST(FuzzRegression, AnOggWhoseCommentLengthExceedsTheFileIsRefused) {
+    const auto path = std::filesystem::path(TAPWAY_FIXTURE_DIR) / "reliability" / "fuzz_sound" /
+                      "ogg_comment_length_invalid_free.ogg";
+    const std::string text = ReadBytes(path);
+    ASSERT_FALSE(text.empty()) << path;
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    PcmClip clip;
+    std::string error;
+    EXPECT_FALSE(ClipDecoder::Decode(bytes, clip, error));
+    EXPECT_NE(error.find("comment header"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace tw::reliability

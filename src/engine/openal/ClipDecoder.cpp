@@ -113,7 +113,42 @@ bool DecodeWav(const std::vector<std::uint8_t>& bytes, PcmClip& out, std::string
     return false;
 }
 
+// stb_vorbis trusts the comment header's lengths: one that cannot be allocated sends its clean-up
+// through uninitialised pointers. No length inside a file can exceed the file, so such a header
+// is refused here. The walk stops at a page boundary ("OggS"), where the lengths are not linear.
+bool CommentLengthsFit(const std::vector<std::uint8_t>& bytes) {
+    static const std::uint8_t marker[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto found = std::search(bytes.begin(), bytes.end(), std::begin(marker), std::end(marker));
+    if (found == bytes.end()) return true;
+    std::size_t at = static_cast<std::size_t>(found - bytes.begin()) + sizeof(marker);
+    const std::size_t total = bytes.size();
+    auto readLength = [&](std::size_t& value) {
+        if (at + 4 > total || std::memcmp(bytes.data() + at, "OggS", 4) == 0) return false;
+        value = Read32(bytes.data() + at);
+        at += 4;
+        return true;
+    };
+    std::size_t vendor = 0;
+    if (!readLength(vendor)) return true;
+    if (vendor > total) return false;
+    at += vendor;
+    std::size_t count = 0;
+    if (!readLength(count)) return true;
+    if (count > total / 4) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t length = 0;
+        if (!readLength(length)) return true;
+        if (length > total) return false;
+        at += length;
+    }
+    return true;
+}
+
 bool DecodeVorbis(const std::vector<std::uint8_t>& bytes, PcmClip& out, std::string& error) {
+    if (!CommentLengthsFit(bytes)) {
+        error = "its comment header is damaged (a length larger than the file)";
+        return false;
+    }
     int channels = 0;
     int rate = 0;
     short* samples = nullptr;
