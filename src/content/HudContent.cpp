@@ -145,9 +145,10 @@ private:
     void InstructionsPanel() {
         GameObject* panel = Panel(GameDataManager::PANEL_INSTRUCTIONS, {330.0f, 180.0f});
         ui_.Text("Title", panel, Anchor::CENTER, {0.0f, 66.0f}, "HOW TO PLAY", 1.5f);
-        ui_.Text("Jump", panel, Anchor::CENTER, {0.0f, 32.0f}, "Tap the side you face: jump", 1.0f);
-        ui_.Text("Double", panel, Anchor::CENTER, {0.0f, 10.0f}, "Tap again in the air: double jump", 1.0f);
-        ui_.Text("Turn", panel, Anchor::CENTER, {0.0f, -12.0f}, "Tap the other side: turn round", 1.0f);
+        ui_.Text("Runs", panel, Anchor::CENTER, {0.0f, 42.0f}, "Your runner never stops.", 1.0f);
+        ui_.Text("Jump", panel, Anchor::CENTER, {0.0f, 21.0f}, "Tap the side you face: jump", 1.0f);
+        ui_.Text("Double", panel, Anchor::CENTER, {0.0f, 0.0f}, "Tap again in the air: double jump", 1.0f);
+        ui_.Text("Turn", panel, Anchor::CENTER, {0.0f, -21.0f}, "Tap the other side: turn round", 1.0f);
         ui_.LabelButton("Go", panel, Anchor::CENTER, {0.0f, -58.0f}, WIDE_BUTTON, "GO!",
                         [] { GamePlayManager::Instance()->ExitInstructions(); }, NUMBER_SCALE);
     }
