@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
-#include "platform/Time.h"
+#include "engine/api/Clock.h"
 
 namespace {
 
@@ -12,10 +12,10 @@ using namespace tw;
 class Spinner : public Component {
 public:
     float angle = 0.0f;
-    void Update() override { angle += Time::deltaTime(); }
-    void FixedUpdate() override { angle -= Time::deltaTime() * 0.5f; }
+    void EveryFrame() override { angle += GameClock().FrameTime(); }
+    void EveryPhysicsStep() override { angle -= GameClock().FrameTime() * 0.5f; }
     Routine Blink() {
-        for (;;) co_await Seconds(0.5f);
+        for (;;) co_await GameSeconds(0.5f);
     }
     Routine Tick() {
         for (;;) co_await NextFrame();
@@ -26,13 +26,13 @@ void BM_Frame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Engine engine{EngineConfig{}};
     engine.LoadSceneNow("bench", 0, [&](Scene& s) {
-        GameObject* root = s.CreateObject("root");
-        for (int i = 0; i < count; ++i) s.CreateObject("spinner", root)->AddComponent<Spinner>();
+        SceneObject* root = s.CreateObject("root");
+        for (int i = 0; i < count; ++i) s.CreateObject("spinner", root)->Add<Spinner>();
     });
     int i = 0;
     engine.ForEachComponent([&](Component& c) {
         auto& sp = static_cast<Spinner&>(c);
-        sp.StartCoroutine(i++ % 2 ? sp.Blink() : sp.Tick());
+        sp.StartRoutine(i++ % 2 ? sp.Blink() : sp.Tick());
     });
     engine.RunFrame();
     for (auto _ : state) engine.RunFrame();

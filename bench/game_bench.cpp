@@ -108,9 +108,9 @@ PlayFigures PlayTimed(const Level& level, const GameSetup& setup) {
         } else if (arrived) {
             f.frameUs.push_back(us);
         }
-        if (PlayerPrefs::HasKey(key)) {
+        if (Preferences::Contains(key)) {
             f.result.scored = true;
-            f.result.score = PlayerPrefs::GetInt(key);
+            f.result.score = Preferences::Read(key);
             break;
         }
     }

@@ -6,8 +6,8 @@
 
 #include "engine/box2d/PhysicsWorld.h"
 #include "engine/core/Engine.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
+#include "engine/api/Log.h"
+#include "engine/api/Physics.h"
 
 namespace tw {
 namespace {
@@ -22,11 +22,11 @@ constexpr float RAY_LENGTH = 20.0f;
 class Counter : public Component {
 public:
     long long hooks = 0;
-    void OnCollisionStay2D(const Collision2D&) override { ++hooks; }
+    void OnContact(const Contact& c) override { hooks += c.phase == ContactPhase::Lasts ? 1 : 0; }
 };
 
-std::vector<Vector2> RunLoop(float left, float top) {
-    std::vector<Vector2> pts;
+std::vector<Vec2> RunLoop(float left, float top) {
+    std::vector<Vec2> pts;
     const float right = left + RUN_TILES * TILE;
     pts.push_back({left, top - TILE});
     pts.push_back({right, top - TILE});
@@ -38,19 +38,19 @@ std::vector<Vector2> RunLoop(float left, float top) {
 float RunLeft(int i) { return static_cast<float>(i) * (RUN_TILES * TILE + RUN_GAP); }
 
 void BuildLevel(Scene& s, int boxes) {
-    Physics2D::SetLayerName(8, "Ground");
+    physics::NameLayer(8, "Ground");
     for (int i = 0; i < RUNS; ++i) {
-        GameObject* g = s.CreateObject("Ground");
+        SceneObject* g = s.CreateObject("Ground");
         g->layer = 8;
-        g->AddComponent<ChainCollider2D>()->SetPoints(RunLoop(RunLeft(i), 0.0f), true);
+        g->Add<ChainShape>()->SetPoints(RunLoop(RunLeft(i), 0.0f), true);
     }
     for (int i = 0; i < boxes; ++i) {
-        GameObject* b = s.CreateObject("Box");
+        SceneObject* b = s.CreateObject("Box");
         const float x = RunLeft(i % RUNS) + TILE * static_cast<float>(1 + (i / RUNS) % (RUN_TILES - 2));
-        b->transform().SetPosition({x, TILE + static_cast<float>(i / RUNS) * 2 * TILE, 0.0f});
-        b->AddComponent<Rigidbody2D>();
-        b->AddComponent<BoxCollider2D>()->SetSize({20.0f, 20.0f});
-        b->AddComponent<Counter>();
+        b->Place().SetPosition({x, TILE + static_cast<float>(i / RUNS) * 2 * TILE, 0.0f});
+        b->Add<Body>();
+        b->Add<BoxShape>()->SetSize({20.0f, 20.0f});
+        b->Add<Counter>();
     }
 }
 
@@ -76,11 +76,11 @@ void BM_GroundRay(benchmark::State& state) {
     Engine engine{EngineConfig{}};
     if (!PhysicsWorld::Current()) InstallBox2DPhysics(engine);
     engine.LoadSceneNow("bench", 0, [&](Scene& s) { BuildLevel(s, 0); });
-    const int mask = LayerMask::GetMask("Ground");
+    const int mask = physics::LayerBit("Ground");
     float x = 0.0f;
     int hits = 0;
     for (auto _ : state) {
-        const RaycastHit2D hit = Physics2D::Raycast({x, 10.0f}, {0.0f, -1.0f}, RAY_LENGTH, mask);
+        const RayHit hit = physics::CastRay({x, 10.0f}, {0.0f, -1.0f}, RAY_LENGTH, mask);
         hits += hit ? 1 : 0;
         x += 7.0f;
         if (x > RunLeft(RUNS)) x = 0.0f;

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/sdl/SdlRenderBackend.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Sprites.h"
-#include "platform/TileMap.h"
+#include "platform/sdl/SdlRenderBackend.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Log.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/TileMap.h"
 
 namespace {
 
@@ -81,12 +81,12 @@ double ThreadCpuMs() {
 
 /// Places the camera and the sprites: all sprites inside the view, in a fixed pseudo-random layout.
 void BuildScene(Scene& s, const std::string& mapPath, int sprites, Camera*& camera, TileMap*& map) {
-    GameObject* cam = s.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform().SetPosition({TILE * 20.0f, TILE * 20.0f, -10.0f});
-    camera = cam->AddComponent<Camera>();
-    GameObject* level = s.CreateObject("Level");
-    map = level->AddComponent<TileMap>();
+    SceneObject* cam = s.CreateObject("View Camera");
+    cam->Place().SetPosition({TILE * 20.0f, TILE * 20.0f, -10.0f});
+    camera = cam->Add<Camera>();
+    camera->primary = true;
+    SceneObject* level = s.CreateObject("Level");
+    map = level->Add<TileMap>();
     if (!map->Load(mapPath)) std::exit(1);
     unsigned seed = 12345u;
     auto next = [&seed](float range) {
@@ -94,10 +94,10 @@ void BuildScene(Scene& s, const std::string& mapPath, int sprites, Camera*& came
         return static_cast<float>((seed >> 8) % 10000u) / 10000.0f * range;
     };
     for (int i = 0; i < sprites; ++i) {
-        GameObject* go = s.CreateObject("Sprite");
-        go->transform().SetPosition({TILE * 20.0f - 220.0f + next(440.0f), TILE * 20.0f - 150.0f + next(300.0f), 0.0f});
-        if (i % 3 == 0) go->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
-        auto* sprite = go->AddComponent<Sprite>();
+        SceneObject* go = s.CreateObject("Sprite");
+        go->Place().SetPosition({TILE * 20.0f - 220.0f + next(440.0f), TILE * 20.0f - 150.0f + next(300.0f), 0.0f});
+        if (i % 3 == 0) go->Place().SetLocalScale({-1.0f, 1.0f, 1.0f});
+        auto* sprite = go->Add<Sprite>();
         sprite->atlas = "character";
         sprite->frame = RUN_FRAMES[i % 8];
         sprite->sortingOrder = 10;
@@ -122,12 +122,12 @@ Figures Measure(int columns, int sprites, int frames, const std::string& shot) {
     TileMap* map = nullptr;
     const std::string path = WriteMap(columns);
     engine.LoadSceneNow("bench", 0, [&](Scene& s) { BuildScene(s, path, sprites, camera, map); });
-    const Vector3 home = camera->transform().position();
+    const Vec3 home = camera->Place().Position();
     Figures f;
     std::vector<double> draws;
     for (int i = 0; i < WARM_UP_FRAMES + frames; ++i) {
         const float phase = static_cast<float>(i % 60) / 60.0f;
-        camera->transform().SetPosition({home.x + SWAY * (phase < 0.5f ? phase : 1.0f - phase), home.y, home.z});
+        camera->Place().SetPosition({home.x + SWAY * (phase < 0.5f ? phase : 1.0f - phase), home.y, home.z});
         engine.RunFrame();
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuMs();
@@ -135,7 +135,7 @@ Figures Measure(int columns, int sprites, int frames, const std::string& shot) {
         engine.CollectDrawList(list);
         const double submitCpu = ThreadCpuMs() - cpuStart;
         const double submit = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        sdl->Present(list, camera->backgroundColor, "");
+        sdl->Present(list, camera->clearColor, "");
         if (i < WARM_UP_FRAMES) continue;
         const SdlFrameTimes& t = sdl->lastTimes();
         f.submitMs += submit;
@@ -145,13 +145,13 @@ Figures Measure(int columns, int sprites, int frames, const std::string& shot) {
         f.drawCpuMs += t.drawCpuMs;
         f.presentCpuMs += t.presentCpuMs;
         draws.push_back(t.drawMs);
-        f.quadsDrawn = sdl->lastQuadCount();
+        f.quadsDrawn = sdl->LastQuadCount();
         f.tiles = static_cast<int>(list.quads.size()) - sprites;
     }
     if (!shot.empty()) {  // one more frame, outside the figures
         DrawList list;
         engine.CollectDrawList(list);
-        sdl->Present(list, camera->backgroundColor, shot);
+        sdl->Present(list, camera->clearColor, shot);
     }
     std::sort(draws.begin(), draws.end());
     f.medianDrawMs = draws[draws.size() / 2];
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     SetLogQuiet(true);
     const char* variant = std::getenv("TAPWAY_ART");  // the game picks 2x for a 960-wide screen
-    SpriteToolkit::SetAssetPlatform(variant ? variant : "2x");
+    SpriteToolkit::SetArtSet(variant ? variant : "2x");
     int frames = DEFAULT_FRAMES;
     int sprites = DEFAULT_SPRITES;
     std::string shot;
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     }
     if (widths.empty()) widths = {200, 2000};
     std::printf("render_bench: %dx%d, software renderer, SDL_VIDEODRIVER=%s, %s art, %d rows, %d sprites, %d frames\n",
-                SCREEN_WIDTH, SCREEN_HEIGHT, std::getenv("SDL_VIDEODRIVER"), SpriteToolkit::assetPlatform().c_str(),
+                SCREEN_WIDTH, SCREEN_HEIGHT, std::getenv("SDL_VIDEODRIVER"), SpriteToolkit::ArtSet().c_str(),
                 MAP_ROWS, sprites, frames);
     std::printf("                      | wall ms per frame (mean)      | thread cpu ms (mean)    | draw, wall ms\n");
     std::printf("columns  tiles  quads | submit   draw  present  total | submit   draw  present | median  worst\n");

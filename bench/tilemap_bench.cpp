@@ -9,7 +9,7 @@
 
 #include "engine/box2d/PhysicsWorld.h"
 #include "engine/core/Engine.h"
-#include "platform/TileMap.h"
+#include "engine/api/TileMap.h"
 
 namespace {
 
@@ -76,16 +76,16 @@ void BM_LoadLevelWithColliders(benchmark::State& state) {
     Engine& engine = TheEngine();
     int shapes = 0;
     for (auto _ : state) {
-        GameObject* root = nullptr;
+        SceneObject* root = nullptr;
         engine.LoadSceneNow("bench_level", -1, [&](Scene& s) {
             root = s.CreateObject("TileMap_1");
-            root->transform().SetPosition({12.0f, 12.0f, 0.0f});
-            TileMap* map = root->AddComponent<TileMap>();
+            root->Place().SetPosition({12.0f, 12.0f, 0.0f});
+            TileMap* map = root->Add<TileMap>();
             if (!map->Load(path)) state.SkipWithError("the generated map did not load");
-            shapes = map->groundShapeCount();
+            shapes = map->GroundShapeCount();
         });
         state.PauseTiming();
-        Destroy(root);
+        Remove(root);
         engine.RunFrame();
         state.ResumeTiming();
     }
@@ -98,11 +98,11 @@ void BM_SubmitOneView(benchmark::State& state) {
     const std::string path = WriteLevel(static_cast<int>(state.range(0)));
     Engine& engine = TheEngine();
     TileMap* map = nullptr;
-    GameObject* root = nullptr;
+    SceneObject* root = nullptr;
     engine.LoadSceneNow("bench_view", -1, [&](Scene& s) {
         root = s.CreateObject("TileMap_1");
-        root->transform().SetPosition({12.0f, 12.0f, 0.0f});
-        map = root->AddComponent<TileMap>();
+        root->Place().SetPosition({12.0f, 12.0f, 0.0f});
+        map = root->Add<TileMap>();
         map->Load(path);
     });
     DrawList list;
@@ -113,7 +113,7 @@ void BM_SubmitOneView(benchmark::State& state) {
         benchmark::DoNotOptimize(list.quads.data());
     }
     state.counters["quads"] = static_cast<double>(list.quads.size());
-    Destroy(root);
+    Remove(root);
     engine.RunFrame();
 }
 BENCHMARK(BM_SubmitOneView)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);

@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/openal/ClipDecoder.h"
+#include "platform/openal/ClipDecoder.h"
 #include "engine/render/BitmapFont.h"
-#include "engine/render/ReplayFile.h"
-#include "engine/services/FilePreferences.h"
+#include "engine/replay/ReplayFile.h"
+#include "platform/files/FilePreferences.h"
 #include "engine/tmx/TmxLoader.h"
 
 namespace tw::fuzz {

@@ -4,10 +4,10 @@
 
 namespace tw {
 
-void BasicState::Awake() {
+void BasicState::OnCreate() {
     MainManagerRef = MainManager::Instance();
-    MainManagerRef->AddState(state, gameObject());
-    gameObject()->SetActive(false);
+    MainManagerRef->AddState(state, Owner());
+    Owner()->Hide();
 }
 
 void BasicState::ChangeState() { MainManagerRef->SetMainState(nextState); }

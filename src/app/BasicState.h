@@ -2,7 +2,7 @@
 // Marks its scene object as the root of one screen: registers it with MainManager at creation and
 // hides it. Buttons call ChangeState to request the screen `nextState`.
 #include "gameplay/GameTypes.h"
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
@@ -16,7 +16,7 @@ public:
     /// Bound to buttons: MainManager::SetMainState(nextState).
     void ChangeState();
 
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     MainManager* MainManagerRef = nullptr;

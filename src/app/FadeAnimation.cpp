@@ -2,30 +2,26 @@
 
 #include "app/MainManager.h"
 #include "gameplay/LoadLevelManager.h"
-#include "platform/UI.h"
+#include "engine/api/Ui.h"
 
 namespace tw {
 
-void FadeAnimation::Awake() {
-    _image = GetComponent<Image>();
+void FadeAnimation::OnCreate() {
+    _image = Get<UiImage>();
     _mapEvent = false;
     fadeInTick = DEFAULT_TICK;
     fadeOutTick = DEFAULT_TICK;
 }
 
-void FadeAnimation::OnEnable() {
-    LoadLevelManager::Instance()->OnLoadTileMap.Subscribe(this, &FadeAnimation::OnLoadMap);
+void FadeAnimation::OnEnabled() {
+    LoadLevelManager::Instance()->OnLoadTileMap.Connect(this, &FadeAnimation::OnLoadMap);
 }
 
-void FadeAnimation::OnDisable() {
-    if (LoadLevelManager* loader = LoadLevelManager::Instance())
-        loader->OnLoadTileMap.Unsubscribe(this, &FadeAnimation::OnLoadMap);
-    StopAllCoroutines();
-}
+void FadeAnimation::OnDisabled() { StopAllRoutines(); }
 
-void FadeAnimation::StartFade() { StartCoroutine("FadeTransition", FadeTransition()); }
+void FadeAnimation::StartFade() { StartRoutine("FadeTransition", FadeTransition()); }
 
-void FadeAnimation::EndFade() { StartCoroutine("FadeOut", FadeOut()); }
+void FadeAnimation::EndFade() { StartRoutine("FadeOut", FadeOut()); }
 
 void FadeAnimation::OnLoadMap(TileMap*) { _mapEvent = true; }
 
@@ -45,7 +41,7 @@ Routine FadeAnimation::FadeIn() {
     float alpha = 0.0f;
     do {
         ApplyAlpha(alpha);
-        co_await Seconds(fadeInTick);
+        co_await GameSeconds(fadeInTick);
         alpha += ALPHA_STEP;
     } while (alpha < FADE_IN_END);
 }
@@ -61,12 +57,12 @@ Routine FadeAnimation::FadeOut() {
     float alpha = 1.0f;
     do {
         ApplyAlpha(alpha);
-        co_await Seconds(fadeOutTick);
+        co_await GameSeconds(fadeOutTick);
         alpha -= ALPHA_STEP;
     } while (alpha > FADE_OUT_END);
-    StopCoroutine("FadeTransition");
+    StopRoutines("FadeTransition");
     // Hiding the root disables this component, which stops what is left of its routines.
-    gameObject()->SetActive(false);
+    Owner()->Hide();
 }
 
 }  // namespace tw

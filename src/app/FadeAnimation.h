@@ -6,12 +6,12 @@
 // Callers set MainManager::mainState, show the FADE_TRANSITION root (which subscribes this
 // component to OnLoadTileMap) and then call StartFade. The waits are in game time, so the overlay
 // holds while the time scale is 0.
-#include "platform/Core.h"
-#include "platform/Math.h"
+#include "engine/api/Core.h"
+#include "engine/api/Math.h"
 
 namespace tw {
 
-class Image;
+class UiImage;
 class TileMap;
 
 class FadeAnimation : public Component {
@@ -33,9 +33,9 @@ public:
 
     bool mapEvent() const { return _mapEvent; }
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     Routine FadeTransition();
@@ -44,7 +44,7 @@ private:
     Routine FadeOut();
     void ApplyAlpha(float alpha);
 
-    Image* _image = nullptr;
+    UiImage* _image = nullptr;
     Color _color{0.0f, 0.0f, 0.0f, 0.0f};
     bool _mapEvent = false;
 };

@@ -6,10 +6,10 @@
 #include "gameplay/GameDataManager.h"
 #include "gameplay/LoadLevelManager.h"
 #include "hud/HUDManager.h"
-#include "platform/Application.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Sprites.h"
+#include "engine/api/App.h"
+#include "engine/api/Input.h"
+#include "engine/api/Log.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 
@@ -26,7 +26,7 @@ constexpr StateName STATE_NAMES[] = {
 };
 
 bool IsOnline() {
-    return Application::internetReachability() != NetworkReachability::NotReachable;
+    return App::Network() != NetworkState::None;
 }
 }  // namespace
 
@@ -37,51 +37,46 @@ MainState MainManager::ParseMainState(const std::string& name) {
     return MainState::MENU;
 }
 
-void MainManager::AddState(MainState stateName, GameObject* newState) {
+void MainManager::AddState(MainState stateName, SceneObject* newState) {
     if (states.count(stateName)) {
         LogError("MainManager: a second root \"%s\" for screen %d was refused; keeping \"%s\"",
-                 newState->name().c_str(), static_cast<int>(stateName), states[stateName]->name().c_str());
+                 newState->Name().c_str(), static_cast<int>(stateName), states[stateName]->Name().c_str());
         return;
     }
     states[stateName] = newState;
 }
 
-GameObject* MainManager::StateRoot(MainState state) const {
+SceneObject* MainManager::StateRoot(MainState state) const {
     auto found = states.find(state);
     return found == states.end() ? nullptr : found->second;
 }
 
 void MainManager::ShowRoot(MainState state, bool show) {
-    GameObject* root = StateRoot(state);
+    SceneObject* root = StateRoot(state);
     if (!root) {
         LogError("MainManager: no root for screen %d; give one scene object a BasicState with it",
                  static_cast<int>(state));
         return;
     }
-    root->SetActive(show);
+    root->SetShown(show);
 }
 
-void MainManager::OnEnable() {
-    LoadLevelManager::Instance()->OnLoadFailed.Subscribe(this, &MainManager::OnLevelLoadFailed);
+void MainManager::OnEnabled() {
+    LoadLevelManager::Instance()->OnLoadFailed.Connect(this, &MainManager::OnLevelLoadFailed);
 }
 
-void MainManager::OnDisable() {
-    if (LoadLevelManager* loader = LoadLevelManager::Instance())
-        loader->OnLoadFailed.Unsubscribe(this, &MainManager::OnLevelLoadFailed);
-}
-
-void MainManager::Start() {
+void MainManager::BeforeFirstFrame() {
     SetCameraFollow(false);
     mainState = MainState::MENU;
     ShowRoot(MainState::MENU, true);
     ShowRoot(MainState::SETTINGS, true);
-    if (GameObject* fadeRoot = StateRoot(MainState::FADE_TRANSITION))
-        _fadeAnimation = fadeRoot->GetComponent<FadeAnimation>();
+    if (SceneObject* fadeRoot = StateRoot(MainState::FADE_TRANSITION))
+        _fadeAnimation = fadeRoot->Get<FadeAnimation>();
     PlayMenuMusic();
 }
 
-void MainManager::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) Application::Quit();
+void MainManager::EveryFrame() {
+    if (FrameInput().KeyPressed(Key::Escape)) App::Quit();
 }
 
 void MainManager::StartTransition(MainState target) {
@@ -158,9 +153,9 @@ void MainManager::ShowAd(const std::string& nextStateAfterAd) {
 }
 
 void MainManager::CheckLoadingAd() {
-    if (Advertisement::IsReady()) {
+    if (Adverts::IsReady()) {
         Ref<MainManager> self(this);
-        Advertisement::Show([self](ShowResult result) {
+        Adverts::Show([self](ShowResult result) {
             if (self) self->HandleAdResult(result);
         });
     } else {
@@ -198,13 +193,13 @@ void MainManager::OnLevelLoadFailed(std::string) {
     levelErrorText->SetText("Level " + std::to_string(GameDataManager::Instance()->CurrentLevel()) +
                             " could not be loaded");
     levelErrorText->Commit();
-    levelErrorText->gameObject()->SetActive(true);
-    StartCoroutine("HideLevelError", HideLevelError());
+    levelErrorText->Owner()->Show();
+    StartRoutine("HideLevelError", HideLevelError());
 }
 
 Routine MainManager::HideLevelError() {
-    co_await Seconds(LEVEL_ERROR_SECONDS);
-    if (levelErrorText) levelErrorText->gameObject()->SetActive(false);
+    co_await GameSeconds(LEVEL_ERROR_SECONDS);
+    if (levelErrorText) levelErrorText->Owner()->Hide();
 }
 
 }  // namespace tw

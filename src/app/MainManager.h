@@ -9,9 +9,9 @@
 #include <string>
 
 #include "gameplay/GameTypes.h"
-#include "platform/Adverts.h"
-#include "platform/Audio.h"
-#include "platform/Core.h"
+#include "engine/api/Adverts.h"
+#include "engine/api/Audio.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
@@ -41,8 +41,8 @@ public:
     MainState nextState = MainState::NULL_STATE;
 
     /// Registers the root of a screen; a second root for the same state is refused.
-    void AddState(MainState stateName, GameObject* newState);
-    GameObject* StateRoot(MainState state) const;
+    void AddState(MainState stateName, SceneObject* newState);
+    SceneObject* StateRoot(MainState state) const;
     /// Requests a switch of screen through the fade (MENU or GAME).
     void SetMainState(MainState newState);
     /// Ends the current level: reloads it, or goes to the menu after the last level.
@@ -63,10 +63,9 @@ public:
     /// The MainState named exactly like its value; MENU for any other name.
     static MainState ParseMainState(const std::string& name);
 
-    void Start() override;
-    void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
+    void OnEnabled() override;
 
 private:
     void StartTransition(MainState target);
@@ -80,7 +79,7 @@ private:
     void OnLevelLoadFailed(std::string levelName);
     Routine HideLevelError();
 
-    std::map<MainState, GameObject*> states;
+    std::map<MainState, SceneObject*> states;
     FadeAnimation* _fadeAnimation = nullptr;
 };
 

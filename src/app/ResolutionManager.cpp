@@ -1,7 +1,7 @@
 #include "app/ResolutionManager.h"
 
-#include "platform/Application.h"
-#include "platform/Sprites.h"
+#include "engine/api/App.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 
@@ -11,9 +11,9 @@ std::string ResolutionManager::VariantForWidth(int screenWidth) {
     return "4x";
 }
 
-void ResolutionManager::Awake() {
-    SpriteToolkit::SetAssetPlatform(VariantForWidth(Screen::width()));
-    SceneManager::LoadScene(GAME_SCENE);
+void ResolutionManager::OnCreate() {
+    SpriteToolkit::SetArtSet(VariantForWidth(App::ScreenWidth()));
+    ReplaceScene(GAME_SCENE);
 }
 
 }  // namespace tw

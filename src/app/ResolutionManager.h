@@ -3,7 +3,7 @@
 // scene. The choice is made once per run.
 #include <string>
 
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
@@ -16,7 +16,7 @@ public:
     /// "1x" up to 600 pixels, "2x" up to 1440, "4x" above.
     static std::string VariantForWidth(int screenWidth);
 
-    void Awake() override;
+    void OnCreate() override;
 };
 
 }  // namespace tw

@@ -1,22 +1,22 @@
 #include "audio/ButtonClickFXSound.h"
 
-#include "platform/UI.h"
+#include "engine/api/Ui.h"
 
 namespace tw {
 
-void ButtonClickFXSound::Start() {
-    gameObject()->AddComponent<AudioSource>();
-    _button = GetComponent<Button>();
+void ButtonClickFXSound::BeforeFirstFrame() {
+    Owner()->Add<SoundSource>();
+    _button = Get<Button>();
     // The first source of the object: the one just added, or one it already had.
-    _audioSource = GetComponent<AudioSource>();
+    _audioSource = Get<SoundSource>();
     _audioSource->clip = fxSound;
-    _audioSource->playOnAwake = false;
-    if (_button) _button->onClick.AddListener([this] { PlaySound(); });
+    _audioSource->playOnCreate = false;
+    if (_button) _button->clicked.Connect([this] { PlaySound(); });
 }
 
 void ButtonClickFXSound::PlaySound() {
-    if (!_audioSource->isActiveAndEnabled() || !fxSound) return;
-    _audioSource->PlayOneShot(fxSound);
+    if (!_audioSource->IsEnabledAndShown() || !fxSound) return;
+    _audioSource->PlayOnce(fxSound);
 }
 
 }  // namespace tw

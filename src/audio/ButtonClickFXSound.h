@@ -1,6 +1,6 @@
 #pragma once
 // Plays a click of its own when the button on the same scene object is pressed.
-#include "platform/Audio.h"
+#include "engine/api/Audio.h"
 
 namespace tw {
 
@@ -9,15 +9,15 @@ class Button;
 class ButtonClickFXSound : public Component {
 public:
     /// The click sound; assigned in the scene.
-    AudioClipRef fxSound;
+    SoundClipRef fxSound;
 
-    void Start() override;
+    void BeforeFirstFrame() override;
 
 private:
     void PlaySound();
 
     Button* _button = nullptr;
-    AudioSource* _audioSource = nullptr;
+    SoundSource* _audioSource = nullptr;
 };
 
 }  // namespace tw

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/Random.h"
+#include "engine/api/Random.h"
 
 namespace tw {
 
@@ -13,7 +13,7 @@ constexpr std::size_t SOUND_ASSET_COUNT = static_cast<std::size_t>(SoundAssets::
 
 SoundManager* SoundManager::Instance() { return SingletonInstance<SoundManager>(); }
 
-AudioClipRef SoundManager::GetAudioClip(SoundAssets newClip) const {
+SoundClipRef SoundManager::GetAudioClip(SoundAssets newClip) const {
     const std::array clips = {
         &coin_00, &coin_01, &step_00, &landing, &explosion, &jump_00,
         &jump_01, &snap, &bubble, &fanfare_00, &ventolin, &init_Countdown_beep_00,
@@ -26,7 +26,7 @@ AudioClipRef SoundManager::GetAudioClip(SoundAssets newClip) const {
     return *clips[static_cast<std::size_t>(index)];
 }
 
-void SoundManager::PlayMusic(const AudioClipRef& currentMusic) {
+void SoundManager::PlayMusic(const SoundClipRef& currentMusic) {
     if (!musicSource) return;
     musicSource->clip = currentMusic;
     musicSource->Play();
@@ -43,9 +43,9 @@ void SoundManager::RandomizeSfx(const std::vector<SoundAssets>& clips) {
 }
 
 void SoundManager::MuteSoundManager() {
-    AudioListener::SetPause(!AudioListener::pause());
+    SetAudioPaused(!AudioPaused());
     if (efxSource) efxSource->Stop();
-    if (!AudioListener::pause() && musicSource && !musicSource->isPlaying()) {
+    if (!AudioPaused() && musicSource && !musicSource->IsPlaying()) {
         musicSource->loop = true;
         musicSource->Play();
     }
@@ -54,7 +54,7 @@ void SoundManager::MuteSoundManager() {
 void SoundManager::PlayOnEfx(SoundAssets clip) {
     if (!efxSource) return;
     efxSource->clip = GetAudioClip(clip);
-    if (efxSource->clip) efxSource->PlayOneShot(efxSource->clip);
+    if (efxSource->clip) efxSource->PlayOnce(efxSource->clip);
 }
 
 }  // namespace tw

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gameplay/GameTypes.h"
-#include "platform/Audio.h"
+#include "engine/api/Audio.h"
 
 namespace tw {
 
@@ -15,36 +15,36 @@ public:
 
     static SoundManager* Instance();
 
-    Ref<AudioSource> musicSource;
-    AudioClipRef musicInMenu;
-    AudioClipRef musicInGame;
-    Ref<AudioSource> efxSource;
+    Ref<SoundSource> musicSource;
+    SoundClipRef musicInMenu;
+    SoundClipRef musicInGame;
+    Ref<SoundSource> efxSource;
     // One clip per SoundAssets value, in declaration order.
-    AudioClipRef coin_00;
-    AudioClipRef coin_01;
-    AudioClipRef step_00;
-    AudioClipRef landing;
-    AudioClipRef explosion;
-    AudioClipRef jump_00;
-    AudioClipRef jump_01;
-    AudioClipRef snap;
-    AudioClipRef bubble;
-    AudioClipRef fanfare_00;
-    AudioClipRef ventolin;
-    AudioClipRef init_Countdown_beep_00;
-    AudioClipRef init_Countdown_beep_01;
-    AudioClipRef splash_00;
-    AudioClipRef spike;
-    AudioClipRef ouch_00;
-    AudioClipRef magic_00;
-    AudioClipRef drift_00;
+    SoundClipRef coin_00;
+    SoundClipRef coin_01;
+    SoundClipRef step_00;
+    SoundClipRef landing;
+    SoundClipRef explosion;
+    SoundClipRef jump_00;
+    SoundClipRef jump_01;
+    SoundClipRef snap;
+    SoundClipRef bubble;
+    SoundClipRef fanfare_00;
+    SoundClipRef ventolin;
+    SoundClipRef init_Countdown_beep_00;
+    SoundClipRef init_Countdown_beep_01;
+    SoundClipRef splash_00;
+    SoundClipRef spike;
+    SoundClipRef ouch_00;
+    SoundClipRef magic_00;
+    SoundClipRef drift_00;
     float lowPitchRange = DEFAULT_LOW_PITCH;
     float highPitchRange = DEFAULT_HIGH_PITCH;
 
     /// The clip of a SoundAssets value; nullptr outside 0..17 or when the scene left it empty.
-    AudioClipRef GetAudioClip(SoundAssets newClip) const;
+    SoundClipRef GetAudioClip(SoundAssets newClip) const;
     /// Sets the music clip and starts it from the beginning (also when it is already playing).
-    void PlayMusic(const AudioClipRef& currentMusic);
+    void PlayMusic(const SoundClipRef& currentMusic);
     /// Plays the effect once on the effects source, overlapping effects still sounding.
     void PlaySingle(SoundAssets currentClip);
     /// Plays one of `clips`, picked at random, with a random pitch between the two bounds.

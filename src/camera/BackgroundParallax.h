@@ -3,25 +3,25 @@
 // further index, eased by `smoothing`.
 #include <vector>
 
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
 class BackgroundParallax : public Component {
 public:
     /// The layers, index 0 first.
-    std::vector<Ref<GameObject>> backgrounds;
+    std::vector<Ref<SceneObject>> backgrounds;
     float parallaxScale = 0.0f;
     float parallaxReductionFactor = 0.0f;
     float smoothing = 0.0f;
 
-    void Awake() override;
-    void Start() override;
-    void FixedUpdate() override;
+    void OnCreate() override;
+    void BeforeFirstFrame() override;
+    void EveryPhysicsStep() override;
 
 private:
-    Ref<GameObject> cam;
-    Vector3 previousCamPos;
+    Ref<SceneObject> cam;
+    Vec3 previousCamPos;
 };
 
 }  // namespace tw

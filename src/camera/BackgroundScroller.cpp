@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "platform/Time.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 
-void BackgroundScroller::Start() { startPosition = transform().localPosition(); }
+void BackgroundScroller::BeforeFirstFrame() { startPosition = Place().LocalPosition(); }
 
-void BackgroundScroller::Update() {
+void BackgroundScroller::EveryFrame() {
     if (tileSizeZ <= 0.0f) return;
-    const float travelled = Time::time() * scrollSpeed;
+    const float travelled = GameClock().GameTime() * scrollSpeed;
     const float offset = travelled - std::floor(travelled / tileSizeZ) * tileSizeZ;
-    transform().SetLocalPosition(startPosition + Vector3{-offset, 0.0f, 0.0f});
+    Place().SetLocalPosition(startPosition + Vec3{-offset, 0.0f, 0.0f});
 }
 
 }  // namespace tw

@@ -1,6 +1,6 @@
 #pragma once
 // Slides its object endlessly to the left at `scrollSpeed`, wrapping every `tileSizeZ` units.
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
@@ -11,11 +11,11 @@ public:
     /// The length after which the scroll wraps.
     float tileSizeZ = 0.0f;
 
-    void Start() override;
-    void Update() override;
+    void BeforeFirstFrame() override;
+    void EveryFrame() override;
 
 private:
-    Vector3 startPosition;
+    Vec3 startPosition;
 };
 
 }  // namespace tw

@@ -2,10 +2,10 @@
 
 #include "gameplay/GameDataManager.h"
 #include "gameplay/LoadLevelManager.h"
-#include "platform/Camera.h"
-#include "platform/Physics.h"
-#include "platform/TileMap.h"
-#include "platform/Time.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Physics.h"
+#include "engine/api/TileMap.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 
@@ -20,20 +20,15 @@ float ClampBounds(float v, float lo, float hi) {
 
 CameraManager* CameraManager::Instance() { return SingletonInstance<CameraManager>(); }
 
-void CameraManager::Start() {
-    cameraInitPosition = transform().position();
-    if (player) _playerBody = player->GetComponent<Rigidbody2D>();
+void CameraManager::BeforeFirstFrame() {
+    cameraInitPosition = Place().Position();
+    if (player) _playerBody = player->Get<Body>();
     SetCameraTarget(CameraTarget::NO_TARGET);
 }
 
-void CameraManager::OnEnable() {
+void CameraManager::OnEnabled() {
     if (LoadLevelManager* loader = LoadLevelManager::Instance())
-        loader->OnLoadTileMap.Subscribe(this, &CameraManager::OnLoadMap);
-}
-
-void CameraManager::OnDisable() {
-    if (LoadLevelManager* loader = LoadLevelManager::Instance())
-        loader->OnLoadTileMap.Unsubscribe(this, &CameraManager::OnLoadMap);
+        loader->OnLoadTileMap.Connect(this, &CameraManager::OnLoadMap);
 }
 
 void CameraManager::SetCameraTarget(CameraTarget target) {
@@ -48,57 +43,57 @@ void CameraManager::SetCameraTarget(CameraTarget target) {
 
 void CameraManager::OnLoadMap(TileMap* currentTileMap) {
     if (!currentTileMap) return;
-    transform().SetPosition(cameraInitPosition);
+    Place().SetPosition(cameraInitPosition);
     _tileMap = currentTileMap;
-    const Vector3 origin = currentTileMap->transform().position() + currentTileMap->tileOrigin();
-    const Vector2 tile = currentTileMap->tileSize();
-    const Vector2 far{origin.x + tile.x * static_cast<float>(currentTileMap->width()),
-                      origin.y + tile.y * static_cast<float>(currentTileMap->height())};
-    const Camera* camera = GetComponent<Camera>();
-    const Vector3 bl = camera->ViewportToWorldPoint({0.0f, 0.0f, 0.0f});
-    const Vector3 tr = camera->ViewportToWorldPoint({1.0f, 1.0f, 0.0f});
+    const Vec3 origin = currentTileMap->Place().Position() + currentTileMap->TileOrigin();
+    const Vec2 tile = currentTileMap->TileSize();
+    const Vec2 far{origin.x + tile.x * static_cast<float>(currentTileMap->Width()),
+                      origin.y + tile.y * static_cast<float>(currentTileMap->Height())};
+    const Camera* camera = Get<Camera>();
+    const Vec3 bl = camera->ViewToWorld({0.0f, 0.0f, 0.0f});
+    const Vec3 tr = camera->ViewToWorld({1.0f, 1.0f, 0.0f});
     minXAndY = {origin.x - bl.x, origin.y - bl.y};
     maxXAndY = {far.x - tr.x, far.y - tr.y};
 }
 
-void CameraManager::FixedUpdate() {
+void CameraManager::EveryPhysicsStep() {
     if (followTarget) (this->*followTarget)();
 }
 
-Vector2 CameraManager::PlayerVelocity() const {
-    return _playerBody ? _playerBody->velocity() : Vector2{};
+Vec2 CameraManager::PlayerVelocity() const {
+    return _playerBody ? _playerBody->Velocity() : Vec2{};
 }
 
 void CameraManager::FollowPlayer() {
-    const Vector2 velocity = PlayerVelocity();
+    const Vec2 velocity = PlayerVelocity();
     _X_Offset = velocity.x;
     _Y_Offset = velocity.y * Y_LOOK_AHEAD;
-    const float t = smooth * Time::fixedDeltaTime();
-    const Vector3 at = transform().position();
-    const Vector3 target = player->transform().position();
-    _targetX = Mathf::Lerp(at.x, target.x + _X_Offset, t);
-    _targetY = Mathf::Lerp(at.y, target.y + _Y_Offset, t);
+    const float t = smooth * GameClock().StepTime();
+    const Vec3 at = Place().Position();
+    const Vec3 target = player->Place().Position();
+    _targetX = math::Lerp(at.x, target.x + _X_Offset, t);
+    _targetY = math::Lerp(at.y, target.y + _Y_Offset, t);
     MoveTo(_targetX, _targetY);
 }
 
 void CameraManager::FollowPlayerOnTube() {
-    const float t = TUBE_SMOOTH * Time::fixedDeltaTime();
-    const Vector3 at = transform().position();
-    const Vector3 target = player->transform().position();
-    _targetX = Mathf::Lerp(at.x, target.x, t);
-    _targetY = Mathf::Lerp(at.y, target.y, t);
+    const float t = TUBE_SMOOTH * GameClock().StepTime();
+    const Vec3 at = Place().Position();
+    const Vec3 target = player->Place().Position();
+    _targetX = math::Lerp(at.x, target.x, t);
+    _targetY = math::Lerp(at.y, target.y, t);
     MoveTo(_targetX, _targetY);
 }
 
 void CameraManager::FollowGoal() {
-    const Vector2 goal = GameDataManager::Instance()->levelGoalPosition;
+    const Vec2 goal = GameDataManager::Instance()->levelGoalPosition;
     MoveTo(goal.x, goal.y);
 }
 
 void CameraManager::MoveTo(float x, float y) {
     _targetX = ClampBounds(x, minXAndY.x, maxXAndY.x);
     _targetY = ClampBounds(y, minXAndY.y, maxXAndY.y);
-    transform().SetPosition({_targetX, _targetY, transform().position().z});
+    Place().SetPosition({_targetX, _targetY, Place().Position().z});
 }
 
 }  // namespace tw

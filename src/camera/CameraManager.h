@@ -2,12 +2,12 @@
 // The game camera's follower: each physics step it runs the follow function bound to the current
 // CameraTarget, and clamps every position to the bounds of the level last loaded.
 #include "gameplay/GameTypes.h"
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
 class Camera;
-class Rigidbody2D;
+class Body;
 class TileMap;
 
 class CameraManager : public Component {
@@ -24,11 +24,11 @@ public:
 
     FollowTarget followTarget = nullptr;
     float smooth = DEFAULT_SMOOTH;
-    Vector2 maxXAndY;
-    Vector2 minXAndY;
-    Vector3 cameraInitPosition;
+    Vec2 maxXAndY;
+    Vec2 minXAndY;
+    Vec3 cameraInitPosition;
     /// The character's scene object; set in the scene.
-    Ref<GameObject> player;
+    Ref<SceneObject> player;
 
     /// Binds the follow function of `target`; takes effect from the next physics step.
     void SetCameraTarget(CameraTarget target);
@@ -41,21 +41,20 @@ public:
     void FollowPlayerOnTube();
     void FollowGoal();
 
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void FixedUpdate() override;
+    void BeforeFirstFrame() override;
+    void OnEnabled() override;
+    void EveryPhysicsStep() override;
 
 private:
     void MoveTo(float x, float y);
-    Vector2 PlayerVelocity() const;
+    Vec2 PlayerVelocity() const;
 
     float _targetX = 0.0f;
     float _targetY = 0.0f;
     float _X_Offset = 0.0f;
     float _Y_Offset = 0.0f;
     Ref<TileMap> _tileMap;
-    Ref<Rigidbody2D> _playerBody;
+    Ref<Body> _playerBody;
 };
 
 }  // namespace tw

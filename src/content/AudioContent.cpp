@@ -7,18 +7,18 @@
 namespace tw::content {
 
 namespace {
-AudioClipRef Sound(const std::string& name) { return AudioClip::Load("sound/" + name + ".wav"); }
+SoundClipRef Sound(const std::string& name) { return SoundClip::Load("sound/" + name + ".wav"); }
 }  // namespace
 
 void BuildAudio(Scene& scene, GameSceneRefs& refs) {
-    GameObject* audio = scene.CreateObject("Audio", refs.root);
-    auto* sound = audio->AddComponent<SoundManager>();
-    auto* music = audio->AddComponent<AudioSource>();
+    SceneObject* audio = scene.CreateObject("Audio", refs.root);
+    auto* sound = audio->Add<SoundManager>();
+    auto* music = audio->Add<SoundSource>();
     music->loop = true;
     sound->musicSource = music;
-    sound->efxSource = audio->AddComponent<AudioSource>();
-    sound->musicInMenu = AudioClip::Load("music/menu.wav");
-    sound->musicInGame = AudioClip::Load("music/game.wav");
+    sound->efxSource = audio->Add<SoundSource>();
+    sound->musicInMenu = SoundClip::Load("music/menu.wav");
+    sound->musicInGame = SoundClip::Load("music/game.wav");
 
     sound->coin_00 = Sound("coin_00");
     sound->coin_01 = Sound("coin_01");

@@ -4,18 +4,18 @@
 #include "camera/BackgroundScroller.h"
 #include "camera/CameraManager.h"
 #include "content/Content.h"
-#include "platform/Camera.h"
-#include "platform/Sprites.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Sprites.h"
 
 namespace tw::content {
 
 namespace {
 constexpr const char* BACKGROUNDS_ATLAS = "backgrounds";
 // The follower's level bounds assume the camera starts at x 0, y 0.
-constexpr Vector3 CAMERA_POSITION{0.0f, 0.0f, -10.0f};
+constexpr Vec3 CAMERA_POSITION{0.0f, 0.0f, -10.0f};
 constexpr Color SKY_COLOR{0.45f, 0.72f, 0.95f, 1.0f};
 // Wide enough for the widest screens (3.2 : 1).
-constexpr Vector2 SKY_SIZE{1024.0f, 320.0f};
+constexpr Vec2 SKY_SIZE{1024.0f, 320.0f};
 constexpr int SKY_ORDER = -100;
 constexpr int CLOUDS_ORDER = -95;
 constexpr int HILLS_FAR_ORDER = -90;
@@ -39,10 +39,10 @@ constexpr float PARALLAX_SMOOTHING = 50.0f;
 constexpr float CLOUD_SPEED = 6.0f;
 constexpr float CLOUD_WRAP = 480.0f;  // the clouds frame's width: the tiling repeats there
 
-GameObject* Layer(Scene& scene, GameObject* camera, const char* frame, float y, float height, int order) {
-    GameObject* layer = scene.CreateObject(frame, camera);
-    layer->transform().SetLocalPosition({0.0f, y, 0.0f});
-    auto* tiled = layer->AddComponent<TiledSprite>();
+SceneObject* Layer(Scene& scene, SceneObject* camera, const char* frame, float y, float height, int order) {
+    SceneObject* layer = scene.CreateObject(frame, camera);
+    layer->Place().SetLocalPosition({0.0f, y, 0.0f});
+    auto* tiled = layer->Add<TiledSprite>();
     tiled->atlas = BACKGROUNDS_ATLAS;
     tiled->frame = frame;
     tiled->dimensions = {LAYER_SPAN, height};
@@ -51,33 +51,33 @@ GameObject* Layer(Scene& scene, GameObject* camera, const char* frame, float y, 
 }
 
 /// A child of the near hills, so the parallax moves both as one.
-void AddHillsFoot(Scene& scene, GameObject* hills) {
-    GameObject* foot = scene.CreateObject("hills_foot", hills);
-    foot->transform().SetLocalPosition({0.0f, -(HILLS_HEIGHT + HILLS_FOOT_HEIGHT) * 0.5f + HILLS_FOOT_OVERLAP, 0.0f});
-    foot->transform().SetLocalScale({1.0f, -1.0f, 1.0f});
-    auto* tiled = foot->AddComponent<TiledSprite>();
+void AddHillsFoot(Scene& scene, SceneObject* hills) {
+    SceneObject* foot = scene.CreateObject("hills_foot", hills);
+    foot->Place().SetLocalPosition({0.0f, -(HILLS_HEIGHT + HILLS_FOOT_HEIGHT) * 0.5f + HILLS_FOOT_OVERLAP, 0.0f});
+    foot->Place().SetLocalScale({1.0f, -1.0f, 1.0f});
+    auto* tiled = foot->Add<TiledSprite>();
     tiled->atlas = BACKGROUNDS_ATLAS;
     tiled->frame = "hills_near";
     tiled->dimensions = {LAYER_SPAN, HILLS_FOOT_HEIGHT};
     tiled->sortingOrder = HILLS_NEAR_ORDER - 1;
 }
 
-void BuildScenery(Scene& scene, GameObject* camera) {
-    GameObject* sky = scene.CreateObject("sky", camera);
-    auto* skySprite = sky->AddComponent<Sprite>();
+void BuildScenery(Scene& scene, SceneObject* camera) {
+    SceneObject* sky = scene.CreateObject("sky", camera);
+    auto* skySprite = sky->Add<Sprite>();
     skySprite->atlas = BACKGROUNDS_ATLAS;
     skySprite->frame = "sky";
     skySprite->size = SKY_SIZE;
     skySprite->sortingOrder = SKY_ORDER;
 
-    GameObject* clouds = Layer(scene, camera, "clouds", CLOUDS_Y, CLOUDS_HEIGHT, CLOUDS_ORDER);
-    auto* scroller = clouds->AddComponent<BackgroundScroller>();
+    SceneObject* clouds = Layer(scene, camera, "clouds", CLOUDS_Y, CLOUDS_HEIGHT, CLOUDS_ORDER);
+    auto* scroller = clouds->Add<BackgroundScroller>();
     scroller->scrollSpeed = CLOUD_SPEED;
     scroller->tileSizeZ = CLOUD_WRAP;
 
-    auto* parallax = camera->AddComponent<BackgroundParallax>();
+    auto* parallax = camera->Add<BackgroundParallax>();
     parallax->backgrounds.emplace_back(Layer(scene, camera, "hills_far", HILLS_FAR_Y, HILLS_HEIGHT, HILLS_FAR_ORDER));
-    GameObject* hillsNear = Layer(scene, camera, "hills_near", HILLS_NEAR_Y, HILLS_HEIGHT, HILLS_NEAR_ORDER);
+    SceneObject* hillsNear = Layer(scene, camera, "hills_near", HILLS_NEAR_Y, HILLS_HEIGHT, HILLS_NEAR_ORDER);
     AddHillsFoot(scene, hillsNear);
     parallax->backgrounds.emplace_back(hillsNear);
     parallax->parallaxScale = PARALLAX_SCALE;
@@ -87,11 +87,12 @@ void BuildScenery(Scene& scene, GameObject* camera) {
 }  // namespace
 
 void BuildCamera(Scene& scene, GameSceneRefs& refs) {
-    refs.camera = scene.CreateObject("MainCamera", refs.root);
-    refs.camera->tag = "MainCamera";
-    refs.camera->transform().SetPosition(CAMERA_POSITION);
-    refs.camera->AddComponent<Camera>()->backgroundColor = SKY_COLOR;
-    refs.camera->AddComponent<CameraManager>();
+    refs.camera = scene.CreateObject("ViewCamera", refs.root);
+    refs.camera->Place().SetPosition(CAMERA_POSITION);
+    auto* camera = refs.camera->Add<Camera>();
+    camera->clearColor = SKY_COLOR;
+    camera->primary = true;
+    refs.camera->Add<CameraManager>();
     BuildScenery(scene, refs.camera);
 }
 

@@ -3,24 +3,24 @@
 // GameScene.cpp calls them in order and they share the objects they hang their content on.
 #include <string>
 
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw::content {
 
 /// Objects of the game scene that several builders hang content on.
 struct GameSceneRefs {
-    GameObject* root = nullptr;          ///< the scene's top object
-    GameObject* managers = nullptr;      ///< always-active managers (MainManager, GameDataManager...)
-    GameObject* camera = nullptr;        ///< the main camera
-    GameObject* uiCanvas = nullptr;      ///< the canvas of menu and settings UI
-    GameObject* menuRoot = nullptr;      ///< state root of MENU
-    GameObject* gameRoot = nullptr;      ///< state root of GAME (gameplay manager, HUD)
-    GameObject* hudCanvas = nullptr;     ///< the HUD's canvas, under the game root
-    GameObject* settingsRoot = nullptr;  ///< state root of SETTINGS (the drawer)
-    GameObject* fadeRoot = nullptr;      ///< state root of FADE_TRANSITION
-    GameObject* poolRoot = nullptr;      ///< parent of pooled objects
-    GameObject* player = nullptr;        ///< the character
-    GameObject* eventSystem = nullptr;   ///< the UI input object (EventSystem)
+    SceneObject* root = nullptr;          ///< the scene's top object
+    SceneObject* managers = nullptr;      ///< always-active managers (MainManager, GameDataManager...)
+    SceneObject* camera = nullptr;        ///< the main camera
+    SceneObject* uiCanvas = nullptr;      ///< the canvas of menu and settings UI
+    SceneObject* menuRoot = nullptr;      ///< state root of MENU
+    SceneObject* gameRoot = nullptr;      ///< state root of GAME (gameplay manager, HUD)
+    SceneObject* hudCanvas = nullptr;     ///< the HUD's canvas, under the game root
+    SceneObject* settingsRoot = nullptr;  ///< state root of SETTINGS (the drawer)
+    SceneObject* fadeRoot = nullptr;      ///< state root of FADE_TRANSITION
+    SceneObject* poolRoot = nullptr;      ///< parent of pooled objects
+    SceneObject* player = nullptr;        ///< the character
+    SceneObject* eventSystem = nullptr;   ///< the UI input object (UiInput)
 };
 
 /// What the command line asks of the game's content.

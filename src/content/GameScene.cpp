@@ -4,9 +4,9 @@
 // Tree (the order matters: creation runs parent before child, in this order):
 //   Game
 //   ├ Managers          MainManager, GameDataManager, LoadLevelManager (always active)
-//   ├ EventSystem       the UI input object (hidden by the settings drawer while it moves)
+//   ├ UiInput       the UI input object (hidden by the settings drawer while it moves)
 //   ├ Camera, Audio     BuildCamera, BuildAudio
-//   ├ Pools             TK2_ObjectPooler and its templates (BuildPools)
+//   ├ Pools             ObjectPool and its templates (BuildPools)
 //   ├ UICanvas          menu and settings UI
 //   │ ├ MenuRoot        BasicState MENU (nextState GAME for the level buttons)
 //   │ ├ SettingsRoot    BasicState SETTINGS
@@ -15,7 +15,7 @@
 //   │ ├ HUDCanvas       the HUD (BuildHud)
 //   │ └ the character   BuildPlayer
 //   └ FadeCanvas        drawn above everything
-//     └ FadeRoot        BasicState FADE_TRANSITION, the overlay Image, FadeAnimation
+//     └ FadeRoot        BasicState FADE_TRANSITION, the overlay UiImage, FadeAnimation
 #include "app/BasicState.h"
 #include "app/FadeAnimation.h"
 #include "app/MainManager.h"
@@ -24,9 +24,9 @@
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LoadLevelManager.h"
-#include "platform/Physics.h"
-#include "platform/Sprites.h"
-#include "platform/UI.h"
+#include "engine/api/Physics.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/Ui.h"
 
 namespace tw::content {
 
@@ -34,7 +34,7 @@ namespace {
 constexpr int UI_CANVAS_ORDER = 10;
 constexpr int HUD_CANVAS_ORDER = 0;
 constexpr int FADE_CANVAS_ORDER = 100;
-constexpr Vector2 LEVEL_ERROR_POSITION{0.0f, -142.0f};  // the UI canvas is 320 units high
+constexpr Vec2 LEVEL_ERROR_POSITION{0.0f, -142.0f};  // the UI canvas is 320 units high
 constexpr float LEVEL_ERROR_SCALE = 1.0f;
 constexpr int LEVEL_ERROR_ORDER = 50;  // above the menu's pictures, made after it
 // The level geometry's physics layer; the character's ground rays look for it by name.
@@ -44,25 +44,25 @@ constexpr const char* GROUND_LAYER_NAME = "Ground";
 constexpr const char* FULL_EDITION_ID = "org.tapway.full";
 constexpr const char* FREE_EDITION_ID = "org.tapway.free";
 
-GameObject* MakeCanvas(Scene& scene, const char* name, GameObject* parent, int order) {
-    GameObject* object = scene.CreateObject(name, parent);
-    object->AddComponent<Canvas>()->sortingOrder = order;
+SceneObject* MakeCanvas(Scene& scene, const char* name, SceneObject* parent, int order) {
+    SceneObject* object = scene.CreateObject(name, parent);
+    object->Add<UiCanvas>()->sortingOrder = order;
     return object;
 }
 
 /// A UI rectangle that covers its parent.
-RectTransform* Stretch(GameObject* object) {
-    auto* rect = object->AddComponent<RectTransform>();
+UiRect* Stretch(SceneObject* object) {
+    auto* rect = object->Add<UiRect>();
     rect->anchorMin = {0.0f, 0.0f};
     rect->anchorMax = {1.0f, 1.0f};
-    rect->SetSizeDelta({0.0f, 0.0f});
+    rect->SetSize({0.0f, 0.0f});
     return rect;
 }
 
-GameObject* MakeStateRoot(Scene& scene, const char* name, GameObject* parent, MainState state,
+SceneObject* MakeStateRoot(Scene& scene, const char* name, SceneObject* parent, MainState state,
                           MainState next) {
-    GameObject* object = scene.CreateObject(name, parent);
-    auto* basic = object->AddComponent<BasicState>();
+    SceneObject* object = scene.CreateObject(name, parent);
+    auto* basic = object->Add<BasicState>();
     basic->state = state;
     basic->nextState = next;
     return object;
@@ -70,16 +70,16 @@ GameObject* MakeStateRoot(Scene& scene, const char* name, GameObject* parent, Ma
 
 void BuildManagers(Scene& scene, GameSceneRefs& refs) {
     refs.managers = scene.CreateObject("Managers", refs.root);
-    refs.managers->AddComponent<MainManager>();
-    auto* data = refs.managers->AddComponent<GameDataManager>();
+    refs.managers->Add<MainManager>();
+    auto* data = refs.managers->Add<GameDataManager>();
     data->fullEditionId = FULL_EDITION_ID;
     data->freeEditionId = FREE_EDITION_ID;
 #ifdef TAPWAY_STORE_HOST
     data->storeHost = TAPWAY_STORE_HOST;
 #endif
-    refs.managers->AddComponent<LoadLevelManager>();
-    refs.eventSystem = scene.CreateObject("EventSystem", refs.root);
-    refs.eventSystem->AddComponent<EventSystem>();
+    refs.managers->Add<LoadLevelManager>();
+    refs.eventSystem = scene.CreateObject("UiInput", refs.root);
+    refs.eventSystem->Add<UiInput>();
 }
 
 void BuildUiRoots(Scene& scene, GameSceneRefs& refs) {
@@ -92,29 +92,29 @@ void BuildUiRoots(Scene& scene, GameSceneRefs& refs) {
 
     TextMesh* text = UiBuilder(scene).Text("LevelErrorText", refs.uiCanvas, Anchor::CENTER, LEVEL_ERROR_POSITION,
                                            "", LEVEL_ERROR_SCALE, TextAnchor::MiddleCenter, LEVEL_ERROR_ORDER);
-    text->gameObject()->SetActive(false);
-    refs.managers->GetComponent<MainManager>()->levelErrorText = text;
+    text->Owner()->Hide();
+    refs.managers->Get<MainManager>()->levelErrorText = text;
 }
 
 void BuildGameRoot(Scene& scene, GameSceneRefs& refs) {
     refs.gameRoot = MakeStateRoot(scene, "GameRoot", refs.root, MainState::GAME, MainState::MENU);
-    refs.gameRoot->AddComponent<GamePlayManager>();
+    refs.gameRoot->Add<GamePlayManager>();
     refs.hudCanvas = MakeCanvas(scene, "HUDCanvas", refs.gameRoot, HUD_CANVAS_ORDER);
 }
 
 // The overlay covers the screen above every other canvas and swallows taps while it shows.
 void BuildFade(Scene& scene, GameSceneRefs& refs) {
-    GameObject* canvas = MakeCanvas(scene, "FadeCanvas", refs.root, FADE_CANVAS_ORDER);
+    SceneObject* canvas = MakeCanvas(scene, "FadeCanvas", refs.root, FADE_CANVAS_ORDER);
     refs.fadeRoot = MakeStateRoot(scene, "FadeRoot", canvas, MainState::FADE_TRANSITION, MainState::NULL_STATE);
     Stretch(refs.fadeRoot);
-    auto* image = refs.fadeRoot->AddComponent<Image>();
+    auto* image = refs.fadeRoot->Add<UiImage>();
     image->color = {0.0f, 0.0f, 0.0f, 0.0f};
-    refs.fadeRoot->AddComponent<FadeAnimation>();
+    refs.fadeRoot->Add<FadeAnimation>();
 }
 }  // namespace
 
 void BuildGameScene(Scene& scene) {
-    Physics2D::SetLayerName(GROUND_PHYSICS_LAYER, GROUND_LAYER_NAME);
+    physics::NameLayer(GROUND_PHYSICS_LAYER, GROUND_LAYER_NAME);
     GameSceneRefs refs;
     refs.root = scene.CreateObject("Game");
     BuildManagers(scene, refs);

@@ -5,7 +5,7 @@
 
 namespace tw::content {
 
-void LaunchDirector::Update() {
+void LaunchDirector::EveryFrame() {
     SetEnabled(false);
     if (startLevel <= 0) return;
     GameDataManager::Instance()->SetCurrentLevel(startLevel);

@@ -1,6 +1,6 @@
 #pragma once
 // Carries out the command line's --level: once the menu has started, goes straight into a level.
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw::content {
 
@@ -8,7 +8,7 @@ class LaunchDirector : public Component {
 public:
     int startLevel = 0;
     /// Runs in the first frame, after every Start of the game scene (so after the menu opened).
-    void Update() override;
+    void EveryFrame() override;
 };
 
 }  // namespace tw::content

@@ -6,9 +6,9 @@
 
 #include "content/Content.h"
 #include "gameplay/LevelData.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/TileMap.h"
+#include "engine/api/App.h"
+#include "engine/api/Log.h"
+#include "engine/api/TileMap.h"
 
 namespace tw::content {
 
@@ -21,7 +21,7 @@ constexpr const char* GOAL_OBJECT = "Goal";
 constexpr int MAX_DURATION_SECONDS = 24 * 3600;
 // Half a tile: the root sits where cell (0, 0)'s centre must be for cell (c, r) to span
 // [24c, 24c + 24) x [24r, 24r + 24), so Tiled's pixel coordinates read directly as world units.
-constexpr Vector3 LEVEL_ROOT_POSITION{12.0f, 12.0f, 0.0f};
+constexpr Vec3 LEVEL_ROOT_POSITION{12.0f, 12.0f, 0.0f};
 
 /// The level number of a scene name, or 0 when the name is not a level scene.
 int LevelNumberOf(const std::string& name) {
@@ -53,7 +53,7 @@ bool ReadDuration(const TileMap& map, const std::string& path, int& seconds) {
     return true;
 }
 
-bool ReadPoint(const TileMap& map, const std::string& path, const char* name, Vector2& world) {
+bool ReadPoint(const TileMap& map, const std::string& path, const char* name, Vec2& world) {
     if (map.GetPointObject(name, world)) return true;
     LogError("Level %s: no object named '%s'; add a point object '%s' in an object layer",
              path.c_str(), name, name);
@@ -66,21 +66,21 @@ bool BuildLevelScene(Scene& scene, const std::string& sceneName, const std::stri
     TileMap probe;
     if (!probe.Load(tmxPath)) return false;
     constexpr int LEVEL_LAYERS = 3;  // ground, items (the probe layer), tube courses
-    if (probe.layerCount() < LEVEL_LAYERS) {
+    if (probe.LayerCount() < LEVEL_LAYERS) {
         LogError("Level %s: the map has %d tile layer(s); a level needs the layers ground, items "
-                 "and tube courses, in that order", tmxPath.c_str(), probe.layerCount());
+                 "and tube courses, in that order", tmxPath.c_str(), probe.LayerCount());
         return false;
     }
     int duration = 0;
-    Vector2 unused;
+    Vec2 unused;
     if (!ReadDuration(probe, tmxPath, duration) || !ReadPoint(probe, tmxPath, SPAWN_OBJECT, unused) ||
         !ReadPoint(probe, tmxPath, GOAL_OBJECT, unused))
         return false;
 
-    GameObject* root = scene.CreateObject(sceneName);
-    root->transform().SetPosition(LEVEL_ROOT_POSITION);
-    const TileMap* map = root->AddComponent<TileMap>(probe);
-    auto* data = root->AddComponent<LevelData>();
+    SceneObject* root = scene.CreateObject(sceneName);
+    root->Place().SetPosition(LEVEL_ROOT_POSITION);
+    const TileMap* map = root->Add<TileMap>(probe);
+    auto* data = root->Add<LevelData>();
     data->durationInSeconds = duration;
     map->GetPointObject(SPAWN_OBJECT, data->defaultSpawn);
     map->GetPointObject(GOAL_OBJECT, data->goalPosition);
@@ -88,10 +88,10 @@ bool BuildLevelScene(Scene& scene, const std::string& sceneName, const std::stri
 }
 
 void RegisterLevelScenes() {
-    SceneManager::RegisterResolver([](const std::string& name) -> SceneBuilder {
+    RegisterSceneResolver([](const std::string& name) -> SceneBuilder {
         const int level = LevelNumberOf(name);
         if (level <= 0) return {};
-        const std::string path = Application::dataPath() + "/levels/" + name + ".tmx";
+        const std::string path = App::AssetFolder() + "/levels/" + name + ".tmx";
         return [name, path](Scene& scene) { BuildLevelScene(scene, name, path); };
     });
 }

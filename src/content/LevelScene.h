@@ -3,7 +3,7 @@
 namespace tw::content {
 
 /// Lets SceneManager load "TileMap_<N>" (N a positive decimal number without leading zeros) from
-/// Application::dataPath() + "/levels/TileMap_<N>.tmx". Called once by RegisterScenes.
+/// App::AssetFolder() + "/levels/TileMap_<N>.tmx". Called once by RegisterScenes.
 void RegisterLevelScenes();
 
 }  // namespace tw::content

@@ -8,14 +8,14 @@
 #include "content/Content.h"
 #include "content/UiBuilder.h"
 #include "gameplay/GameDataManager.h"
-#include "hud/TK2_Score.h"
+#include "hud/ScoreText.h"
 #include "menus/SettingMenuManager.h"
 #include "menus/UIGetFullVersionManager.h"
 #include "menus/UILevelButtonSettings.h"
 #include "menus/UIPanelManager.h"
-#include "platform/Camera.h"
-#include "util/TK2_CanvasResize.h"
-#include "util/TK2_SwitchTk2Sprite.h"
+#include "engine/api/Camera.h"
+#include "util/CanvasFit.h"
+#include "util/SpriteSwitch.h"
 
 namespace tw::content {
 
@@ -27,26 +27,26 @@ constexpr const char* PANEL_STAGE_2 = "Panel_Stage_2";
 constexpr float PANEL_SLIDE_SPEED = 0.2f;
 constexpr int TOWARDS_RIGHT = 1;  // the new panel comes in from the left
 constexpr int TOWARDS_LEFT = -1;
-constexpr Vector2 LOGO_SIZE{300.0f, 90.0f};
-constexpr Vector2 BIG_BUTTON{150.0f, 40.0f};
-constexpr Vector2 WIDE_BUTTON{180.0f, 32.0f};
-constexpr Vector2 SMALL_BUTTON{110.0f, 28.0f};
+constexpr Vec2 LOGO_SIZE{300.0f, 90.0f};
+constexpr Vec2 BIG_BUTTON{150.0f, 40.0f};
+constexpr Vec2 WIDE_BUTTON{180.0f, 32.0f};
+constexpr Vec2 SMALL_BUTTON{110.0f, 28.0f};
 constexpr float TITLE_SCALE = 2.0f;
 constexpr float LABEL_SCALE = 1.25f;
 constexpr float HEADER_Y = 134.0f;
-constexpr Vector2 LEVEL_BUTTON{40.0f, 40.0f};
+constexpr Vec2 LEVEL_BUTTON{40.0f, 40.0f};
 constexpr const char* LEVEL_NUMBER_FORMAT = "00";
 constexpr float NAV_X = 190.0f;
 constexpr float NAV_Y = -15.0f;
 constexpr float NAV_SIZE = 40.0f;
-constexpr Vector2 FULL_EDITION_SIZE{420.0f, 280.0f};
+constexpr Vec2 FULL_EDITION_SIZE{420.0f, 280.0f};
 // Parked one view height below the screen; opening raises it by that much. It draws above the
 // menu panels, whose labels sit one order above their buttons.
-constexpr Vector2 FULL_EDITION_PARKED{0.0f, -UIGetFullVersionManager::RISE};
+constexpr Vec2 FULL_EDITION_PARKED{0.0f, -UIGetFullVersionManager::RISE};
 constexpr int FULL_EDITION_ORDER = 10;
 // The drawer: options slide down from the toggle in the top-right corner, one toggle height apart.
 // Its pieces draw above the menu's runtime level buttons, which share the canvas.
-constexpr Vector2 TOGGLE_POSITION{-26.0f, -26.0f};
+constexpr Vec2 TOGGLE_POSITION{-26.0f, -26.0f};
 constexpr float TOGGLE_SIZE = 36.0f;  // a whole number: the options come to rest exactly
 constexpr float OPTION_SIZE = 32.0f;  // a little under the spacing, so the options stand apart
 constexpr float DRAWER_SPEED = 0.3f;
@@ -60,7 +60,7 @@ public:
     MenuBuild(Scene& scene, GameSceneRefs& refs) : ui_(scene), scene_(scene), refs_(refs) {}
 
     void Build() {
-        refs_.uiCanvas->GetComponent<Canvas>()->referenceHeight = UI_REFERENCE_HEIGHT;
+        refs_.uiCanvas->Get<UiCanvas>()->referenceHeight = UI_REFERENCE_HEIGHT;
         BuildMenuPanels();
         BuildLevelSelect();
         BuildFullEdition();
@@ -69,8 +69,8 @@ public:
     }
 
 private:
-    GameObject* MenuPanel(const char* name) {
-        GameObject* panel = ui_.Stretched(name, refs_.menuRoot);
+    SceneObject* MenuPanel(const char* name) {
+        SceneObject* panel = ui_.Stretched(name, refs_.menuRoot);
         panels_->panelList.emplace_back(panel);
         return panel;
     }
@@ -84,11 +84,11 @@ private:
     }
 
     void BuildMenuPanels() {
-        panels_ = refs_.menuRoot->AddComponent<UIPanelManager>();
+        panels_ = refs_.menuRoot->Add<UIPanelManager>();
         panels_->eventSystem = refs_.eventSystem;
         panels_->speed = PANEL_SLIDE_SPEED;
 
-        GameObject* start = MenuPanel(PANEL_START);
+        SceneObject* start = MenuPanel(PANEL_START);
         ui_.PictureObject("Logo", start, Anchor::CENTER, {0.0f, 62.0f}, LOGO_SIZE, "logo");
         ui_.LabelButton("Play", start, Anchor::CENTER, {0.0f, -22.0f}, BIG_BUTTON, "PLAY",
                         Open(PANEL_STAGE_1, TOWARDS_LEFT), 1.5f);
@@ -97,7 +97,7 @@ private:
         ui_.LabelButton("Rate", start, Anchor::CENTER, {0.0f, -112.0f}, SMALL_BUTTON, "RATE",
                         [] { GameDataManager::Instance()->RateApp(); });
 
-        GameObject* end = MenuPanel(PANEL_END_GAME);
+        SceneObject* end = MenuPanel(PANEL_END_GAME);
         ui_.Text("Title", end, Anchor::CENTER, {0.0f, 92.0f}, "WELL DONE!", TITLE_SCALE);
         ui_.Text("Finished", end, Anchor::CENTER, {0.0f, 56.0f}, "You have finished all 32 levels.", 1.0f);
         ui_.Text("More", end, Anchor::CENTER, {0.0f, 34.0f}, "The full edition has 64 of them!", 1.0f);
@@ -109,27 +109,27 @@ private:
                         Open(PANEL_START, TOWARDS_RIGHT));
     }
 
-    GameObject* StagePanel(const char* name) {
-        GameObject* panel = MenuPanel(name);
+    SceneObject* StagePanel(const char* name) {
+        SceneObject* panel = MenuPanel(name);
         // Child 0 is the header; the grid appends the stage number to it.
         ui_.Text("Header", panel, Anchor::CENTER, {0.0f, HEADER_Y}, "STAGE", 1.5f);
         grid_->panelList.emplace_back(panel);
         return panel;
     }
 
-    void NavButton(GameObject* panel, const char* name, float x, const char* icon, std::function<void()> onClick,
+    void NavButton(SceneObject* panel, const char* name, float x, const char* icon, std::function<void()> clicked,
                    bool mirrored = false) {
-        Button* button = ui_.IconButton(name, panel, Anchor::CENTER, {x, NAV_Y}, NAV_SIZE, icon, std::move(onClick));
-        if (mirrored) button->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+        Button* button = ui_.IconButton(name, panel, Anchor::CENTER, {x, NAV_Y}, NAV_SIZE, icon, std::move(clicked));
+        if (mirrored) button->Place().SetLocalScale({-1.0f, 1.0f, 1.0f});
     }
 
     void BuildLevelSelect() {
-        grid_ = refs_.menuRoot->AddComponent<UILevelButtonSettings>();
-        grid_->menuBasicState = refs_.menuRoot->GetComponent<BasicState>();
-        GameObject* stage1 = StagePanel(PANEL_STAGE_1);
+        grid_ = refs_.menuRoot->Add<UILevelButtonSettings>();
+        grid_->menuBasicState = refs_.menuRoot->Get<BasicState>();
+        SceneObject* stage1 = StagePanel(PANEL_STAGE_1);
         NavButton(stage1, "Back", -NAV_X, "icon_next", Open(PANEL_START, TOWARDS_RIGHT), true);
         NavButton(stage1, "Next", NAV_X, "icon_next", Open(PANEL_STAGE_2, TOWARDS_LEFT));
-        GameObject* stage2 = StagePanel(PANEL_STAGE_2);
+        SceneObject* stage2 = StagePanel(PANEL_STAGE_2);
         NavButton(stage2, "Back", -NAV_X, "icon_next", Open(PANEL_STAGE_1, TOWARDS_RIGHT), true);
         NavButton(stage2, "Home", NAV_X, "icon_menu", Open(PANEL_START, TOWARDS_RIGHT));
         BuildTemplates();
@@ -137,54 +137,54 @@ private:
 
     // The templates sit under a hidden holder: they are never started, so their clones start clean.
     void BuildTemplates() {
-        GameObject* holder = scene_.CreateObject("Templates", refs_.menuRoot);
-        holder->SetActive(false);
+        SceneObject* holder = scene_.CreateObject("Templates", refs_.menuRoot);
+        holder->Hide();
         grid_->buttonTemplateOff = ui_.PictureObject("LevelLocked", holder, Anchor::CENTER, {}, LEVEL_BUTTON,
                                                      "level_button_locked");
         Button* on = ui_.MakeButton("Level", holder, Anchor::CENTER, {}, LEVEL_BUTTON, "level_button", nullptr);
-        TextMesh* number = ui_.Text("Number", on->gameObject(), Anchor::CENTER, {0.0f, 1.0f}, "", LABEL_SCALE);
-        number->gameObject()->AddComponent<TK2_Score>()->scoreFormat = LEVEL_NUMBER_FORMAT;
-        grid_->buttonTemplateOn = on->gameObject();
+        TextMesh* number = ui_.Text("Number", on->Owner(), Anchor::CENTER, {0.0f, 1.0f}, "", LABEL_SCALE);
+        number->Owner()->Add<ScoreText>()->scoreFormat = LEVEL_NUMBER_FORMAT;
+        grid_->buttonTemplateOn = on->Owner();
     }
 
     void BuildFullEdition() {
-        GameObject* panel = ui_.Rect("Panel_FullEdition", refs_.menuRoot, Anchor::CENTER, FULL_EDITION_PARKED,
+        SceneObject* panel = ui_.Rect("Panel_FullEdition", refs_.menuRoot, Anchor::CENTER, FULL_EDITION_PARKED,
                                      FULL_EDITION_SIZE);
         ui_.Picture(panel, "house_ad", FULL_EDITION_ORDER);
-        fullEdition_ = panel->AddComponent<UIGetFullVersionManager>();
+        fullEdition_ = panel->Add<UIGetFullVersionManager>();
         ui_.LabelButton("Get", panel, Anchor::CENTER, {0.0f, -112.0f}, WIDE_BUTTON, "GET IT NOW",
                         [] { GameDataManager::Instance()->OpenAndroidPlayStore(); }, LABEL_SCALE,
                         FULL_EDITION_ORDER + 1);
         UIGetFullVersionManager* manager = fullEdition_;
         ui_.LabelButton("Close", panel, Anchor::TOP_LEFT, {22.0f, -22.0f}, {30.0f, 30.0f}, "X",
                         [manager] { manager->ClosePanel(); }, LABEL_SCALE, FULL_EDITION_ORDER + 1);
-        for (Button* button : fullEditionButtons_) button->onClick.AddListener([manager] { manager->OpenPanel(); });
+        for (Button* button : fullEditionButtons_) button->clicked.Connect([manager] { manager->OpenPanel(); });
     }
 
-    Button* Option(const char* name, const char* icon, std::function<void()> onClick) {
+    Button* Option(const char* name, const char* icon, std::function<void()> clicked) {
         Button* option = ui_.IconButton(name, refs_.settingsRoot, Anchor::TOP_RIGHT, TOGGLE_POSITION, OPTION_SIZE, icon,
-                                        std::move(onClick), OPTION_ORDER);
+                                        std::move(clicked), OPTION_ORDER);
         drawer_->settingOptions.emplace_back(option);
         return option;
     }
 
     void BuildDrawer() {
-        drawer_ = refs_.settingsRoot->AddComponent<SettingMenuManager>();
+        drawer_ = refs_.settingsRoot->Add<SettingMenuManager>();
         drawer_->eventSystem = refs_.eventSystem;
         drawer_->speed = DRAWER_SPEED;
 
-        GameObject* backdrop = ui_.Rect("Backdrop", refs_.settingsRoot, Anchor::CENTER, {},
+        SceneObject* backdrop = ui_.Rect("Backdrop", refs_.settingsRoot, Anchor::CENTER, {},
                                         {UI_REFERENCE_HEIGHT, UI_REFERENCE_HEIGHT});
-        Image* dim = ui_.Picture(backdrop, "backdrop", BACKDROP_ORDER);
+        UiImage* dim = ui_.Picture(backdrop, "backdrop", BACKDROP_ORDER);
         dim->color = BACKDROP_COLOR;
-        backdrop->AddComponent<TK2_CanvasResize>()->currentCamera = refs_.camera->GetComponent<Camera>();
+        backdrop->Add<CanvasFit>()->currentCamera = refs_.camera->Get<Camera>();
         drawer_->panel = backdrop;
 
         // The options from the top; the menu screen shows only the first.
         Button* mute = Option("Mute", "icon_sound_on", nullptr);
-        auto* muteLook = mute->gameObject()->AddComponent<TK2_SwitchTk2Sprite>();
+        auto* muteLook = mute->Owner()->Add<SpriteSwitch>();
         muteLook->newSpriteName = "icon_sound_off";
-        mute->onClick.AddListener([muteLook] {
+        mute->clicked.Connect([muteLook] {
             SoundManager::Instance()->MuteSoundManager();
             muteLook->ChangeTk2Sprite();
         });
@@ -198,9 +198,9 @@ private:
 
         Button* toggle = ui_.IconButton("Toggle", refs_.settingsRoot, Anchor::TOP_RIGHT, TOGGLE_POSITION, TOGGLE_SIZE,
                                         "icon_pause", nullptr, TOGGLE_ORDER);
-        auto* toggleLook = toggle->gameObject()->AddComponent<TK2_SwitchTk2Sprite>();
+        auto* toggleLook = toggle->Owner()->Add<SpriteSwitch>();
         toggleLook->newSpriteName = "icon_play";
-        toggle->onClick.AddListener([drawer, toggleLook] {
+        toggle->clicked.Connect([drawer, toggleLook] {
             drawer->SwitchOptions();
             toggleLook->ChangeTk2Sprite();
         });
@@ -209,7 +209,7 @@ private:
 
     // The character is built after the camera; the follower learns of it here, the last piece.
     void LinkCamera() {
-        if (refs_.player) refs_.camera->GetComponent<CameraManager>()->player = refs_.player;
+        if (refs_.player) refs_.camera->Get<CameraManager>()->player = refs_.player;
     }
 
     UiBuilder ui_;

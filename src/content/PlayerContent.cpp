@@ -4,9 +4,9 @@
 
 #include "content/Content.h"
 #include "content/PlayerTuning.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Sprites.h"
+#include "engine/api/Log.h"
+#include "engine/api/Physics.h"
+#include "engine/api/Sprites.h"
 #include "player/PlayerManager.h"
 
 namespace tw::content {
@@ -43,25 +43,25 @@ std::vector<SpriteAnimationClip> CharacterClips() {
     };
 }
 
-void AddBody(GameObject& player) {
-    auto* body = player.AddComponent<Rigidbody2D>();
+void AddBody(SceneObject& player) {
+    auto* body = player.Add<Body>();
     body->SetMass(player_tuning::MASS);
     body->SetGravityScale(player_tuning::GRAVITY_SCALE);
     body->fixedRotation = true;
-    auto* collider = player.AddComponent<BoxCollider2D>();
+    auto* collider = player.Add<BoxShape>();
     collider->SetSize({player_tuning::COLLIDER_WIDTH, player_tuning::COLLIDER_HEIGHT});
     collider->friction = 0.0f;
 }
 
 // On a child, so that the drawn feet can meet the collider's bottom.
-void AddLook(Scene& scene, GameObject& player) {
-    GameObject* look = scene.CreateObject(SPRITE_OBJECT, &player);
-    look->transform().SetLocalPosition({0.0f, player_tuning::SPRITE_RISE, 0.0f});
-    auto* sprite = look->AddComponent<Sprite>();
+void AddLook(Scene& scene, SceneObject& player) {
+    SceneObject* look = scene.CreateObject(SPRITE_OBJECT, &player);
+    look->Place().SetLocalPosition({0.0f, player_tuning::SPRITE_RISE, 0.0f});
+    auto* sprite = look->Add<Sprite>();
     sprite->atlas = CHARACTER_ATLAS;
     sprite->frame = FIRST_FRAME;
     sprite->sortingOrder = PlayerManager::SORTING_ORDER_DEFAULT;
-    auto* animator = look->AddComponent<SpriteAnimator>();
+    auto* animator = look->Add<SpriteAnimator>();
     animator->library = CharacterClips();
     animator->defaultClipId = 0;
 }
@@ -75,11 +75,11 @@ void BuildPlayer(Scene& scene, GameSceneRefs& refs) {
         LogError("Game scene: the character needs the game screen's root; build it before BuildPlayer");
         return;
     }
-    Physics2D::SetGravity({0.0f, player_tuning::PHYSICS_GRAVITY_Y});
-    GameObject* player = scene.CreateObject(PLAYER_OBJECT, refs.gameRoot);
+    physics::SetGravity({0.0f, player_tuning::PHYSICS_GRAVITY_Y});
+    SceneObject* player = scene.CreateObject(PLAYER_OBJECT, refs.gameRoot);
     AddBody(*player);
     AddLook(scene, *player);
-    auto* manager = player->AddComponent<PlayerManager>();
+    auto* manager = player->Add<PlayerManager>();
     manager->addSpeedReference = player_tuning::ADD_SPEED_REFERENCE;
     manager->jumpForce = player_tuning::JUMP_FORCE;
     refs.player = player;

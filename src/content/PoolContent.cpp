@@ -4,21 +4,21 @@
 #include <string>
 
 #include "content/Content.h"
-#include "platform/Sprites.h"
-#include "util/TK2_AnimationController.h"
-#include "util/TK2_ObjectPooler.h"
+#include "engine/api/Sprites.h"
+#include "util/EffectAnimation.h"
+#include "util/ObjectPool.h"
 
 namespace tw::content {
 
 namespace {
 constexpr const char* EFFECTS_ATLAS = "effects";
-constexpr Vector3 PARKING_POSITION{0.0f, -4800.0f, 0.0f};
+constexpr Vec3 PARKING_POSITION{0.0f, -4800.0f, 0.0f};
 constexpr float EFFECT_FPS = 15.0f;
 constexpr float COIN_FPS = 10.0f;
 constexpr int EFFECT_SORTING_ORDER = 20;
 constexpr int COIN_SORTING_ORDER = 15;
 // The game places a coin by its cell's lower-left corner; its sprite sits half a tile up and right.
-constexpr Vector3 COIN_SPRITE_OFFSET{12.0f, 12.0f, 0.0f};
+constexpr Vec3 COIN_SPRITE_OFFSET{12.0f, 12.0f, 0.0f};
 
 struct PoolEntry {
     const char* name;
@@ -40,34 +40,34 @@ SpriteAnimationClip MakeClip(const PoolEntry& entry, WrapMode wrap, float fps) {
     return clip;
 }
 
-void AddAnimatedSprite(GameObject* object, const PoolEntry& entry, WrapMode wrap, float fps, int order) {
-    auto* sprite = object->AddComponent<Sprite>();
+void AddAnimatedSprite(SceneObject* object, const PoolEntry& entry, WrapMode wrap, float fps, int order) {
+    auto* sprite = object->Add<Sprite>();
     sprite->atlas = EFFECTS_ATLAS;
     sprite->frame = std::string(entry.name) + "_0";
     sprite->sortingOrder = order;
-    auto* animator = object->AddComponent<SpriteAnimator>();
+    auto* animator = object->Add<SpriteAnimator>();
     animator->library.push_back(MakeClip(entry, wrap, fps));
     animator->playAutomatically = wrap == WrapMode::Loop;
 }
 
-GameObject* MakeTemplate(Scene& scene, GameObject* parent, const PoolEntry& entry) {
-    GameObject* object = scene.CreateObject(entry.name, parent);
+SceneObject* MakeTemplate(Scene& scene, SceneObject* parent, const PoolEntry& entry) {
+    SceneObject* object = scene.CreateObject(entry.name, parent);
     if (entry.isCoin) {
-        GameObject* look = scene.CreateObject("Sprite", object);
-        look->transform().SetLocalPosition(COIN_SPRITE_OFFSET);
+        SceneObject* look = scene.CreateObject("Sprite", object);
+        look->Place().SetLocalPosition(COIN_SPRITE_OFFSET);
         AddAnimatedSprite(look, entry, WrapMode::Loop, COIN_FPS, COIN_SORTING_ORDER);
     } else {
         AddAnimatedSprite(object, entry, WrapMode::Once, EFFECT_FPS, EFFECT_SORTING_ORDER);
-        object->AddComponent<TK2_AnimationController>();
+        object->Add<EffectAnimation>();
     }
-    object->SetActive(false);
+    object->Hide();
     return object;
 }
 }  // namespace
 
 void BuildPools(Scene& scene, GameSceneRefs& refs) {
-    refs.poolRoot->transform().SetPosition(PARKING_POSITION);
-    auto* pooler = refs.poolRoot->AddComponent<TK2_ObjectPooler>();
+    refs.poolRoot->Place().SetPosition(PARKING_POSITION);
+    auto* pooler = refs.poolRoot->Add<ObjectPool>();
     for (const PoolEntry& entry : POOLS) {
         pooler->pooledObjectsType.push_back(MakeTemplate(scene, refs.poolRoot, entry));
         pooler->pooledAmount.push_back(entry.amount);

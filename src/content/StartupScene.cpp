@@ -7,11 +7,11 @@
 namespace tw::content {
 
 void RegisterScenes() {
-    SceneManager::Register(0, "Startup",
-                           [](Scene& s) { s.CreateObject("Startup")->AddComponent<ResolutionManager>(); });
-    SceneManager::Register(ResolutionManager::GAME_SCENE, "Game", [](Scene& s) {
+    RegisterScene(0, "Startup",
+                           [](Scene& s) { s.CreateObject("Startup")->Add<ResolutionManager>(); });
+    RegisterScene(ResolutionManager::GAME_SCENE, "Game", [](Scene& s) {
         BuildGameScene(s);
-        s.CreateObject("LaunchDirector")->AddComponent<LaunchDirector>()->startLevel = launchOptions().startLevel;
+        s.CreateObject("LaunchDirector")->Add<LaunchDirector>()->startLevel = launchOptions().startLevel;
     });
     RegisterLevelScenes();
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gameplay/GameTypes.h"
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
@@ -64,10 +64,10 @@ public:
     std::vector<int> levelAmountArray;            ///< levels per stage; one grid page each
     std::vector<Button*> buttonList;              ///< playable level buttons, index 0 = level 1
     int currentLevelDurationInSeconds = 0;        ///< loaded into the countdown by the HUD
-    Vector2 levelDefaultSpawnPosition;
-    Vector2 temporalSpawnPosition;                ///< the last star reached (written by the HUD)
-    Vector2 levelCurrentSpawnPosition;            ///< where the character starts and respawns
-    Vector2 levelGoalPosition;                    ///< shown by the camera at the level start
+    Vec2 levelDefaultSpawnPosition;
+    Vec2 temporalSpawnPosition;                ///< the last star reached (written by the HUD)
+    Vec2 levelCurrentSpawnPosition;            ///< where the character starts and respawns
+    Vec2 levelGoalPosition;                    ///< shown by the camera at the level start
     int currentScore = 0;                         ///< coin points of the current level
     int timeBonus = 0;
     int attemptsBonus = 0;
@@ -98,10 +98,9 @@ public:
     /// Listener of GamePlayManager::GamePlayEvent; saves at SCORE_PANEL, before the tally opens.
     void DataManager(GamePlayState currentState);
 
-    void Awake() override;
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;
+    void BeforeFirstFrame() override;
+    void OnEnabled() override;
 
 private:
     void SaveData();

@@ -10,11 +10,11 @@
 #include "gameplay/GameDataManager.h"
 #include "gameplay/LoadLevelManager.h"
 #include "hud/HUDManager.h"
-#include "hud/TK2_Timer_DigitalCountDown.h"
+#include "hud/CountDownTimer.h"
 #include "menus/SettingMenuManager.h"
-#include "platform/TileMap.h"
+#include "engine/api/TileMap.h"
 #include "player/PlayerManager.h"
-#include "util/TK2_ObjectPooler.h"
+#include "util/ObjectPool.h"
 
 namespace tw {
 
@@ -28,50 +28,37 @@ void SwitchPanel(const char* panel, bool open) { HUDManager::Instance()->SwitchP
 
 // ---------------------------------------------------------------- lifecycle
 
-void GamePlayManager::Awake() {
+void GamePlayManager::OnCreate() {
     _layer = PROBE_LAYER;
-    if (PlayerManager* player = PlayerManager::Instance()) _playerTransform = &player->transform();
+    if (PlayerManager* player = PlayerManager::Instance()) _playerTransform = &player->Place();
     _xAxisCoordsToCheckForPassThroughPlatform[0] = -1;
     _xAxisCoordsToCheckForPassThroughPlatform[1] = 2;
     _xAxisCoordsToCheckForPassThroughPlatform[2] = 3;
 }
 
-void GamePlayManager::OnEnable() {
+void GamePlayManager::OnEnabled() {
     InstallFunction(&GamePlayManager::VoidFunction);
-    HUDManager::Instance()->gameObject()->SetActive(true);
+    HUDManager::Instance()->Owner()->Show();
     SubscribeAll();
 }
 
-void GamePlayManager::OnDisable() {
+void GamePlayManager::OnDisabled() {
     mainFunction = nullptr;
-    if (HUDManager* hud = HUDManager::Instance()) hud->gameObject()->SetActive(false);
-    UnsubscribeAll();
-    if (TK2_ObjectPooler* pooler = TK2_ObjectPooler::Instance()) pooler->ResetObjectPooler();
-    StopAllCoroutines();
+    if (HUDManager* hud = HUDManager::Instance()) hud->Owner()->Hide();
+    if (ObjectPool* pooler = ObjectPool::Instance()) pooler->ResetObjectPooler();
+    StopAllRoutines();
 }
 
 void GamePlayManager::SubscribeAll() {
-    HUDManager::Instance()->HUD_Event.Subscribe(this, &GamePlayManager::HUD_Event);
-    LoadLevelManager::Instance()->OnLoadTileMap.Subscribe(this, &GamePlayManager::OnLoadMap);
-    PlayerManager::Instance()->PlayerEvent.Subscribe(this, &GamePlayManager::PlayerEvent);
-    TK2_Timer_DigitalCountDown::Instance()->CountDownEvent.Subscribe(this, &GamePlayManager::CountDownEvent);
+    HUDManager::Instance()->HUD_Event.Connect(this, &GamePlayManager::HUD_Event);
+    LoadLevelManager::Instance()->OnLoadTileMap.Connect(this, &GamePlayManager::OnLoadMap);
+    PlayerManager::Instance()->PlayerEvent.Connect(this, &GamePlayManager::PlayerEvent);
+    CountDownTimer::Instance()->CountDownEvent.Connect(this, &GamePlayManager::CountDownEvent);
     if (SettingMenuManager* settings = SettingMenuManager::Instance())
-        settings->OnSwitchOptions.Subscribe(this, &GamePlayManager::OnSwitchOptions);
+        settings->OnSwitchOptions.Connect(this, &GamePlayManager::OnSwitchOptions);
 }
 
-void GamePlayManager::UnsubscribeAll() {
-    if (HUDManager* hud = HUDManager::Instance()) hud->HUD_Event.Unsubscribe(this, &GamePlayManager::HUD_Event);
-    if (LoadLevelManager* loader = LoadLevelManager::Instance())
-        loader->OnLoadTileMap.Unsubscribe(this, &GamePlayManager::OnLoadMap);
-    if (PlayerManager* player = PlayerManager::Instance())
-        player->PlayerEvent.Unsubscribe(this, &GamePlayManager::PlayerEvent);
-    if (TK2_Timer_DigitalCountDown* timer = TK2_Timer_DigitalCountDown::Instance())
-        timer->CountDownEvent.Unsubscribe(this, &GamePlayManager::CountDownEvent);
-    if (SettingMenuManager* settings = SettingMenuManager::Instance())
-        settings->OnSwitchOptions.Unsubscribe(this, &GamePlayManager::OnSwitchOptions);
-}
-
-void GamePlayManager::FixedUpdate() {
+void GamePlayManager::EveryPhysicsStep() {
     if (mainFunction) (this->*mainFunction)();
 }
 
@@ -83,7 +70,7 @@ void GamePlayManager::UpdateState(GamePlayState nextState) {
     if (_currentState == nextState) return;
     _lastState = _currentState;
     _currentState = nextState;
-    if (GamePlayEvent.HasListeners()) GamePlayEvent.Invoke(nextState);
+    GamePlayEvent.Publish(nextState);
     // A listener may have moved the state on; the handler belongs to the state now current.
     RunHandler(_currentState);
 }
@@ -121,12 +108,12 @@ void GamePlayManager::MapLoaded() {
 
 void GamePlayManager::ShowGoal() {
     SetCameraTarget(CameraTarget::GOAL);
-    StartCoroutine("WaitTime", WaitTime(SHOW_GOAL_SECONDS));
+    StartRoutine("WaitTime", WaitTime(SHOW_GOAL_SECONDS));
 }
 
 void GamePlayManager::ShowPlayer() {
     SetCameraTarget(CameraTarget::PLAYER);
-    StartCoroutine("WaitTime", WaitTime(SHOW_PLAYER_SECONDS));
+    StartRoutine("WaitTime", WaitTime(SHOW_PLAYER_SECONDS));
 }
 
 void GamePlayManager::ShowInstructions() {
@@ -147,7 +134,7 @@ void GamePlayManager::ReStartLevel() {
     UpdateState(GamePlayState::PLAYING);
 }
 
-void GamePlayManager::Continue() { StartCoroutine("WaitTime", WaitTime(CONTINUE_SECONDS)); }
+void GamePlayManager::Continue() { StartRoutine("WaitTime", WaitTime(CONTINUE_SECONDS)); }
 
 void GamePlayManager::PauseIn() { _stateBeforePause = _lastState; }
 
@@ -164,7 +151,7 @@ void GamePlayManager::PlayerDead() {
 
 void GamePlayManager::InGoal() {
     InstallFunction(&GamePlayManager::VoidFunction);
-    StartCoroutine("WaitTime", WaitTime(IN_GOAL_SECONDS));
+    StartRoutine("WaitTime", WaitTime(IN_GOAL_SECONDS));
 }
 
 void GamePlayManager::ScorePanel() {
@@ -183,7 +170,7 @@ void GamePlayManager::EndLevel() { MainManager::Instance()->ResetLevel(); }
 
 // A wait acts on the state current when it ends, not on the state that started it.
 Routine GamePlayManager::WaitTime(float waitInterval) {
-    co_await Seconds(waitInterval);
+    co_await GameSeconds(waitInterval);
     OnWaitEnded();
 }
 
@@ -227,12 +214,12 @@ void GamePlayManager::OnLoadMap(TileMap* tileMap) {
 
 void GamePlayManager::SetTileMap(TileMap* tileMap) {
     _tileMap = tileMap;
-    _tileOrigin = tileMap->tileOrigin() * -1.0f;
+    _tileOrigin = tileMap->TileOrigin() * -1.0f;
 }
 
 void GamePlayManager::MapDestroyed() {
     InstallFunction(&GamePlayManager::VoidFunction);
-    StopAllCoroutines();
+    StopAllRoutines();
     HUDManager* hud = HUDManager::Instance();
     hud->ResetPanels();
     hud->DeleteItem();

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "gameplay/GameTypes.h"
-#include "platform/Core.h"
-#include "platform/Event.h"
+#include "engine/api/Core.h"
+#include "engine/api/Event.h"
 
 namespace tw {
 
@@ -46,9 +46,9 @@ public:
     static GamePlayManager* Instance() { return SingletonInstance<GamePlayManager>(); }
 
     /// State changes: the new state, after it is written and before its handler runs.
-    Event<GamePlayState> GamePlayEvent;
+    Event<GamePlayManager, GamePlayState> GamePlayEvent;
     /// New tile under the character: info string (empty: none), cell position, tube direction.
-    Event<std::string, Vector2, Vector2> TileIdEvent;
+    Event<GamePlayManager, std::string, Vec2, Vec2> TileIdEvent;
     MainFunction mainFunction = nullptr;
 
     // The cell of the latest lookup (probe, pass-through query, coin effect, magnet).
@@ -59,15 +59,15 @@ public:
     GamePlayState currentState() const { return _currentState; }
     GamePlayState lastState() const { return _lastState; }
     const std::string& currentItem() const { return _currentItem; }
-    const std::vector<GameObject*>& itemCoinEffectList() const { return _itemCoinEffectList; }
-    const std::vector<GameObject*>& itemMagneticList() const { return _itemMagneticList; }
-    Vector2 tubeDirection() const { return _tubeDirection; }
+    const std::vector<SceneObject*>& itemCoinEffectList() const { return _itemCoinEffectList; }
+    const std::vector<SceneObject*>& itemMagneticList() const { return _itemMagneticList; }
+    Vec2 tubeDirection() const { return _tubeDirection; }
 
     /// The button of "Panel_Instructions": closes the panel and starts the level.
     void ExitInstructions();
     /// Where a pass-through jump puts the character, or (0, 0) when no such platform is next to
     /// it. Called by the player when it jumps; the argument is not used.
-    Vector2 CheckPassThroughPlatform(int playeDirection);
+    Vec2 CheckPassThroughPlatform(int playeDirection);
 
     // Listeners (subscribed while enabled). Each runs inside its publisher's call.
     void OnLoadMap(TileMap* tileMap);
@@ -81,10 +81,10 @@ public:
     /// Adds to the level score (doubled under ItemX2) and passes through UPDATE_SCORE and back.
     void UpdateScore(int addScore);
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void FixedUpdate() override;
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void EveryPhysicsStep() override;
 
 private:
     // State machine (GamePlayManager.cpp).
@@ -113,7 +113,6 @@ private:
     void MapDestroyed();
     void SetTileMap(TileMap* tileMap);
     void SubscribeAll();
-    void UnsubscribeAll();
 
     // Tile probe (GamePlayManager_TileProbe.cpp).
     void GetTileId();
@@ -121,7 +120,7 @@ private:
     void SetTubeDirection();
     void ClearCurrentCell();
     bool CellHasName(int x, int y, int layerIndex, const char* name) const;
-    Vector2 TileCoords() const;
+    Vec2 TileCoords() const;
     bool ReadPlayerCell();
     static const std::map<std::string, int>& TileNameTable();
 
@@ -137,21 +136,21 @@ private:
     void DeleteItemCoinEffectList_All();
     void DeleteItemMagneticList_Object(int currentIndex);
     void DeleteItemMagneticList_All();
-    GameObject* TakeCoinSprite(const std::string& coinType, Vector3 position);
-    void ParkPooled(GameObject* pooled);
+    SceneObject* TakeCoinSprite(const std::string& coinType, Vec3 position);
+    void ParkPooled(SceneObject* pooled);
     int ClampColumn(int x) const;
     int ClampRow(int y) const;
     float StepUnits() const;
 
     int _layer = 0;
-    Transform* _playerTransform = nullptr;
+    Placement* _playerTransform = nullptr;
     PlayerState _currentPlayerState = PlayerState::VOID;
     Ref<TileMap> _tileMap;
     int _currentTile = 0;
     std::string _tileNameData;
     int _lastTile = 0;
-    Vector3 _tileOrigin;
-    Vector2 _tubeDirection;
+    Vec3 _tileOrigin;
+    Vec2 _tubeDirection;
     int _xAxisCoordsToCheckForPassThroughPlatform[3] = {0, 0, 0};
     std::string _currentItem;
     bool _isItemMagnetCheckRunning = false;
@@ -159,9 +158,9 @@ private:
     GamePlayState _currentState = GamePlayState::VOID;
     GamePlayState _lastState = GamePlayState::VOID;
     GamePlayState _stateBeforePause = GamePlayState::VOID;
-    std::vector<GameObject*> _itemCoinEffectList;
+    std::vector<SceneObject*> _itemCoinEffectList;
     std::vector<float> _itemCoinEffectGoalList;
-    std::vector<GameObject*> _itemMagneticList;
+    std::vector<SceneObject*> _itemMagneticList;
 };
 
 }  // namespace tw

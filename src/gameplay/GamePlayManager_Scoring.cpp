@@ -10,10 +10,10 @@
 #include "audio/SoundManager.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
-#include "platform/Math.h"
-#include "platform/Time.h"
-#include "platform/TileMap.h"
-#include "util/TK2_ObjectPooler.h"
+#include "engine/api/Math.h"
+#include "engine/api/Clock.h"
+#include "engine/api/TileMap.h"
+#include "util/ObjectPool.h"
 
 namespace tw {
 
@@ -49,53 +49,53 @@ void GamePlayManager::HUD_Event(std::string newItem, bool switchItem) {
         GameDataManager* data = GameDataManager::Instance();
         data->levelCurrentSpawnPosition = data->temporalSpawnPosition;
     } else if (newItem == GameDataManager::ITEM_MAGNET) {
-        StartCoroutine("ItemMagnetInit", ItemMagnetInit());
+        StartRoutine("ItemMagnetInit", ItemMagnetInit());
     }
 }
 
-float GamePlayManager::StepUnits() const { return COIN_STEP_UNITS * Time::timeScale(); }
+float GamePlayManager::StepUnits() const { return COIN_STEP_UNITS * GameClock().TimeScale(); }
 
-GameObject* GamePlayManager::TakeCoinSprite(const std::string& coinType, Vector3 position) {
-    GameObject* sprite = TK2_ObjectPooler::Instance()->GetFromPool(coinType);
+SceneObject* GamePlayManager::TakeCoinSprite(const std::string& coinType, Vec3 position) {
+    SceneObject* sprite = ObjectPool::Instance()->GetFromPool(coinType);
     if (!sprite) return nullptr;
-    sprite->SetActive(true);
-    sprite->transform().SetPosition(position);
+    sprite->Show();
+    sprite->Place().SetPosition(position);
     return sprite;
 }
 
-void GamePlayManager::ParkPooled(GameObject* pooled) {
-    if (TK2_ObjectPooler* pooler = TK2_ObjectPooler::Instance())
-        pooled->transform().SetPosition(pooler->transform().position());
-    pooled->SetActive(false);
+void GamePlayManager::ParkPooled(SceneObject* pooled) {
+    if (ObjectPool* pooler = ObjectPool::Instance())
+        pooled->Place().SetPosition(pooler->Place().Position());
+    pooled->Hide();
 }
 
 // ---------------------------------------------------------------- coin effects
 
 void GamePlayManager::InitItemCoinEffect(const std::string& coinType) {
     ReadPlayerCell();
-    GameObject* sprite = TakeCoinSprite(coinType, _tileMap->GetTilePosition(tileX, tileY));
+    SceneObject* sprite = TakeCoinSprite(coinType, _tileMap->GetTilePosition(tileX, tileY));
     if (sprite) {
         _itemCoinEffectList.push_back(sprite);
-        _itemCoinEffectGoalList.push_back(sprite->transform().position().y +
-                                          COIN_EFFECT_RISE_TILES * _tileMap->tileSize().y);
+        _itemCoinEffectGoalList.push_back(sprite->Place().Position().y +
+                                          COIN_EFFECT_RISE_TILES * _tileMap->TileSize().y);
     }
     _tileMap->ClearTile(tileX, tileY, _layer);
-    if (sprite) StartCoroutine("ItemCoinEffectUpdate", ItemCoinEffectUpdate());
+    if (sprite) StartRoutine("ItemCoinEffectUpdate", ItemCoinEffectUpdate());
     _tileMap->Build();
 }
 
 Routine GamePlayManager::ItemCoinEffectUpdate() {
-    const float offset = _tileMap->tileSize().y * HALF_TILE;
+    const float offset = _tileMap->TileSize().y * HALF_TILE;
     while (!_itemCoinEffectList.empty()) {
         for (int i = static_cast<int>(_itemCoinEffectList.size()) - 1; i >= 0; --i) {
-            Transform& effect = _itemCoinEffectList[static_cast<std::size_t>(i)]->transform();
-            const Vector3 at = effect.position();
-            const float y = Mathf::MoveTowards(at.y, at.y + offset, StepUnits());
+            Placement& effect = _itemCoinEffectList[static_cast<std::size_t>(i)]->Place();
+            const Vec3 at = effect.Position();
+            const float y = math::Approach(at.y, at.y + offset, StepUnits());
             effect.SetPosition({at.x, y, 0.0f});
             if (_itemCoinEffectGoalList[static_cast<std::size_t>(i)] - y < offset)
                 DeleteItemCoinEffectList_Object(i);
         }
-        co_await NextFixedStep();
+        co_await NextPhysicsStep();
     }
 }
 
@@ -133,7 +133,7 @@ Routine GamePlayManager::ItemMagnetInit() {
         if (tileX != lastX || tileY != lastY) ScanMagnetStrip(lastX, lastY);
         lastX = tileX;
         lastY = tileY;
-        co_await NextFixedStep();
+        co_await NextPhysicsStep();
     }
 }
 
@@ -163,37 +163,37 @@ void GamePlayManager::ItemMagnetCheck(int currentInitColumnCheckPosition, int cu
             if (id < 0) continue;
             const std::string& name = _tileMap->GetTileInfoString(id);
             if (name != GameDataManager::COIN_NORMAL && name != GameDataManager::COIN_EXTRA) continue;
-            if (GameObject* coin = TakeCoinSprite(name, _tileMap->GetTilePosition(column, row)))
+            if (SceneObject* coin = TakeCoinSprite(name, _tileMap->GetTilePosition(column, row)))
                 _itemMagneticList.push_back(coin);
             _tileMap->ClearTile(column, row, _layer);
         }
     }
     if (!_isItemMagnetCheckRunning && !_itemMagneticList.empty())
-        StartCoroutine("ItemMagnetUpdate", ItemMagnetUpdate());
+        StartRoutine("ItemMagnetUpdate", ItemMagnetUpdate());
     _tileMap->Build();
 }
 
 Routine GamePlayManager::ItemMagnetUpdate() {
     _isItemMagnetCheckRunning = true;
-    const float offset = _tileMap->tileSize().x * HALF_TILE;
+    const float offset = _tileMap->TileSize().x * HALF_TILE;
     while (!_itemMagneticList.empty()) {
         for (int i = static_cast<int>(_itemMagneticList.size()) - 1; i >= 0; --i) {
             // Scoring publishes states; a listener may release coins, so re-check the index.
             if (i >= static_cast<int>(_itemMagneticList.size())) continue;
-            GameObject* coin = _itemMagneticList[static_cast<std::size_t>(i)];
-            const Vector3 player = _playerTransform->position();
-            const Vector3 at = coin->transform().position();
-            const float x = Mathf::MoveTowards(at.x, player.x - offset, StepUnits());
-            const float y = Mathf::MoveTowards(at.y, player.y - offset, StepUnits());
-            coin->transform().SetPosition({x, y, 0.0f});
+            SceneObject* coin = _itemMagneticList[static_cast<std::size_t>(i)];
+            const Vec3 player = _playerTransform->Position();
+            const Vec3 at = coin->Place().Position();
+            const float x = math::Approach(at.x, player.x - offset, StepUnits());
+            const float y = math::Approach(at.y, player.y - offset, StepUnits());
+            coin->Place().SetPosition({x, y, 0.0f});
             const float reach = CATCH_HALF_TILES * offset;
             if (std::fabs(x - player.x) >= reach || std::fabs(y - player.y) >= reach) continue;
-            if (coin->name() == GameDataManager::COIN_EXTRA) CoinScore(COIN_EXTRA_SCORE);
-            else if (coin->name() == GameDataManager::COIN_NORMAL) CoinScore(COIN_SCORE);
+            if (coin->Name() == GameDataManager::COIN_EXTRA) CoinScore(COIN_EXTRA_SCORE);
+            else if (coin->Name() == GameDataManager::COIN_NORMAL) CoinScore(COIN_SCORE);
             if (i < static_cast<int>(_itemMagneticList.size()) && _itemMagneticList[static_cast<std::size_t>(i)] == coin)
                 DeleteItemMagneticList_Object(i);
         }
-        co_await NextFixedStep();
+        co_await NextPhysicsStep();
     }
     _isItemMagnetCheckRunning = false;
 }

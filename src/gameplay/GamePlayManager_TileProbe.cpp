@@ -3,7 +3,7 @@
 #include "audio/SoundManager.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
-#include "platform/TileMap.h"
+#include "engine/api/TileMap.h"
 
 namespace tw {
 
@@ -44,7 +44,7 @@ const std::map<std::string, int>& GamePlayManager::TileNameTable() {
 
 bool GamePlayManager::ReadPlayerCell() {
     if (!_tileMap || !_playerTransform) return false;
-    _tileMap->GetTileAtPosition(_playerTransform->position(), tileX, tileY);
+    _tileMap->GetTileAtPosition(_playerTransform->Position(), tileX, tileY);
     return true;
 }
 
@@ -52,7 +52,7 @@ bool GamePlayManager::ReadPlayerCell() {
 // cleared coin reads empty on the next probe so the next coin of a row counts again.
 void GamePlayManager::GetTileId() {
     if (!_tileMap || !_playerTransform) return;
-    const int id = _tileMap->GetTileIdAtPosition(_playerTransform->position(), _layer);
+    const int id = _tileMap->GetTileIdAtPosition(_playerTransform->Position(), _layer);
     _currentTile = id;
     if (id == _lastTile) return;
     _lastTile = id;
@@ -63,7 +63,7 @@ void GamePlayManager::GetTileId() {
         const auto& table = TileNameTable();
         if (auto found = table.find(_tileNameData); found != table.end()) RunTileAction(found->second);
     }
-    if (TileIdEvent.HasListeners()) TileIdEvent.Invoke(_tileNameData, TileCoords(), _tubeDirection);
+    TileIdEvent.Publish(_tileNameData, TileCoords(), _tubeDirection);
 }
 
 void GamePlayManager::RunTileAction(int action) {
@@ -101,8 +101,8 @@ void GamePlayManager::ClearCurrentCell() {
     _tileMap->Build();
 }
 
-Vector2 GamePlayManager::TileCoords() const {
-    const Vector3 cell = _tileMap->GetTilePosition(tileX, tileY) + _tileOrigin;
+Vec2 GamePlayManager::TileCoords() const {
+    const Vec3 cell = _tileMap->GetTilePosition(tileX, tileY) + _tileOrigin;
     return {cell.x, cell.y};
 }
 
@@ -125,14 +125,14 @@ bool GamePlayManager::CellHasName(int x, int y, int layerIndex, const char* name
 }
 
 // Rows checked: below the character, its own row, above; the first with a platform wins.
-Vector2 GamePlayManager::CheckPassThroughPlatform(int) {
+Vec2 GamePlayManager::CheckPassThroughPlatform(int) {
     if (!ReadPlayerCell()) return {};
     for (int i = 0; i < PASS_THROUGH_ROWS; ++i) {
         const int row = tileY + i - 1;
         if (!CellHasName(tileX, row, _layer, GameDataManager::PASS_THROUGH_PLATFORM)) continue;
         const int targetRow = tileY + _xAxisCoordsToCheckForPassThroughPlatform[i];
         SoundManager::Instance()->PlaySingle(SoundAssets::BUBBLE);
-        return {_playerTransform->position().x, _tileMap->GetTilePosition(tileX, targetRow).y};
+        return {_playerTransform->Position().x, _tileMap->GetTilePosition(tileX, targetRow).y};
     }
     return {};
 }

@@ -1,23 +1,23 @@
 #include "gameplay/LoadLevelManager.h"
 
 #include "gameplay/GameDataManager.h"
-#include "platform/Log.h"
-#include "platform/TileMap.h"
+#include "engine/api/Log.h"
+#include "engine/api/TileMap.h"
 
 namespace tw {
 
 namespace {
 int ScenesNamed(const std::string& name) {
     int count = 0;
-    for (const Scene* scene : SceneManager::LoadedScenes())
-        if (scene->name() == name) ++count;
+    for (const Scene* scene : OpenScenes())
+        if (scene->Name() == name) ++count;
     return count;
 }
 }  // namespace
 
 void LoadLevelManager::LoadMap() {
     _newLevel = LEVEL_SCENE_PREFIX + std::to_string(GameDataManager::Instance()->CurrentLevel());
-    StartCoroutine(LoadTileMap());
+    StartRoutine(LoadTileMap());
 }
 
 // A level scene is added at the end of the frame that asks for it. When it arrives without its
@@ -26,32 +26,31 @@ Routine LoadLevelManager::LoadTileMap() {
     while (_oldLevel) co_await NextFrame();
     const std::string levelName = _newLevel;
     const int scenesBefore = ScenesNamed(levelName);
-    SceneManager::LoadSceneAdditive(levelName);
-    GameObject* root = GameObject::Find(levelName);
+    AddScene(levelName);
+    SceneObject* root = FindObject(levelName);
     for (int steps = 0; !root; ++steps) {
         if (steps >= LEVEL_LOOKUP_STEPS || ScenesNamed(levelName) > scenesBefore) {
             LogError("Level \"%s\" could not be loaded (see the line above); back to the menu, "
                      "saved progress is unchanged", levelName.c_str());
-            OnLoadFailed.Invoke(levelName);
+            OnLoadFailed.Publish(levelName);
             co_return;
         }
-        co_await NextFixedStep();
-        root = GameObject::Find(levelName);
+        co_await NextPhysicsStep();
+        root = FindObject(levelName);
     }
     _currentLevel = root;
-    _tileMap = root->GetComponent<TileMap>();
-    const Vector3 position = root->transform().position();
-    root->transform().SetPosition({position.x, position.y, LEVEL_DEPTH});
-    if (OnLoadTileMap.HasListeners()) OnLoadTileMap.Invoke(_tileMap.get());
+    _tileMap = root->Get<TileMap>();
+    const Vec3 position = root->Place().Position();
+    root->Place().SetPosition({position.x, position.y, LEVEL_DEPTH});
+    OnLoadTileMap.Publish(_tileMap.get());
 }
 
 void LoadLevelManager::DestroyMap() {
     _oldLevel = _currentLevel;
-    if (_currentLevel) Destroy(_currentLevel.get());
-    SceneManager::UnloadUnusedAssets();
+    if (_currentLevel) Remove(_currentLevel.get());
     _currentLevel = nullptr;
     _tileMap = nullptr;
-    if (OnLoadTileMap.HasListeners()) OnLoadTileMap.Invoke(nullptr);
+    OnLoadTileMap.Publish(nullptr);
 }
 
 void LoadLevelManager::ResetMap() {

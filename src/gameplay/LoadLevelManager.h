@@ -9,8 +9,8 @@
 // never comes, and levelLoadFailed() tells the application flow to go back to the menu.
 #include <string>
 
-#include "platform/Core.h"
-#include "platform/Event.h"
+#include "engine/api/Core.h"
+#include "engine/api/Event.h"
 
 namespace tw {
 
@@ -27,9 +27,9 @@ public:
     static LoadLevelManager* Instance() { return SingletonInstance<LoadLevelManager>(); }
 
     /// Level loaded (its tile map) or destroyed (nullptr). Listeners run in subscription order.
-    Event<TileMap*> OnLoadTileMap;
+    Event<LoadLevelManager, TileMap*> OnLoadTileMap;
     /// Raised once when a requested level scene did not appear: its name.
-    Event<std::string> OnLoadFailed;
+    Event<LoadLevelManager, std::string> OnLoadFailed;
 
     /// Starts loading the level GameDataManager::CurrentLevel(); returns at once.
     void LoadMap();
@@ -37,7 +37,7 @@ public:
     void DestroyMap();
     void ResetMap();
 
-    GameObject* currentLevel() const { return _currentLevel.get(); }
+    SceneObject* currentLevel() const { return _currentLevel.get(); }
     TileMap* tileMap() const { return _tileMap.get(); }
     const std::string& newLevel() const { return _newLevel; }
 
@@ -45,8 +45,8 @@ private:
     Routine LoadTileMap();
 
     std::string _newLevel;
-    Ref<GameObject> _oldLevel;
-    Ref<GameObject> _currentLevel;
+    Ref<SceneObject> _oldLevel;
+    Ref<SceneObject> _currentLevel;
     Ref<TileMap> _tileMap;
 };
 

@@ -5,76 +5,72 @@
 #include "gameplay/GamePlayManager.h"
 #include "hud/HUD_LevelData.h"
 #include "hud/ShowScoreManager.h"
-#include "hud/TK2_Score.h"
-#include "hud/TK2_Timer_DigitalCountDown.h"
-#include "platform/Log.h"
-#include "platform/UI.h"
-#include "util/TK2_SwitchTk2Sprite.h"
+#include "hud/ScoreText.h"
+#include "hud/CountDownTimer.h"
+#include "engine/api/Log.h"
+#include "engine/api/Ui.h"
+#include "util/SpriteSwitch.h"
 
 namespace tw {
 
 namespace {
-void CollectRenderers(GameObject& object, std::vector<Renderer*>& out) {
-    for (const auto& c : object.components())
+void CollectRenderers(SceneObject& object, std::vector<Renderer*>& out) {
+    for (const auto& c : object.Components())
         if (Renderer* r = c->AsRenderer()) out.push_back(r);
-    for (GameObject* child : object.children()) CollectRenderers(*child, out);
+    for (SceneObject* child : object.Children()) CollectRenderers(*child, out);
 }
 }  // namespace
 
 HUDManager* HUDManager::Instance() { return SingletonInstance<HUDManager>(); }
 
-void HUDManager::Start() {
-    for (const Ref<GameObject>& p : panelList) {
-        _currentPanel = p->GetComponent<RectTransform>();
-        _currentPanel->SetAnchoredPosition({-_currentPanel->width(), _currentPanel->anchoredPosition().y});
-        _Panels[p->name()] = _currentPanel;
-        p->SetActive(false);
+void HUDManager::BeforeFirstFrame() {
+    for (const Ref<SceneObject>& p : panelList) {
+        _currentPanel = p->Get<UiRect>();
+        _currentPanel->SetAnchoredPosition({-_currentPanel->Width(), _currentPanel->AnchoredPosition().y});
+        _Panels[p->Name()] = _currentPanel;
+        p->Hide();
     }
-    if (_currentPanel) _initPanelPosition = _currentPanel->anchoredPosition();
-    for (const Ref<GameObject>& i : itemsList) _Items[i->name()] = i.get();
+    if (_currentPanel) _initPanelPosition = _currentPanel->AnchoredPosition();
+    for (const Ref<SceneObject>& i : itemsList) _Items[i->Name()] = i.get();
     itemsList.clear();
-    _hudRing = GetComponentInChildren<Image>();
+    _hudRing = FindBelow<UiImage>();
     if (_hudRing) _hudRing->fillAmount = 0.0f;
     HUDControlsResetVisibility();
 }
 
-void HUDManager::OnEnable() {
+void HUDManager::OnEnabled() {
     GamePlayManager* gameplay = GamePlayManager::Instance();
     if (!gameplay) return;
-    gameplay->TileIdEvent.Subscribe(this, &HUDManager::TileIdEffect);
-    gameplay->GamePlayEvent.Subscribe(this, &HUDManager::UpdateHUD);
+    gameplay->TileIdEvent.Connect(this, &HUDManager::TileIdEffect);
+    gameplay->GamePlayEvent.Connect(this, &HUDManager::UpdateHUD);
 }
 
-void HUDManager::OnDisable() {
+void HUDManager::OnDisabled() {
     ResetItemPositions();
-    if (GamePlayManager* gameplay = GamePlayManager::Instance()) {
-        gameplay->TileIdEvent.Unsubscribe(this, &HUDManager::TileIdEffect);
-        gameplay->GamePlayEvent.Unsubscribe(this, &HUDManager::UpdateHUD);
-    }
-    StopAllCoroutines();
+    StopAllRoutines();
 }
 
-RectTransform* HUDManager::panel(const std::string& name) const {
+UiRect* HUDManager::panel(const std::string& name) const {
     const auto it = _Panels.find(name);
     return it == _Panels.end() ? nullptr : it->second;
 }
 
 void HUDManager::SwitchPanel(const std::string& currentPanel, bool panelSwitch) {
-    RectTransform* rect = panel(currentPanel);
+    UiRect* rect = panel(currentPanel);
     if (!rect) {
         LogWarning("HUD: no panel named '%s' in the scene; add it to the HUD's panel list",
                    currentPanel.c_str());
         return;
     }
-    rect->gameObject()->SetActive(panelSwitch);
-    rect->SetAnchoredPosition(panelSwitch ? Vector2{} : _initPanelPosition);
+    rect->Owner()->SetShown(panelSwitch);
+    rect->SetAnchoredPosition(panelSwitch ? Vec2{} : _initPanelPosition);
     if (currentPanel == GameDataManager::PANEL_LEVELDATA)
-        rect->GetComponent<HUD_LevelData>()->CheckLevelData();
+        rect->Get<HUD_LevelData>()->CheckLevelData();
 }
 
 void HUDManager::ResetPanels() {
     for (auto& [name, rect] : _Panels) {
-        rect->gameObject()->SetActive(false);
+        rect->Owner()->Hide();
         rect->SetAnchoredPosition(_initPanelPosition);
     }
 }
@@ -111,33 +107,33 @@ void HUDManager::SetCountDownTimer() {
 
 std::vector<Renderer*> HUDManager::ControlRenderers() const {
     std::vector<Renderer*> out;
-    if (RectTransform* controls = panel(GameDataManager::PANEL_CONTROLS))
-        for (GameObject* child : controls->gameObject()->children()) CollectRenderers(*child, out);
+    if (UiRect* controls = panel(GameDataManager::PANEL_CONTROLS))
+        for (SceneObject* child : controls->Owner()->Children()) CollectRenderers(*child, out);
     return out;
 }
 
 void HUDManager::SwitchControlButtons() {
     for (const Ref<Button>& button : buttonsSwitchOnOffControls)
-        button->GetComponent<TK2_SwitchTk2Sprite>()->ChangeTk2Sprite();
+        button->Get<SpriteSwitch>()->ChangeTk2Sprite();
 }
 
 void HUDManager::HUDControlsDirection(float direction) {
-    RectTransform* controls = panel(GameDataManager::PANEL_CONTROLS);
+    UiRect* controls = panel(GameDataManager::PANEL_CONTROLS);
     if (!controls) return;
-    Transform& t = controls->transform();
-    Vector3 scale = t.localScale();
+    Placement& t = controls->Place();
+    Vec3 scale = t.LocalScale();
     scale.x = direction == 1.0f ? 1.0f : scale.x * direction;
     t.SetLocalScale(scale);
 }
 
 void HUDManager::HUDControlsSwitchVisible() {
     SwitchControlButtons();
-    for (Renderer* r : ControlRenderers()) r->SetEnabled(!r->enabled());
+    for (Renderer* r : ControlRenderers()) r->SetEnabled(!r->IsEnabled());
 }
 
 void HUDManager::HUDControlsResetVisibility() {
     const std::vector<Renderer*> renderers = ControlRenderers();
-    if (renderers.empty() || !renderers.front()->enabled()) return;
+    if (renderers.empty() || !renderers.front()->IsEnabled()) return;
     SwitchControlButtons();
     for (Renderer* r : renderers) r->SetEnabled(false);
 }

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "gameplay/GameTypes.h"
-#include "platform/Event.h"
+#include "engine/api/Event.h"
 
 namespace tw {
 
 class Button;
-class Image;
+class UiImage;
 class Renderer;
-class RectTransform;
-class TK2_Score;
-class TK2_Timer_DigitalCountDown;
+class UiRect;
+class ScoreText;
+class CountDownTimer;
 
 class HUDManager : public Component {
 public:
@@ -38,19 +38,19 @@ public:
 
     /// An item switched on (true) or off (false); raised synchronously inside the call that
     /// changes the slot, before the item's object moves to the dock.
-    Event<std::string, bool> HUD_Event;
-    Ref<GameObject> hudDock;
-    Ref<GameObject> hudSlot;
-    Ref<TK2_Score> score;
-    Ref<TK2_Timer_DigitalCountDown> countDownTimer;
-    std::vector<Ref<GameObject>> panelList;
+    Event<HUDManager, std::string, bool> HUD_Event;
+    Ref<SceneObject> hudDock;
+    Ref<SceneObject> hudSlot;
+    Ref<ScoreText> score;
+    Ref<CountDownTimer> countDownTimer;
+    std::vector<Ref<SceneObject>> panelList;
     std::vector<Ref<Button>> buttonsSwitchOnOffControls;
     /// At set-up the item objects by item name; afterwards the items in flight.
-    std::vector<Ref<GameObject>> itemsList;
+    std::vector<Ref<SceneObject>> itemsList;
 
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void BeforeFirstFrame() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
     // Panels and controls (HUDManager.cpp).
     /// Opens or closes a panel at once; "Panel_LevelData" refreshes its texts either way.
@@ -68,8 +68,8 @@ public:
 
     // Item slot (HUDManager_Items.cpp).
     /// Listener of GamePlayManager::TileIdEvent; `tubeDirection` is not used.
-    void TileIdEffect(std::string tileNameId, Vector2 tileCoords, Vector2 tubeDirection);
-    void InitItemPosition(const std::string& currentTileNameId, Vector2 currentTileCoords);
+    void TileIdEffect(std::string tileNameId, Vec2 tileCoords, Vec2 tubeDirection);
+    void InitItemPosition(const std::string& currentTileNameId, Vec2 currentTileCoords);
     Routine ItemTransitToFinalPosition();
     static float CheckItemDuration(const std::string& currentItem);
     void CheckCurrentItem(const std::string& newItem, float itemDuration);
@@ -79,25 +79,25 @@ public:
     void ResetItemPositions();
 
     const std::string& currentItem() const { return _currentItem; }
-    Image* hudRing() const { return _hudRing; }
-    Vector2 initPanelPosition() const { return _initPanelPosition; }
-    RectTransform* panel(const std::string& name) const;
-    GameObject* item(const std::string& name) const;
+    UiImage* hudRing() const { return _hudRing; }
+    Vec2 initPanelPosition() const { return _initPanelPosition; }
+    UiRect* panel(const std::string& name) const;
+    SceneObject* item(const std::string& name) const;
 
 private:
     std::vector<Renderer*> ControlRenderers() const;
     void SwitchControlButtons();
-    void MoveItem(GameObject* itemObject, Vector2 position);
+    void MoveItem(SceneObject* itemObject, Vec2 position);
     static void Play(SoundAssets sound);
 
-    std::map<std::string, RectTransform*> _Panels;
-    Vector2 _initPanelPosition;
-    std::map<std::string, GameObject*> _Items;
-    RectTransform* _currentPanel = nullptr;
+    std::map<std::string, UiRect*> _Panels;
+    Vec2 _initPanelPosition;
+    std::map<std::string, SceneObject*> _Items;
+    UiRect* _currentPanel = nullptr;
     std::string _currentItem;
     float _currentItemPosition_X = 0.0f;
     float _currentItemPosition_Y = 0.0f;
-    Image* _hudRing = nullptr;
+    UiImage* _hudRing = nullptr;
 };
 
 }  // namespace tw

@@ -2,19 +2,19 @@
 // The two lines of "Panel_LevelData": the current level and that level's best score.
 #include <string>
 
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
-class TK2_Score;
+class ScoreText;
 
 class HUD_LevelData : public Component {
 public:
     static constexpr const char* LEVEL_PREFIX = "level   ";
     static constexpr const char* BEST_PREFIX = "best ... ";
 
-    Ref<TK2_Score> level;
-    Ref<TK2_Score> score;
+    Ref<ScoreText> level;
+    Ref<ScoreText> score;
 
     /// Refreshes both lines from GameDataManager's current level and the stored best score.
     void CheckLevelData();

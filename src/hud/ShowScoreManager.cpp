@@ -2,7 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "gameplay/GameDataManager.h"
-#include "hud/TK2_Score.h"
+#include "hud/ScoreText.h"
 
 namespace tw {
 
@@ -14,14 +14,13 @@ void Play(SoundAssets sound) {
 
 ShowScoreManager* ShowScoreManager::Instance() { return SingletonInstance<ShowScoreManager>(); }
 
-void ShowScoreManager::OnEnable() {
-    if (recordTxt) recordTxt->SetActive(false);
+void ShowScoreManager::OnEnabled() {
+    if (recordTxt) recordTxt->Hide();
 }
 
-void ShowScoreManager::OnDisable() {
+void ShowScoreManager::OnDisabled() {
     _countingLine = -1;
-    _mainRoutine = nullptr;
-    StopAllCoroutines();
+    StopAllRoutines();
 }
 
 void ShowScoreManager::InitShowScore() {
@@ -32,19 +31,19 @@ void ShowScoreManager::InitShowScore() {
     ShowLine(ATTEMPTS_BONUS_LINE, _bonusAttempts);
     _totalScore = data->currentScore;
     ShowLine(TOTAL_LINE, _totalScore);
-    _mainRoutine = StartCoroutine(StartCount());
+    StartRoutine(StartCount());
 }
 
 Routine ShowScoreManager::StartCount() {
-    co_await Seconds(PAUSE_SECONDS);
+    co_await GameSeconds(PAUSE_SECONDS);
     _countingLine = TIME_BONUS_LINE;
     co_await ScoreCount(TIME_BONUS_LINE, _bonusTimeScore);
-    co_await Seconds(PAUSE_SECONDS);
+    co_await GameSeconds(PAUSE_SECONDS);
     _countingLine = ATTEMPTS_BONUS_LINE;
     co_await ScoreCount(ATTEMPTS_BONUS_LINE, _bonusAttempts);
     _countingLine = -1;
     if (_totalScore == GameDataManager::Instance()->finalScore) {
-        if (recordTxt) recordTxt->SetActive(true);
+        if (recordTxt) recordTxt->Show();
         Play(SoundAssets::FANFARE_00);
     }
 }

@@ -3,11 +3,11 @@
 // on their lines while the total counts up, with coin sounds, and a record text for a new best.
 #include <vector>
 
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
-class TK2_Score;
+class ScoreText;
 
 class ShowScoreManager : public Component {
 public:
@@ -27,9 +27,9 @@ public:
     static ShowScoreManager* Instance();
 
     /// Line 0 time bonus, 1 attempts bonus, 2 total.
-    std::vector<Ref<TK2_Score>> bonuslList;
+    std::vector<Ref<ScoreText>> bonuslList;
     /// The new-record text, hidden until a record is shown.
-    Ref<GameObject> recordTxt;
+    Ref<SceneObject> recordTxt;
     /// The size of the current counting step.
     int unitReference = 0;
 
@@ -43,13 +43,12 @@ public:
 
     int totalScore() const { return _totalScore; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     void ShowLine(int line, int value);
 
-    Coroutine* _mainRoutine = nullptr;
     int _countingLine = -1;  ///< the bonus line being counted, -1 between counts
     int _bonusTimeScore = 0;
     int _bonusAttempts = 0;

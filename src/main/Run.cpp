@@ -5,17 +5,17 @@
 
 #include "content/Content.h"
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
-#include "engine/openal/OpenALAudio.h"
-#include "engine/render/RecordingInput.h"
-#include "engine/render/ReplayFile.h"
-#include "engine/sdl/Sdl.h"
-#include "engine/services/DataFolder.h"
-#include "engine/services/FilePreferences.h"
-#include "engine/services/HouseAds.h"
-#include "engine/services/JsonLinesAnalytics.h"
-#include "engine/services/RealApp.h"
-#include "platform/Log.h"
+#include "platform/null/NullBackends.h"
+#include "platform/openal/OpenALAudio.h"
+#include "engine/replay/RecordingInput.h"
+#include "engine/replay/ReplayFile.h"
+#include "platform/sdl/Sdl.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/FilePreferences.h"
+#include "platform/desktop/HouseAds.h"
+#include "platform/files/JsonLinesAnalytics.h"
+#include "platform/desktop/RealApp.h"
+#include "engine/api/Log.h"
 
 namespace tw {
 
@@ -35,8 +35,8 @@ HouseAdsMode AdsMode(const std::string& name) {
 /// draws nothing.
 bool NeedsWindow(const Options& o) { return !o.headless || !o.screenshot.empty(); }
 
-bool InstallInput(Engine& engine, const Options& o, std::unique_ptr<InputBackend> live) {
-    std::unique_ptr<InputBackend> input;
+bool InstallInput(Engine& engine, const Options& o, std::unique_ptr<InputDevice> live) {
+    std::unique_ptr<InputDevice> input;
     if (!o.replay.empty()) {
         std::vector<ScriptedTap> taps;
         std::string error;
@@ -51,8 +51,8 @@ bool InstallInput(Engine& engine, const Options& o, std::unique_ptr<InputBackend
         input = std::make_unique<ScriptedInput>();
     }
     if (!o.record.empty()) {
-        const int w = engine.renderer().screenWidth();
-        const int h = engine.renderer().screenHeight();
+        const int w = engine.renderer().ScreenWidth();
+        const int h = engine.renderer().ScreenHeight();
         input = std::make_unique<RecordingInput>(std::move(input), o.record, w, h);
     }
     engine.SetInput(std::move(input));
@@ -60,7 +60,7 @@ bool InstallInput(Engine& engine, const Options& o, std::unique_ptr<InputBackend
 }
 
 bool InstallBackends(Engine& engine, const Options& o) {
-    std::unique_ptr<InputBackend> live;
+    std::unique_ptr<InputDevice> live;
     if (NeedsWindow(o)) {
         SdlOptions sdl;
         sdl.width = o.width;
@@ -81,15 +81,15 @@ bool InstallBackends(Engine& engine, const Options& o) {
     if (!o.headless) {
         bool silent = false;
         engine.SetAudio(CreateOpenALAudio(silent, o.mute));
-        engine.SetApp(std::make_unique<RealApp>(RuntimePlatform::LinuxPlayer, o.offline));
+        engine.SetApp(std::make_unique<RealApp>(PlatformId::DesktopLinux, o.offline));
     } else {
         auto audio = std::make_unique<NullAudio>();
         audio->keepRecords = false;
         engine.SetAudio(std::move(audio));
         // Headless runs do not depend on the machine's network, so replays repeat anywhere.
         auto app = std::make_unique<NullApp>();
-        app->network = o.offline ? NetworkReachability::NotReachable
-                                 : NetworkReachability::ReachableViaLocalAreaNetwork;
+        app->network = o.offline ? NetworkState::None
+                                 : NetworkState::LocalNetwork;
         engine.SetApp(std::move(app));
     }
     // Headless runs keep progress in memory unless a data folder is named.
@@ -130,7 +130,7 @@ int Run(const Options& o) {
     launch.startLevel = o.level;
     content::SetLaunchOptions(launch);
     content::RegisterScenes();
-    engine.LoadScene(0);
+    engine.ReplaceScene(0);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "app/MainManager.h"
-#include "platform/Application.h"
-#include "platform/Audio.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "util/TK2_SwitchTk2Sprite.h"
+#include "engine/api/App.h"
+#include "engine/api/Audio.h"
+#include "engine/api/Clock.h"
+#include "engine/api/Ui.h"
+#include "util/SpriteSwitch.h"
 
 namespace tw {
 
@@ -30,39 +30,39 @@ MainState CurrentMainState() {
 bool LevelRunning() {
     const MainManager* main = MainManager::Instance();
     if (!main || main->mainState != MainState::GAME) return false;
-    const GameObject* gameRoot = main->StateRoot(MainState::GAME);
-    return gameRoot && gameRoot->activeInHierarchy();
+    const SceneObject* gameRoot = main->StateRoot(MainState::GAME);
+    return gameRoot && gameRoot->IsShownInTree();
 }
 }  // namespace
 
 SettingMenuManager* SettingMenuManager::Instance() { return SingletonInstance<SettingMenuManager>(); }
 
-void SettingMenuManager::Awake() {
-    if (panel) panel->SetActive(false);
-    _buttonInitPosition = &buttonOnOff->transform();
-    _buttonRect = buttonOnOff->GetComponent<RectTransform>();
-    _switchTk2Sprite = buttonOnOff->GetComponent<TK2_SwitchTk2Sprite>();
+void SettingMenuManager::OnCreate() {
+    if (panel) panel->Hide();
+    _buttonInitPosition = &buttonOnOff->Place();
+    _buttonRect = buttonOnOff->Get<UiRect>();
+    _switchTk2Sprite = buttonOnOff->Get<SpriteSwitch>();
     InitPositions();
     _open = false;
 }
 
-void SettingMenuManager::OnEnable() {
+void SettingMenuManager::OnEnabled() {
     InitPositions();
-    _wasFocused = Application::isFocused();
+    _wasFocused = App::HasFocus();
 }
 
-void SettingMenuManager::OnDisable() {
-    StopAllCoroutines();
+void SettingMenuManager::OnDisabled() {
+    StopAllRoutines();
     // An animation cut off here would otherwise leave UI input blocked.
     if (_animations > 0) EventSystemSetActive(true);
     _animations = 0;
 }
 
-void SettingMenuManager::Update() { CheckFocus(); }
+void SettingMenuManager::EveryFrame() { CheckFocus(); }
 
 void SettingMenuManager::CheckFocus() {
     // Losing focus during a level opens the drawer, which pauses play by its own rules.
-    const bool focused = Application::isFocused();
+    const bool focused = App::HasFocus();
     if (_wasFocused && !focused && !_open && LevelRunning()) {
         if (_switchTk2Sprite) _switchTk2Sprite->ChangeTk2Sprite();
         SwitchOptions();
@@ -71,22 +71,22 @@ void SettingMenuManager::CheckFocus() {
 }
 
 void SettingMenuManager::InitPositions() {
-    const Vector3 origin = buttonOnOff->transform().position();
+    const Vec3 origin = buttonOnOff->Place().Position();
     for (const Ref<Button>& option : settingOptions) {
-        option->transform().SetPosition(origin);
-        option->gameObject()->SetActive(true);
-        option->gameObject()->SetActive(false);
+        option->Place().SetPosition(origin);
+        option->Owner()->Show();
+        option->Owner()->Hide();
     }
 }
 
 void SettingMenuManager::EventSystemSetActive(bool interactivity) {
-    if (eventSystem) eventSystem->SetActive(interactivity);
+    if (eventSystem) eventSystem->SetShown(interactivity);
 }
 
 void SettingMenuManager::SwitchOptions() {
     _open = !_open;
     EventSystemSetActive(false);
-    AudioListener::SetVolume(_open ? OPEN_VOLUME : CLOSED_VOLUME);
+    SetMasterVolume(_open ? OPEN_VOLUME : CLOSED_VOLUME);
     StartAnimation(_open);
 }
 
@@ -94,48 +94,48 @@ void SettingMenuManager::CheckAutoCloseOptions() {
     if (!_open) return;
     _open = false;
     if (_switchTk2Sprite) _switchTk2Sprite->ChangeTk2Sprite();
-    AudioListener::SetVolume(CLOSED_VOLUME);
+    SetMasterVolume(CLOSED_VOLUME);
     EventSystemSetActive(false);
     StartAnimation(false);
 }
 
 void SettingMenuManager::StartAnimation(bool open) {
-    _currentRoutine = StartCoroutine(open ? OpenOptions() : CloseOptions());
+    StartRoutine(open ? OpenOptions() : CloseOptions());
 }
 
 void SettingMenuManager::SetOptionHeight(Button& option, float height, float z) const {
-    const Vector3 at = option.transform().position();
-    option.transform().SetPosition({at.x, height, z});
+    const Vec3 at = option.Place().Position();
+    option.Place().SetPosition({at.x, height, z});
 }
 
 Routine SettingMenuManager::OpenOptions() {
     ++_animations;
-    _buttonInitPosition = &buttonOnOff->transform();
-    const float startHeight = std::floor(_buttonInitPosition->position().y);
-    const float spacing = _buttonRect->height();
+    _buttonInitPosition = &buttonOnOff->Place();
+    const float startHeight = std::floor(_buttonInitPosition->Position().y);
+    const float spacing = _buttonRect->Height();
     bool active = true;
     switch (CurrentMainState()) {
         case MainState::GAME:
-            Time::SetTimeScale(0.0f);
-            if (panel) panel->SetActive(_open);
+            GameClock().SetTimeScale(0.0f);
+            if (panel) panel->SetShown(_open);
             _availableOptions = static_cast<int>(settingOptions.size());
             break;
         case MainState::MENU:
-            if (panel) panel->SetActive(false);
+            if (panel) panel->Hide();
             _availableOptions = 1;
             break;
         default:
             break;
     }
-    if (OnSwitchOptions.HasListeners()) OnSwitchOptions.Invoke(_open);
+    OnSwitchOptions.Publish(_open);
     const float endHeight = startHeight - spacing * static_cast<float>(_availableOptions);
     while (active) {
-        const float z = _buttonInitPosition->position().z;
+        const float z = _buttonInitPosition->Position().z;
         for (int i = 0; i < _availableOptions; ++i) {
             Button& option = *settingOptions[static_cast<std::size_t>(i)];
-            if (!option.isActiveAndEnabled()) option.gameObject()->SetActive(true);
+            if (!option.IsEnabledAndShown()) option.Owner()->Show();
             const float target = startHeight - spacing * static_cast<float>(i + 1);
-            const float height = std::floor(Mathf::Lerp(SnapToWhole(option.transform().position().y), target, speed));
+            const float height = std::floor(math::Lerp(SnapToWhole(option.Place().Position().y), target, speed));
             SetOptionHeight(option, height, z);
             if (i == _availableOptions - 1 && height == endHeight) active = false;
         }
@@ -147,24 +147,24 @@ Routine SettingMenuManager::OpenOptions() {
 
 Routine SettingMenuManager::CloseOptions() {
     ++_animations;
-    _buttonInitPosition = &buttonOnOff->transform();
-    const float endHeight = std::ceil(_buttonInitPosition->position().y);
+    _buttonInitPosition = &buttonOnOff->Place();
+    const float endHeight = std::ceil(_buttonInitPosition->Position().y);
     bool active = true;
-    if (panel) panel->SetActive(false);
+    if (panel) panel->Hide();
     while (active) {
-        const float z = _buttonInitPosition->position().z + 1.0f;
+        const float z = _buttonInitPosition->Position().z + 1.0f;
         for (int i = 0; i < _availableOptions; ++i) {
             Button& option = *settingOptions[static_cast<std::size_t>(i)];
-            const float height = std::ceil(Mathf::Lerp(SnapToWhole(option.transform().position().y), endHeight, speed));
+            const float height = std::ceil(math::Lerp(SnapToWhole(option.Place().Position().y), endHeight, speed));
             SetOptionHeight(option, height, z);
-            if (height == endHeight && option.isActiveAndEnabled()) option.gameObject()->SetActive(false);
+            if (height == endHeight && option.IsEnabledAndShown()) option.Owner()->Hide();
             if (i == _availableOptions - 1 && height == endHeight) active = false;
         }
         co_await NextFrame();
     }
     EventSystemSetActive(true);
-    Time::SetTimeScale(1.0f);
-    if (OnSwitchOptions.HasListeners()) OnSwitchOptions.Invoke(_open);
+    GameClock().SetTimeScale(1.0f);
+    OnSwitchOptions.Publish(_open);
     --_animations;
 }
 

@@ -9,13 +9,13 @@
 // from the start of an animation until its end.
 #include <vector>
 
-#include "platform/Event.h"
+#include "engine/api/Event.h"
 
 namespace tw {
 
 class Button;
-class RectTransform;
-class TK2_SwitchTk2Sprite;
+class UiRect;
+class SpriteSwitch;
 
 class SettingMenuManager : public Component {
 public:
@@ -25,21 +25,21 @@ public:
     static SettingMenuManager* Instance();
 
     /// Raised in the first step of an opening (true) and after a closing has ended (false).
-    Event<bool> OnSwitchOptions;
+    Event<SettingMenuManager, bool> OnSwitchOptions;
     /// The UI input system's object; hidden during every drawer animation.
-    Ref<GameObject> eventSystem;
+    Ref<SceneObject> eventSystem;
     /// Fraction of each option's remaining height covered per frame (0 < speed <= 1).
     float speed = 0.3f;
     /// Backdrop shown with the drawer on the game screen.
-    Ref<GameObject> panel;
+    Ref<SceneObject> panel;
     Ref<Button> buttonOnOff;
     /// The options from the top.
     std::vector<Ref<Button>> settingOptions;
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void EveryFrame() override;
 
     /// The toggle's click: opens a closed drawer, closes an open one (not touching its sprite).
     void SwitchOptions();
@@ -62,10 +62,9 @@ private:
 
     bool _open = false;
     int _availableOptions = 0;
-    Coroutine* _currentRoutine = nullptr;
-    Transform* _buttonInitPosition = nullptr;
-    RectTransform* _buttonRect = nullptr;
-    TK2_SwitchTk2Sprite* _switchTk2Sprite = nullptr;
+    Placement* _buttonInitPosition = nullptr;
+    UiRect* _buttonRect = nullptr;
+    SpriteSwitch* _switchTk2Sprite = nullptr;
     int _animations = 0;  ///< drawer animations running (none are kept from overlapping)
     bool _wasFocused = true;
 };

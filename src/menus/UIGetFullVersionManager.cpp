@@ -2,21 +2,21 @@
 
 namespace tw {
 
-void UIGetFullVersionManager::Awake() {
-    _rect = &transform();
-    gameObject()->SetActive(false);
+void UIGetFullVersionManager::OnCreate() {
+    _rect = &Place();
+    Owner()->Hide();
 }
 
 void UIGetFullVersionManager::OpenPanel() {
-    const Vector3 at = _rect->position();
-    _panelInitPosition = at.xy();
+    const Vec3 at = _rect->Position();
+    _panelInitPosition = at.XY();
     _rect->SetPosition({at.x, at.y + RISE, OPEN_DEPTH});
-    gameObject()->SetActive(true);
+    Owner()->Show();
 }
 
 void UIGetFullVersionManager::ClosePanel() {
     _rect->SetPosition({_panelInitPosition.x, _panelInitPosition.y, 0.0f});
-    gameObject()->SetActive(false);
+    Owner()->Hide();
 }
 
 }  // namespace tw

@@ -1,7 +1,7 @@
 #pragma once
 // The full-edition panel: hidden until opened, raised one view height into place when opened and
 // put back when closed.
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
@@ -11,13 +11,13 @@ public:
     static constexpr float RISE = 320.0f;
     static constexpr float OPEN_DEPTH = -5.0f;
 
-    void Awake() override;
+    void OnCreate() override;
     void OpenPanel();
     void ClosePanel();
 
 private:
-    Transform* _rect = nullptr;
-    Vector2 _panelInitPosition;
+    Placement* _rect = nullptr;
+    Vec2 _panelInitPosition;
 };
 
 }  // namespace tw

@@ -4,15 +4,15 @@
 
 #include "app/BasicState.h"
 #include "gameplay/GameDataManager.h"
-#include "hud/TK2_Score.h"
+#include "hud/ScoreText.h"
 #include "menus/SettingMenuManager.h"
-#include "platform/Log.h"
-#include "platform/Sprites.h"
-#include "platform/UI.h"
+#include "engine/api/Log.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/Ui.h"
 
 namespace tw {
 
-void UILevelButtonSettings::Start() {
+void UILevelButtonSettings::BeforeFirstFrame() {
     for (std::size_t i = 0; i < panelList.size(); ++i)
         if (!BuildStage(i, *panelList[i])) return;
     GameDataManager::Instance()->CheckLevelsCompleted();
@@ -24,12 +24,12 @@ void UILevelButtonSettings::GridCalculation() {
     _columns = side;
 }
 
-bool UILevelButtonSettings::BuildStage(std::size_t index, GameObject& panel) {
+bool UILevelButtonSettings::BuildStage(std::size_t index, SceneObject& panel) {
     SetHeader(panel);
     GameDataManager* data = GameDataManager::Instance();
     if (index >= data->levelAmountArray.size()) {
         LogError("Level select: stage panel '%s' has no level count; %zu counts for %zu panels",
-                 panel.name().c_str(), data->levelAmountArray.size(), panelList.size());
+                 panel.Name().c_str(), data->levelAmountArray.size(), panelList.size());
         return false;
     }
     _levelAmount = data->levelAmountArray[index];
@@ -42,48 +42,48 @@ bool UILevelButtonSettings::BuildStage(std::size_t index, GameObject& panel) {
     return true;
 }
 
-void UILevelButtonSettings::SetHeader(GameObject& panel) {
-    const std::string& name = panel.name();
+void UILevelButtonSettings::SetHeader(SceneObject& panel) {
+    const std::string& name = panel.Name();
     const std::size_t underscore = name.rfind('_');
     _currentStage = " " + name.substr(underscore == std::string::npos ? 0 : underscore + 1);
-    _panelHeader = panel.GetChild(0)->GetComponent<TextMesh>();
-    _panelHeader->SetText(_panelHeader->text() + _currentStage);
+    _panelHeader = panel.Child(0)->Get<TextMesh>();
+    _panelHeader->SetText(_panelHeader->Text() + _currentStage);
 }
 
 void UILevelButtonSettings::SetGridGeometry() {
-    const RectTransform* cell = buttonTemplateOn->GetComponent<RectTransform>();
-    _gridWidth = CELL_SCALE * cell->width();
-    _gridHeight = CELL_SCALE * cell->height();
-    Vector2 offset{std::ceil(_gridWidth * 0.5f), std::ceil(_gridHeight * 0.25f)};
+    const UiRect* cell = buttonTemplateOn->Get<UiRect>();
+    _gridWidth = CELL_SCALE * cell->Width();
+    _gridHeight = CELL_SCALE * cell->Height();
+    Vec2 offset{std::ceil(_gridWidth * 0.5f), std::ceil(_gridHeight * 0.25f)};
     if (_columns % 2 == 1) offset.x = 0.0f;
     if (_rows % 2 == 1) offset.y = std::ceil(_gridHeight * 0.5f);
     _gridInitPosition = {offset.x + _gridWidth * std::ceil(static_cast<float>(_columns) * -0.5f),
                          offset.y + _gridHeight * std::ceil(static_cast<float>(_rows) * 0.25f)};
 }
 
-void UILevelButtonSettings::AddLevelButton(GameObject& panel, int column, int row) {
-    const Vector2 position{_gridInitPosition.x + _gridWidth * static_cast<float>(column),
+void UILevelButtonSettings::AddLevelButton(SceneObject& panel, int column, int row) {
+    const Vec2 position{_gridInitPosition.x + _gridWidth * static_cast<float>(column),
                            _gridInitPosition.y - _gridHeight * static_cast<float>(row)};
     PlaceClone(*buttonTemplateOff, panel, position);
-    GameObject* levelButton = PlaceClone(*buttonTemplateOn, panel, position);
-    Button* button = levelButton->GetComponent<Button>();
+    SceneObject* levelButton = PlaceClone(*buttonTemplateOn, panel, position);
+    Button* button = levelButton->Get<Button>();
     GameDataManager::Instance()->buttonList.push_back(button);
-    levelButton->GetChild(0)->GetComponent<TK2_Score>()->UpdateScore(_currentLevel);
+    levelButton->Child(0)->Get<ScoreText>()->UpdateScore(_currentLevel);
 
     const int level = _currentLevel;
-    button->onClick.AddListener([level] { GameDataManager::Instance()->SetCurrentLevel(level); });
-    button->onClick.AddListener([state = menuBasicState] {
+    button->clicked.Connect([level] { GameDataManager::Instance()->SetCurrentLevel(level); });
+    button->clicked.Connect([state = menuBasicState] {
         if (state) state->ChangeState();
     });
-    button->onClick.AddListener([] {
+    button->clicked.Connect([] {
         if (SettingMenuManager* settings = SettingMenuManager::Instance()) settings->CheckAutoCloseOptions();
     });
     ++_currentLevel;
 }
 
-GameObject* UILevelButtonSettings::PlaceClone(const GameObject& original, GameObject& panel, Vector2 position) {
-    GameObject* clone = Instantiate(&original, &panel);
-    clone->GetComponent<RectTransform>()->SetAnchoredPosition(position);
+SceneObject* UILevelButtonSettings::PlaceClone(const SceneObject& original, SceneObject& panel, Vec2 position) {
+    SceneObject* clone = Clone(&original, &panel);
+    clone->Get<UiRect>()->SetAnchoredPosition(position);
     return clone;
 }
 

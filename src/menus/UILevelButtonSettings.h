@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
@@ -17,15 +17,15 @@ public:
     static constexpr float CELL_SCALE = 1.5f;
 
     /// The locked look, placed under every level button; no handlers are bound to it.
-    Ref<GameObject> buttonTemplateOff;
-    /// The level button: its rectangle sets the cell size; child 0 carries a TK2_Score.
-    Ref<GameObject> buttonTemplateOn;
+    Ref<SceneObject> buttonTemplateOff;
+    /// The level button: its rectangle sets the cell size; child 0 carries a ScoreText.
+    Ref<SceneObject> buttonTemplateOn;
     /// The menu's state marker; its next state is the game screen.
     Ref<BasicState> menuBasicState;
     /// The stage panels in stage order; child 0 of each carries the header text.
-    std::vector<Ref<GameObject>> panelList;
+    std::vector<Ref<SceneObject>> panelList;
 
-    void Start() override;
+    void BeforeFirstFrame() override;
     /// Rows and columns: the square root of the level count, rounded up.
     void GridCalculation();
 
@@ -33,14 +33,14 @@ public:
     int columns() const { return _columns; }
     float gridWidth() const { return _gridWidth; }
     float gridHeight() const { return _gridHeight; }
-    Vector2 gridInitPosition() const { return _gridInitPosition; }
+    Vec2 gridInitPosition() const { return _gridInitPosition; }
 
 private:
-    bool BuildStage(std::size_t index, GameObject& panel);
-    void SetHeader(GameObject& panel);
+    bool BuildStage(std::size_t index, SceneObject& panel);
+    void SetHeader(SceneObject& panel);
     void SetGridGeometry();
-    void AddLevelButton(GameObject& panel, int column, int row);
-    GameObject* PlaceClone(const GameObject& original, GameObject& panel, Vector2 position);
+    void AddLevelButton(SceneObject& panel, int column, int row);
+    SceneObject* PlaceClone(const SceneObject& original, SceneObject& panel, Vec2 position);
 
     int _rows = 0;
     int _columns = 0;
@@ -50,7 +50,7 @@ private:
     int _levelAmount = 0;
     float _gridWidth = 0.0f;
     float _gridHeight = 0.0f;
-    Vector2 _gridInitPosition;
+    Vec2 _gridInitPosition;
 };
 
 }  // namespace tw

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "gameplay/GameDataManager.h"
-#include "platform/Log.h"
-#include "platform/UI.h"
+#include "engine/api/Log.h"
+#include "engine/api/Ui.h"
 
 namespace tw {
 
@@ -12,37 +12,36 @@ namespace {
 /// The slide ends once the incoming panel is this close to its place.
 constexpr float ARRIVED_DISTANCE = 1.0f;
 
-RectTransform& RectOf(GameObject& panel) { return *panel.GetComponent<RectTransform>(); }
+UiRect& RectOf(SceneObject& panel) { return *panel.Get<UiRect>(); }
 }  // namespace
 
-void UIPanelManager::Start() {
-    _initPanelName = panelList.at(0)->name();
-    _endGamePanelName = panelList.at(1)->name();
-    _panelDictionary = std::make_unique<std::map<std::string, GameObject*>>();
-    for (const Ref<GameObject>& panel : panelList) {
-        if (!_panelDictionary->emplace(panel->name(), panel.get()).second)
-            LogError("Menu: two panels named '%s'; give each menu panel its own name", panel->name().c_str());
+void UIPanelManager::BeforeFirstFrame() {
+    _initPanelName = panelList.at(0)->Name();
+    _endGamePanelName = panelList.at(1)->Name();
+    _panelDictionary = std::make_unique<std::map<std::string, SceneObject*>>();
+    for (const Ref<SceneObject>& panel : panelList) {
+        if (!_panelDictionary->emplace(panel->Name(), panel.get()).second)
+            LogError("Menu: two panels named '%s'; give each menu panel its own name", panel->Name().c_str());
     }
     InitValues();
 }
 
-void UIPanelManager::OnEnable() {
+void UIPanelManager::OnEnabled() {
     if (_panelDictionary) InitValues();
 }
 
-void UIPanelManager::OnDisable() {
-    StopAllCoroutines();
+void UIPanelManager::OnDisabled() {
+    StopAllRoutines();
     // A slide cut off here would otherwise leave UI input blocked.
     if (_sliding) EventSystemSetActive(true);
     _sliding = false;
-    _panelAnimation = nullptr;
 }
 
 void UIPanelManager::InitValues() {
-    for (const Ref<GameObject>& panel : panelList) {
-        panel->SetActive(false);
-        RectTransform& rect = RectOf(*panel);
-        rect.SetAnchoredPosition({-rect.width(), rect.anchoredPosition().y});
+    for (const Ref<SceneObject>& panel : panelList) {
+        panel->Hide();
+        UiRect& rect = RectOf(*panel);
+        rect.SetAnchoredPosition({-rect.Width(), rect.AnchoredPosition().y});
     }
     GameDataManager* data = GameDataManager::Instance();
     if (data && data->endGame) {
@@ -51,7 +50,7 @@ void UIPanelManager::InitValues() {
     } else {
         _initPanel = _panelDictionary->at(_initPanelName);
     }
-    _initPanel->SetActive(true);
+    _initPanel->Show();
     _currentPanel = _initPanel;
     RectOf(*_initPanel).SetAnchoredPosition({0.0f, 0.0f});
 }
@@ -65,32 +64,32 @@ void UIPanelManager::OpenPanel(const std::string& nextPanel) {
     // Sliding a panel against itself would never end and keep input blocked.
     if (found->second == _currentPanel.get()) return;
     _nextPanel = found->second;
-    _nextPanel->SetActive(true);
+    _nextPanel->Show();
     EventSystemSetActive(false);
     _sliding = true;
-    _panelAnimation = StartCoroutine(PanelAnimation());
+    StartRoutine(PanelAnimation());
 }
 
 void UIPanelManager::EventSystemSetActive(bool interactivity) {
-    if (eventSystem) eventSystem->SetActive(interactivity);
+    if (eventSystem) eventSystem->SetShown(interactivity);
 }
 
 Routine UIPanelManager::PanelAnimation() {
     const auto outDirection = static_cast<float>(_direction);
     const float inDirection = -outDirection;
-    RectTransform& in = RectOf(*_nextPanel);
-    RectTransform& out = RectOf(*_currentPanel);
-    in.SetAnchoredPosition({in.width() * inDirection, in.anchoredPosition().y});
-    while (std::fabs(in.anchoredPosition().x) > ARRIVED_DISTANCE) {
-        in.SetAnchoredPosition({Mathf::Lerp(in.anchoredPosition().x, 0.0f, speed), in.anchoredPosition().y});
+    UiRect& in = RectOf(*_nextPanel);
+    UiRect& out = RectOf(*_currentPanel);
+    in.SetAnchoredPosition({in.Width() * inDirection, in.AnchoredPosition().y});
+    while (std::fabs(in.AnchoredPosition().x) > ARRIVED_DISTANCE) {
+        in.SetAnchoredPosition({math::Lerp(in.AnchoredPosition().x, 0.0f, speed), in.AnchoredPosition().y});
         out.SetAnchoredPosition(
-            {Mathf::Lerp(out.anchoredPosition().x, out.width() * outDirection, speed), out.anchoredPosition().y});
+            {math::Lerp(out.AnchoredPosition().x, out.Width() * outDirection, speed), out.AnchoredPosition().y});
         co_await NextFrame();
     }
     in.SetAnchoredPosition({0.0f, 0.0f});
-    out.SetAnchoredPosition({out.width(), 0.0f});
+    out.SetAnchoredPosition({out.Width(), 0.0f});
     EventSystemSetActive(true);
-    _currentPanel->SetActive(false);
+    _currentPanel->Hide();
     _currentPanel = _nextPanel;
     _sliding = false;
 }

@@ -6,24 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
-class RectTransform;
+class UiRect;
 
 class UIPanelManager : public Component {
 public:
     /// The UI input system's object; hidden while panels slide.
-    Ref<GameObject> eventSystem;
+    Ref<SceneObject> eventSystem;
     /// Fraction of the remaining distance covered per frame (0 < speed <= 1).
     float speed = 0.2f;
     /// Element 0 the initial panel, element 1 the end-of-game panel.
-    std::vector<Ref<GameObject>> panelList;
+    std::vector<Ref<SceneObject>> panelList;
 
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void BeforeFirstFrame() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
     /// +1: both panels move right (the new one comes in from the left); -1: both move left.
     void SetDirection(int direction) { _direction = direction; }
@@ -34,17 +34,16 @@ public:
     void InitValues();
     Routine PanelAnimation();
 
-    GameObject* currentPanel() const { return _currentPanel.get(); }
+    SceneObject* currentPanel() const { return _currentPanel.get(); }
     bool sliding() const { return _sliding; }
 
 private:
-    std::unique_ptr<std::map<std::string, GameObject*>> _panelDictionary;
-    Coroutine* _panelAnimation = nullptr;
+    std::unique_ptr<std::map<std::string, SceneObject*>> _panelDictionary;
     std::string _initPanelName;
     std::string _endGamePanelName;
-    Ref<GameObject> _initPanel;
-    Ref<GameObject> _currentPanel;
-    Ref<GameObject> _nextPanel;
+    Ref<SceneObject> _initPanel;
+    Ref<SceneObject> _currentPanel;
+    Ref<SceneObject> _nextPanel;
     int _direction = 0;
     bool _sliding = false;
 };

@@ -9,8 +9,8 @@
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "hud/HUDManager.h"
-#include "platform/Physics.h"
-#include "platform/Sprites.h"
+#include "engine/api/Physics.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 
@@ -22,40 +22,32 @@ PlayerManager* PlayerManager::Instance() { return SingletonInstance<PlayerManage
 
 // ---------------------------------------------------------------- lifecycle
 
-void PlayerManager::Awake() {
+void PlayerManager::OnCreate() {
     maxSpeed = MAX_SPEED;
     tubeVelocity = TUBE_VELOCITY;
     _addSpeed = addSpeedReference;
     // The character is usually created hidden (under the game screen), so look at inactive parts too.
-    _playerSprite = GetComponentInChildren<Sprite>(true);
-    _playerBody = GetComponent<Rigidbody2D>();
-    _playerCollider = GetComponent<BoxCollider2D>();
-    _sensitivityLevelForCheckGrounded = _playerCollider->size().x * 0.5f;
-    animator = GetComponentInChildren<SpriteAnimator>(true);
-    _currentGravityScale = _playerBody->gravityScale();
-    _originalRotationValue = transform().rotation();
+    _playerSprite = FindBelow<Sprite>(true);
+    _playerBody = Get<Body>();
+    _playerCollider = Get<BoxShape>();
+    _sensitivityLevelForCheckGrounded = _playerCollider->Size().x * 0.5f;
+    animator = FindBelow<SpriteAnimator>(true);
+    _currentGravityScale = _playerBody->GravityScale();
+    _originalRotationValue = Place().Rotation();
     ControlDelegateManager(currentPlatformControl, &PlayerManager::VoidControl);
 }
 
-void PlayerManager::OnEnable() {
+void PlayerManager::OnEnabled() {
     GamePlayManager* gameplay = GamePlayManager::Instance();
-    gameplay->GamePlayEvent.Subscribe(this, &PlayerManager::CheckGamePlayState);
-    gameplay->TileIdEvent.Subscribe(this, &PlayerManager::TileIdEffect);
+    gameplay->GamePlayEvent.Connect(this, &PlayerManager::CheckGamePlayState);
+    gameplay->TileIdEvent.Connect(this, &PlayerManager::TileIdEffect);
 }
 
-void PlayerManager::OnDisable() {
-    // The gameplay manager may already be gone when the scene unloads.
-    if (GamePlayManager* gameplay = GamePlayManager::Instance()) {
-        gameplay->GamePlayEvent.Unsubscribe(this, &PlayerManager::CheckGamePlayState);
-        gameplay->TileIdEvent.Unsubscribe(this, &PlayerManager::TileIdEffect);
-    }
-}
-
-void PlayerManager::Update() {
+void PlayerManager::EveryFrame() {
     if (const CurrentPlatformControl control = currentPlatformControl) (this->*control)();
 }
 
-void PlayerManager::FixedUpdate() {
+void PlayerManager::EveryPhysicsStep() {
     switch (currentState) {
         case PlayerState::RUN:
         case PlayerState::FALLEN:
@@ -73,7 +65,7 @@ void PlayerManager::UpdateState(PlayerState nextState) {
     previousState = currentState;
     currentState = nextState;
     RunEntryAction(nextState);
-    if (PlayerEvent.HasListeners()) PlayerEvent.Invoke(currentState);
+    PlayerEvent.Publish(currentState);
 }
 
 void PlayerManager::RunEntryAction(PlayerState state) {
@@ -205,7 +197,7 @@ void PlayerManager::Continue() { InitValues(); }
 void PlayerManager::InitValues() {
     facing = 1;
     _direction = 1;
-    _groundLayer = LayerMask::GetMask(GROUND_LAYER);
+    _groundLayer = physics::LayerBit(GROUND_LAYER);
     _jumpCounter = 0;
     _timeOver = false;
     _stepOnDustSwicht = false;
@@ -213,9 +205,9 @@ void PlayerManager::InitValues() {
     _stepOnDustFrame = STEP_ON_DUST_FRAME;
     _playerBody->SetVelocity({0.0f, 0.0f});
     playerInitPosition = GameDataManager::Instance()->levelCurrentSpawnPosition;
-    Vector3 scale = transform().localScale();
+    Vec3 scale = Place().LocalScale();
     scale.x = 1.0f;
-    transform().SetLocalScale(scale);
+    Place().SetLocalScale(scale);
     HUDManager::Instance()->HUDControlsDirection(1.0f);
     ResetInitValues();
     MoveTo(playerInitPosition);
@@ -226,16 +218,16 @@ void PlayerManager::InitValues() {
 void PlayerManager::ResetInitValues() {
     _playerSprite->sortingOrder = SORTING_ORDER_DEFAULT;
     _playerBody->SetGravityScale(_currentGravityScale);
-    transform().SetRotation(_originalRotationValue);
-    _playerCollider->SetTrigger(false);
+    Place().SetRotation(_originalRotationValue);
+    _playerCollider->SetSensor(false);
     _playerCollider->SetEnabled(true);
 }
 
 // ---------------------------------------------------------------- small helpers
 
-Vector2 PlayerManager::Position() const { return transform().position().xy(); }
+Vec2 PlayerManager::Position() const { return Place().Position().XY(); }
 
-void PlayerManager::MoveTo(Vector2 position) { transform().SetPosition({position.x, position.y, 0.0f}); }
+void PlayerManager::MoveTo(Vec2 position) { Place().SetPosition({position.x, position.y, 0.0f}); }
 
 void PlayerManager::PlayClip(const char* clip) { animator->Play(clip); }
 

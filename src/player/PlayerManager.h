@@ -19,17 +19,17 @@
 #include <string>
 
 #include "gameplay/GameTypes.h"
-#include "platform/Camera.h"
-#include "platform/Core.h"
-#include "platform/Event.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Core.h"
+#include "engine/api/Event.h"
 
 namespace tw {
 
-class BoxCollider2D;
-class Rigidbody2D;
+class BoxShape;
+class Body;
 class Sprite;
 class SpriteAnimator;
-struct Collision2D;
+struct Contact;
 
 class PlayerManager : public Component {
 public:
@@ -76,7 +76,7 @@ public:
     static PlayerManager* Instance();
 
     /// Raised by UpdateState after every state change, with the new state.
-    Event<PlayerState> PlayerEvent;
+    Event<PlayerManager, PlayerState> PlayerEvent;
     /// The control slot; run each frame.
     CurrentPlatformControl currentPlatformControl = nullptr;
     /// The world ray of the last tap or click.
@@ -87,7 +87,7 @@ public:
     PlayerState previousState = PlayerState::VOID;
     SpriteAnimator* animator = nullptr;
     /// The spawn position copied at each reset.
-    Vector2 playerInitPosition;
+    Vec2 playerInitPosition;
     /// 1 right, -1 left.
     int facing = 1;
     /// The speed limit of the running group; set at creation.
@@ -100,11 +100,10 @@ public:
     float tubeVelocity = 0.0f;
 
     // Lifecycle.
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
-    void FixedUpdate() override;
+    void OnCreate() override;
+    void OnEnabled() override;
+    void EveryFrame() override;
+    void EveryPhysicsStep() override;
 
     // State machine (PlayerManager.cpp).
     /// Changes the state: see the rules at the top of this file. PlayerEvent's listeners run
@@ -137,7 +136,7 @@ public:
     void VelocityManager();
     void CheckGrounded();
     /// A ray of RAY_LENGTH against the ground layer; true when it hits a collider.
-    bool CheckCollisionByRaycast(Vector2 positionCheck, Vector2 directionCheck) const;
+    bool CheckCollisionByRaycast(Vec2 positionCheck, Vec2 directionCheck) const;
     void CheckDead();
 
     // Tube travel (PlayerManager_Tubes.cpp).
@@ -150,7 +149,7 @@ public:
     // Contacts, hazards and effects (PlayerManager_Contacts.cpp).
     /// Listener of GamePlayManager::TileIdEvent; runs inside the physics step's probe. The tube
     /// functions read what it stores one frame later.
-    void TileIdEffect(std::string tileNameId, Vector2 tileCoords, Vector2 tubeDirection);
+    void TileIdEffect(std::string tileNameId, Vec2 tileCoords, Vec2 tubeDirection);
     void Item_Dead_00();
     void Item_Dead_02();
     void PlayerInjuried();
@@ -158,10 +157,8 @@ public:
     /// One puff of dust and a step sound each time the "Run" clip passes its step frame.
     void CheckStepOnDust();
     /// Shows one effect from the pool of that name at the position; none when the pool is empty.
-    void SettingAnimationEffect(const std::string& type, Vector2 animationPosition);
-    void OnCollisionEnter2D(const Collision2D& collision) override;
-    void OnCollisionStay2D(const Collision2D& collision) override;
-    void OnCollisionExit2D(const Collision2D& collision) override;
+    void SettingAnimationEffect(const std::string& type, Vec2 animationPosition);
+    void OnContact(const Contact& contact) override;
 
     // Read access for the other managers and the tests.
     bool grounded() const { return _grounded; }
@@ -169,19 +166,22 @@ public:
     int direction() const { return _direction; }
     bool timeOver() const { return _timeOver; }
     PlayerState stateBeforePause() const { return _stateBeforePause; }
-    Vector2 currentTubeDirection() const { return _currentTubeDirection; }
-    Vector2 nextTubeDirection() const { return _nextTubeDirection; }
-    Vector2 tileWorldPosition() const { return _tileWorldPosition; }
+    Vec2 currentTubeDirection() const { return _currentTubeDirection; }
+    Vec2 nextTubeDirection() const { return _nextTubeDirection; }
+    Vec2 tileWorldPosition() const { return _tileWorldPosition; }
     float currentGravityScale() const { return _currentGravityScale; }
     float originalRotationValue() const { return _originalRotationValue; }
     float sensitivityLevelForCheckGrounded() const { return _sensitivityLevelForCheckGrounded; }
     int groundLayer() const { return _groundLayer; }
     float addSpeed() const { return _addSpeed; }
-    Rigidbody2D* playerBody() const { return _playerBody; }
-    BoxCollider2D* playerCollider() const { return _playerCollider; }
+    Body* playerBody() const { return _playerBody; }
+    BoxShape* playerCollider() const { return _playerCollider; }
     Sprite* playerSprite() const { return _playerSprite; }
 
 private:
+    void ContactBegins();
+    void ContactLasts();
+    void ContactEnds();
     // Entry actions, one per state (PlayerManager.cpp).
     using EntryAction = void (PlayerManager::*)();
     void RunEntryAction(PlayerState state);
@@ -208,24 +208,24 @@ private:
     void PauseOut();
 
     // Helpers (by concern).
-    Vector2 Position() const;
-    void MoveTo(Vector2 position);
+    Vec2 Position() const;
+    void MoveTo(Vec2 position);
     void PlayClip(const char* clip);
     static void PlaySound(SoundAssets sound);
-    void ReadTap(bool tapped, Vector3 screenPoint);
-    bool GroundUnder(Vector2 point) const;
+    void ReadTap(bool tapped, Vec3 screenPoint);
+    bool GroundUnder(Vec2 point) const;
     bool GroundUnderEitherSide() const;
     bool WallAhead() const;
     void Land();
     void TurnAtWall();
     /// Where a puff shows: `distance` behind the character (by the current facing), EFFECT_RISE up.
-    Vector2 BehindCharacter(float distance) const;
+    Vec2 BehindCharacter(float distance) const;
     void TubeTileEffect(const std::string& tileNameId);
 
     PlayerState _stateBeforePause = PlayerState::VOID;
     Sprite* _playerSprite = nullptr;
-    Rigidbody2D* _playerBody = nullptr;
-    BoxCollider2D* _playerCollider = nullptr;
+    Body* _playerBody = nullptr;
+    BoxShape* _playerCollider = nullptr;
     float _sensitivityLevelForCheckGrounded = 0.0f;
     int _direction = 1;
     bool _grounded = false;
@@ -233,10 +233,10 @@ private:
     int _jumpCounter = 0;
     float _currentGravityScale = 0.0f;
     float _addSpeed = 0.0f;
-    Vector2 _currentTubeDirection;
-    Vector2 _nextTubeDirection;
+    Vec2 _currentTubeDirection;
+    Vec2 _nextTubeDirection;
     float _originalRotationValue = 0.0f;
-    Vector2 _tileWorldPosition;
+    Vec2 _tileWorldPosition;
     bool _timeOver = false;
     int _stepOnDustFrame = 0;
     bool _stepOnDustSwicht = false;

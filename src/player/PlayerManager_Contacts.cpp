@@ -5,25 +5,25 @@
 // ground outline is one collider, so floor and wall arrive as one contact.
 #include "audio/SoundManager.h"
 #include "gameplay/GameDataManager.h"
-#include "platform/Physics.h"
-#include "platform/Sprites.h"
-#include "platform/Time.h"
+#include "engine/api/Physics.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/Clock.h"
 #include "player/PlayerManager.h"
-#include "util/TK2_ObjectPooler.h"
+#include "util/ObjectPool.h"
 
 namespace tw {
 
 namespace {
-constexpr Vector2 DOWN{0.0f, -1.0f};
+constexpr Vec2 DOWN{0.0f, -1.0f};
 }  // namespace
 
 // ---------------------------------------------------------------- rays
 
-bool PlayerManager::GroundUnder(Vector2 point) const { return CheckCollisionByRaycast(point, DOWN); }
+bool PlayerManager::GroundUnder(Vec2 point) const { return CheckCollisionByRaycast(point, DOWN); }
 
 // The front side first, then the back: either side over ground is a landing.
 bool PlayerManager::GroundUnderEitherSide() const {
-    const Vector2 at = Position();
+    const Vec2 at = Position();
     const float side = _sensitivityLevelForCheckGrounded * static_cast<float>(facing);
     return GroundUnder({at.x + side, at.y}) || GroundUnder({at.x - side, at.y});
 }
@@ -45,7 +45,17 @@ void PlayerManager::TurnAtWall() {
 
 // ---------------------------------------------------------------- contacts
 
-void PlayerManager::OnCollisionEnter2D(const Collision2D&) {
+// Sensors carry no ground: only solid contacts move the runner's state.
+void PlayerManager::OnContact(const Contact& contact) {
+    if (contact.sensor) return;
+    switch (contact.phase) {
+        case ContactPhase::Begins: ContactBegins(); break;
+        case ContactPhase::Lasts: ContactLasts(); break;
+        case ContactPhase::Ends: ContactEnds(); break;
+    }
+}
+
+void PlayerManager::ContactBegins() {
     if (GroundUnderEitherSide()) {
         SettingAnimationEffect(EFFECT_LANDING, BehindCharacter(EFFECT_BEHIND));
         Land();
@@ -54,7 +64,7 @@ void PlayerManager::OnCollisionEnter2D(const Collision2D&) {
 }
 
 // The puff goes on the wall's side: it is placed with the new facing.
-void PlayerManager::OnCollisionStay2D(const Collision2D&) {
+void PlayerManager::ContactLasts() {
     if (_grounded) {
         if (!WallAhead()) return;
         TurnAtWall();
@@ -64,14 +74,14 @@ void PlayerManager::OnCollisionStay2D(const Collision2D&) {
     }
 }
 
-void PlayerManager::OnCollisionExit2D(const Collision2D&) {
+void PlayerManager::ContactEnds() {
     if (_grounded && !GroundUnder(Position())) _grounded = false;
 }
 
 // ---------------------------------------------------------------- tiles and hazards
 
 // Sounds and effects play even when the state machine refuses the hazard inside a tube.
-void PlayerManager::TileIdEffect(std::string tileNameId, Vector2 tileCoords, Vector2 tubeDirection) {
+void PlayerManager::TileIdEffect(std::string tileNameId, Vec2 tileCoords, Vec2 tubeDirection) {
     if (tileNameId == GameDataManager::ITEM_DEAD_00) {
         SettingAnimationEffect(EFFECT_EXPLOSION, {tileCoords.x, tileCoords.y + EFFECT_RISE});
         PlaySound(SoundAssets::EXPLOSION);
@@ -93,7 +103,7 @@ void PlayerManager::Item_Dead_00() {
     PlayClip(CLIP_INJURIED);
     _playerBody->SetVelocity({0.0f, 0.0f});
     _playerCollider->SetEnabled(false);
-    _playerBody->AddForce({0.0f, static_cast<float>(jumpForce) * INJURED_HOP_FACTOR});
+    _playerBody->ApplyForce({0.0f, static_cast<float>(jumpForce) * INJURED_HOP_FACTOR});
 }
 
 void PlayerManager::Item_Dead_02() { UpdateState(PlayerState::DEAD); }
@@ -101,7 +111,7 @@ void PlayerManager::Item_Dead_02() { UpdateState(PlayerState::DEAD); }
 // The spin is per frame and stops while game time is frozen.
 void PlayerManager::PlayerInjuried() {
     _playerSprite->sortingOrder = SORTING_ORDER_INJURED;
-    transform().Rotate(static_cast<float>(facing) * -INJURED_SPIN_DEGREES * Time::timeScale());
+    Place().Turn(static_cast<float>(facing) * -INJURED_SPIN_DEGREES * GameClock().TimeScale());
     CheckDead();
 }
 
@@ -111,8 +121,8 @@ void PlayerManager::PlayerDead() {
 
 // ---------------------------------------------------------------- effects
 
-Vector2 PlayerManager::BehindCharacter(float distance) const {
-    const Vector2 at = Position();
+Vec2 PlayerManager::BehindCharacter(float distance) const {
+    const Vec2 at = Position();
     return {at.x - static_cast<float>(facing) * distance, at.y + EFFECT_RISE};
 }
 
@@ -128,15 +138,15 @@ void PlayerManager::CheckStepOnDust() {
     }
 }
 
-void PlayerManager::SettingAnimationEffect(const std::string& type, Vector2 animationPosition) {
-    GameObject* effect = TK2_ObjectPooler::Instance()->GetFromPool(type);
+void PlayerManager::SettingAnimationEffect(const std::string& type, Vec2 animationPosition) {
+    SceneObject* effect = ObjectPool::Instance()->GetFromPool(type);
     if (!effect) return;
-    effect->SetActive(true);
-    effect->transform().SetPosition({animationPosition.x, animationPosition.y, 0.0f});
+    effect->Show();
+    effect->Place().SetPosition({animationPosition.x, animationPosition.y, 0.0f});
     if (type == EFFECT_EXPLOSION) return;
-    Vector3 scale = effect->transform().localScale();
+    Vec3 scale = effect->Place().LocalScale();
     scale.y *= static_cast<float>(facing);
-    effect->transform().SetLocalScale(scale);
+    effect->Place().SetLocalScale(scale);
 }
 
 }  // namespace tw

@@ -6,49 +6,48 @@
 #include "audio/SoundManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "hud/HUDManager.h"
-#include "platform/Application.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/UI.h"
+#include "engine/api/App.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Input.h"
+#include "engine/api/Physics.h"
+#include "engine/api/Ui.h"
 #include "player/PlayerManager.h"
 
 namespace tw {
 
 namespace {
-constexpr const char* FIRE_BUTTON = "Fire1";
 }  // namespace
 
 void PlayerManager::SetPlatformControl() {
     ControlDelegateManager(currentPlatformControl, nullptr);
     const CurrentPlatformControl input =
-        Application::isMobilePlatform() ? &PlayerManager::TouchInput : &PlayerManager::MouseInput;
+        App::IsPhone() ? &PlayerManager::TouchInput : &PlayerManager::MouseInput;
     ControlDelegateManager(currentPlatformControl, input);
 }
 
 void PlayerManager::TouchInput() {
     CheckGrounded();
-    const bool began = Input::touchCount() >= 1 && Input::GetTouch(0).phase == TouchPhase::Began;
-    ReadTap(began, began ? Vector3(Input::GetTouch(0).position) : Vector3{});
+    const bool began = FrameInput().TouchCount() >= 1 && FrameInput().TouchAt(0).stage == TouchStage::Down;
+    ReadTap(began, began ? Vec3(FrameInput().TouchAt(0).position) : Vec3{});
     CheckDead();
 }
 
 void PlayerManager::MouseInput() {
     CheckGrounded();
-    ReadTap(Input::GetButtonDown(FIRE_BUTTON), Input::mousePosition());
+    ReadTap(FrameInput().TapPressed(), FrameInput().PointerPosition());
     CheckDead();
 }
 
 // A tap on a HUD button belongs to the button, never to the character.
-void PlayerManager::ReadTap(bool tapped, Vector3 screenPoint) {
-    if (!tapped || EventSystem::IsPointerOverGameObject()) return;
-    ray = Camera::main()->ScreenPointToRay(screenPoint);
+void PlayerManager::ReadTap(bool tapped, Vec3 screenPoint) {
+    if (!tapped || UiInput::PointerOverUi()) return;
+    ray = Camera::Main()->RayThroughScreen(screenPoint);
     inputPoint = ray.origin.x + ray.direction.x;
     ControlManager();
 }
 
 void PlayerManager::ControlManager() {
-    const int side = inputPoint < Camera::main()->transform().position().x ? -1 : 1;
+    const int side = inputPoint < Camera::Main()->Place().Position().x ? -1 : 1;
     _direction = side;
     if (side == facing) {
         JumpManager();
@@ -61,25 +60,25 @@ void PlayerManager::ControlManager() {
 void PlayerManager::Flip() {
     facing = -facing;
     if (_grounded) PlaySound(SoundAssets::DRIFT_00);
-    Vector3 scale = transform().localScale();
+    Vec3 scale = Place().LocalScale();
     scale.x = -scale.x;
-    transform().SetLocalScale(scale);
+    Place().SetLocalScale(scale);
     HUDManager::Instance()->HUDControlsDirection(-1.0f);
 }
 
 // A pass-through counts as a jump but needs no free jump; a real jump is a force, not an impulse,
 // so it acts over the next physics step.
 void PlayerManager::JumpManager() {
-    const Vector2 target = GamePlayManager::Instance()->CheckPassThroughPlatform(facing);
-    if (target.magnitude() != 0.0f) {
+    const Vec2 target = GamePlayManager::Instance()->CheckPassThroughPlatform(facing);
+    if (target.Length() != 0.0f) {
         _playerBody->SetVelocity({0.0f, 0.0f});
         MoveTo(target);
         ++_jumpCounter;
         return;
     }
-    if (_jumpCounter > 1 || std::fabs(_playerBody->velocity().y) >= static_cast<float>(jumpForce)) return;
+    if (_jumpCounter > 1 || std::fabs(_playerBody->Velocity().y) >= static_cast<float>(jumpForce)) return;
     _grounded = false;
-    _playerBody->AddForce({0.0f, static_cast<float>(jumpForce)});
+    _playerBody->ApplyForce({0.0f, static_cast<float>(jumpForce)});
     const int jumpsBefore = _jumpCounter++;
     UpdateState(jumpsBefore == 0 ? PlayerState::JUMP_BASIC : PlayerState::JUMP_DOUBLE);
     SoundManager::Instance()->RandomizeSfx({SoundAssets::JUMP_00, SoundAssets::JUMP_01});
@@ -87,8 +86,8 @@ void PlayerManager::JumpManager() {
 
 // The limit applies to the whole velocity, falling included, before this step's forces act.
 void PlayerManager::VelocityManager() {
-    _playerBody->AddForce({static_cast<float>(_direction) * _addSpeed, 0.0f});
-    _playerBody->SetVelocity(Vector2::ClampMagnitude(_playerBody->velocity(), maxSpeed));
+    _playerBody->ApplyForce({static_cast<float>(_direction) * _addSpeed, 0.0f});
+    _playerBody->SetVelocity(ClampLength(_playerBody->Velocity(), maxSpeed));
 }
 
 void PlayerManager::CheckGrounded() {
@@ -103,8 +102,8 @@ void PlayerManager::CheckGrounded() {
     }
 }
 
-bool PlayerManager::CheckCollisionByRaycast(Vector2 positionCheck, Vector2 directionCheck) const {
-    return static_cast<bool>(Physics2D::Raycast(positionCheck, directionCheck, RAY_LENGTH, _groundLayer));
+bool PlayerManager::CheckCollisionByRaycast(Vec2 positionCheck, Vec2 directionCheck) const {
+    return static_cast<bool>(physics::CastRay(positionCheck, directionCheck, RAY_LENGTH, _groundLayer));
 }
 
 void PlayerManager::CheckDead() {

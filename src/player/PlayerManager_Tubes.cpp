@@ -4,8 +4,8 @@
 #include "camera/CameraManager.h"
 #include "gameplay/GameDataManager.h"
 #include "hud/HUDManager.h"
-#include "platform/Physics.h"
-#include "platform/Sprites.h"
+#include "engine/api/Physics.h"
+#include "engine/api/Sprites.h"
 #include "player/PlayerManager.h"
 
 namespace tw {
@@ -30,9 +30,9 @@ void PlayerManager::EntryTubeControl() {
     CameraManager::Instance()->SetCameraTarget(CameraTarget::PLAYER_ON_TUBE);
     HUDManager::Instance()->SwitchPanel(GameDataManager::PANEL_CONTROLS, false);
     _currentTubeDirection.x = _nextTubeDirection.x;
-    if (_nextTubeDirection.x != 0.0f) transform().Rotate(_currentTubeDirection.x * -QUARTER_TURN_DEGREES);
+    if (_nextTubeDirection.x != 0.0f) Place().Turn(_currentTubeDirection.x * -QUARTER_TURN_DEGREES);
     _currentTubeDirection.y = _nextTubeDirection.y;
-    if (_nextTubeDirection.y == -1.0f) transform().Rotate(HALF_TURN_DEGREES);
+    if (_nextTubeDirection.y == -1.0f) Place().Turn(HALF_TURN_DEGREES);
     _playerBody->SetVelocity({0.0f, 0.0f});
     _playerSprite->sortingOrder = SORTING_ORDER_TUBE;
     MoveTo(_tileWorldPosition);
@@ -47,14 +47,14 @@ void PlayerManager::OnTubeControl() { _playerBody->SetVelocity(_currentTubeDirec
 // only its y.
 void PlayerManager::OnTubeChangeDirection() {
     _playerBody->SetVelocity({0.0f, 0.0f});
-    transform().SetRotation(_originalRotationValue);
+    Place().SetRotation(_originalRotationValue);
     if (_currentTubeDirection.x == 0.0f) {
         _currentTubeDirection = {_nextTubeDirection.x, 0.0f};
-        transform().Rotate(_currentTubeDirection.x * -QUARTER_TURN_DEGREES);
+        Place().Turn(_currentTubeDirection.x * -QUARTER_TURN_DEGREES);
         _tileWorldPosition.x += _currentTubeDirection.x * TUBE_STEP;
     } else {
         _currentTubeDirection = {0.0f, _nextTubeDirection.y};
-        if (_nextTubeDirection.y == -1.0f) transform().Rotate(HALF_TURN_DEGREES);
+        if (_nextTubeDirection.y == -1.0f) Place().Turn(HALF_TURN_DEGREES);
         _tileWorldPosition.y += _currentTubeDirection.y * TUBE_STEP;
     }
     MoveTo(_tileWorldPosition);

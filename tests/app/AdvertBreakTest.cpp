@@ -12,8 +12,8 @@ using testing_gameplay::RunUntil;
 std::vector<std::string> g_panelLog;
 class PanelWatch : public Component {
 public:
-    void OnEnable() override { g_panelLog.push_back("open " + gameObject()->name()); }
-    void OnDisable() override { g_panelLog.push_back("close " + gameObject()->name()); }
+    void OnEnabled() override { g_panelLog.push_back("open " + Owner()->Name()); }
+    void OnDisabled() override { g_panelLog.push_back("close " + Owner()->Name()); }
 };
 
 class AdvertBreakTest : public GameplayTest {
@@ -22,8 +22,8 @@ protected:
         GameplayTest::SetUp();
         g_panelLog.clear();
     }
-    void Watch(const char* panel) { scene.Panel(panel)->gameObject()->AddComponent<PanelWatch>(); }
-    bool FadeDone() const { return !scene.fadeRoot->activeSelf(); }
+    void Watch(const char* panel) { scene.Panel(panel)->Owner()->Add<PanelWatch>(); }
+    bool FadeDone() const { return !scene.fadeRoot->IsShown(); }
     /// After the break: the replayed level is back with fresh attempts.
     void ExpectLevelReplayed() {
         ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone() && scene.gameplay->currentState() == GamePlayState::SHOW_GOAL; }));
@@ -35,16 +35,16 @@ protected:
 
 TEST_F(AdvertBreakTest, WithoutAnAdvertTheFailurePanelExplainsWhyByTheNetwork) {
     struct Case {
-        NetworkReachability network;
+        NetworkState network;
         const char* title;
         const char* text;
     };
     const Case cases[] = {
-        {NetworkReachability::NotReachable, "Error saving data !!!",
+        {NetworkState::None, "Error saving data !!!",
          "Must be online to save your progress...\n PLEASE turn ON wifi or data !!!"},
-        {NetworkReachability::ReachableViaCarrierDataNetwork, "Ad load failed !!!",
+        {NetworkState::CarrierData, "Ad load failed !!!",
          "Sorry, something went wrong.\n We're working on it..."},
-        {NetworkReachability::ReachableViaLocalAreaNetwork, "Ad load failed !!!",
+        {NetworkState::LocalNetwork, "Ad load failed !!!",
          "Sorry, something went wrong.\n We're working on it..."},
     };
     scene.ads().mode = NullAds::Mode::None;
@@ -62,8 +62,8 @@ TEST_F(AdvertBreakTest, WithoutAnAdvertTheFailurePanelExplainsWhyByTheNetwork) {
         EXPECT_EQ(scene.main->mainState, MainState::SHOW_AD);
         EXPECT_EQ(scene.main->nextState, MainState::RESET_LEVEL);
         EXPECT_EQ(g_panelLog, (std::vector<std::string>{"open Panel_ShowAdFail", "close Panel_ShowScore"}));
-        EXPECT_EQ(scene.adTitle->text(), c.title);
-        EXPECT_EQ(scene.adText->displayedText(), c.text) << "the body is committed at once";
+        EXPECT_EQ(scene.adTitle->Text(), c.title);
+        EXPECT_EQ(scene.adText->DisplayedText(), c.text) << "the body is committed at once";
     }
     EXPECT_EQ(scene.ads().shows, 0);
     // Nothing moves on until the panel's button.
@@ -101,8 +101,8 @@ TEST_F(AdvertBreakTest, AFailedAdvertOpensTheFailurePanel) {
     EXPECT_EQ(scene.main->mainState, MainState::SHOW_AD);
     scene.main->CloseAdSection();
     ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }));
-    EXPECT_TRUE(scene.menuRoot->activeSelf());
-    EXPECT_FALSE(scene.gameRoot->activeSelf());
+    EXPECT_TRUE(scene.menuRoot->IsShown());
+    EXPECT_FALSE(scene.gameRoot->IsShown());
 }
 
 TEST_F(AdvertBreakTest, ANameThatIsNoScreenGoesToTheMenu) {
@@ -122,7 +122,7 @@ TEST_F(AdvertBreakTest, AfterTheLastLevelTheGameGoesToTheMenuWithoutAnAdvert) {
     EXPECT_EQ(scene.main->mainState, MainState::MENU);
     ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }));
     EXPECT_EQ(scene.ads().shows, 0);
-    EXPECT_TRUE(scene.menuRoot->activeSelf());
+    EXPECT_TRUE(scene.menuRoot->IsShown());
     EXPECT_EQ(scene.loader->currentLevel(), nullptr);
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "../gameplay/GameplayTestScene.h"
-#include "platform/Time.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 namespace {
@@ -38,9 +38,9 @@ protected:
         };
         request();
         sample();
-        for (int i = 0; i < 600 && scene.fadeRoot->activeSelf(); ++i) {
+        for (int i = 0; i < 600 && scene.fadeRoot->IsShown(); ++i) {
             engine.RunFrame();
-            if (scene.fadeRoot->activeSelf()) sample();
+            if (scene.fadeRoot->IsShown()) sample();
         }
         return runs;
     }
@@ -64,7 +64,7 @@ TEST_F(FadeAnimationTest, ElevenStepsInAndElevenOutEachHeldOneTick) {
     EXPECT_LT(runs[10].alpha, 1.05f) << "no twelfth step at 1.1";
     EXPECT_EQ(runs[11].alpha, 1.0f);
     EXPECT_LT(std::fabs(runs.back().alpha), 1e-6f) << "the last step is about 0, not -0.1";
-    EXPECT_FALSE(scene.fadeRoot->activeSelf());
+    EXPECT_FALSE(scene.fadeRoot->IsShown());
 }
 
 TEST_F(FadeAnimationTest, TheGameStaysDarkUntilTheLevelHasReportedItsMap) {
@@ -75,12 +75,12 @@ TEST_F(FadeAnimationTest, TheGameStaysDarkUntilTheLevelHasReportedItsMap) {
     bool dark = false;
     for (int i = 0; i < 300 && firstLighter < 0; ++i) {
         engine.RunFrame();
-        if (mapFrame < 0 && !scene.log->mapEvents.empty()) mapFrame = Time::frameCount();
+        if (mapFrame < 0 && !scene.log->mapEvents.empty()) mapFrame = GameClock().Frame();
         if (Alpha() == 1.0f) dark = true;
         if (dark && mapFrame < 0) {
             EXPECT_EQ(Alpha(), 1.0f) << "no fade-out before the map";
         }
-        if (dark && Alpha() < 1.0f) firstLighter = Time::frameCount();
+        if (dark && Alpha() < 1.0f) firstLighter = GameClock().Frame();
     }
     ASSERT_GT(mapFrame, 0);
     EXPECT_TRUE(scene.log->mapEvents.front());
@@ -101,7 +101,7 @@ TEST_F(FadeAnimationTest, TheLoadEventOfAResetCarriesOverIntoTheNextTransition) 
     // A transition whose switch raises no event of its own ends only thanks to the leftover flag.
     const std::size_t events = scene.log->mapEvents.size();
     scene.main->SetMainState(MainState::SETTINGS);
-    ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->activeSelf(); }, 120));
+    ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->IsShown(); }, 120));
     EXPECT_EQ(scene.log->mapEvents.size(), events);
     EXPECT_FALSE(scene.fade->mapEvent());
 }
@@ -111,12 +111,12 @@ TEST_F(FadeAnimationTest, TheOverlayHoldsWhileGameTimeIsStopped) {
     RunSeconds(engine, 0.1f);
     const float held = Alpha();
     ASSERT_GT(held, 0.0f);
-    Time::SetTimeScale(0.0f);
+    GameClock().SetTimeScale(0.0f);
     RunSeconds(engine, 2.0f);
     EXPECT_EQ(Alpha(), held);
-    EXPECT_TRUE(scene.fadeRoot->activeSelf());
-    Time::SetTimeScale(1.0f);
-    ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->activeSelf(); }, 120));
+    EXPECT_TRUE(scene.fadeRoot->IsShown());
+    GameClock().SetTimeScale(1.0f);
+    ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->IsShown(); }, 120));
 }
 
 TEST_F(FadeAnimationTest, TheTicksAreResetAtCreation) {

@@ -15,13 +15,13 @@ TEST(GameRunTest, FromTheMenuIntoALevelAndBackWithoutErrors) {
     Engine engine{EngineConfig{}};
     InstallBox2DPhysics(engine);
     // Registered first, so it wins over the game's own level files.
-    engine.RegisterResolver([](const std::string& name) -> SceneBuilder {
+    engine.RegisterSceneResolver([](const std::string& name) -> SceneBuilder {
         if (name.rfind(LoadLevelManager::LEVEL_SCENE_PREFIX, 0) != 0) return {};
         return [name](Scene& s) { content::BuildLevelScene(s, name, testing_gameplay::Fixture("flow.tmx")); };
     });
     ::testing::internal::CaptureStderr();
     content::RegisterScenes();
-    engine.LoadScene(0);
+    engine.ReplaceScene(0);
     engine.RunFrame();
     MainManager* main = MainManager::Instance();
     ASSERT_NE(main, nullptr) << "the start-up scene hands over to the game scene";
@@ -35,14 +35,14 @@ TEST(GameRunTest, FromTheMenuIntoALevelAndBackWithoutErrors) {
     const GamePlayState reached = gameplay->currentState();
     if (scored) {
         main->ShowAd("MENU");
-        RunUntil(engine, [&] { return main->mainState == MainState::MENU && !main->StateRoot(MainState::FADE_TRANSITION)->activeSelf(); },
+        RunUntil(engine, [&] { return main->mainState == MainState::MENU && !main->StateRoot(MainState::FADE_TRANSITION)->IsShown(); },
                  60 * 10);
     }
     const std::string log = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(scored) << "the character did not reach the goal; state " << static_cast<int>(reached) << "\n" << log;
     EXPECT_EQ(main->mainState, MainState::MENU);
-    EXPECT_TRUE(main->StateRoot(MainState::MENU)->activeSelf());
-    EXPECT_FALSE(main->StateRoot(MainState::GAME)->activeSelf());
+    EXPECT_TRUE(main->StateRoot(MainState::MENU)->IsShown());
+    EXPECT_FALSE(main->StateRoot(MainState::GAME)->IsShown());
     EXPECT_EQ(log.find("error"), std::string::npos) << log;
 }
 

@@ -1,8 +1,8 @@
 // The screen state machine: start, the switches behind the fade, the end of a level, Escape, and
 // a level that cannot be loaded.
 #include "../gameplay/GameplayTestScene.h"
-#include "engine/null/ScriptedInput.h"
-#include "platform/Time.h"
+#include "platform/null/ScriptedInput.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 namespace {
@@ -13,19 +13,19 @@ using testing_gameplay::RunUntil;
 
 class MainManagerTest : public GameplayTest {
 protected:
-    bool FadeDone() const { return !scene.fadeRoot->activeSelf(); }
-    std::vector<GameObject*> ShownRoots() const {
-        std::vector<GameObject*> shown;
-        for (GameObject* r : {scene.menuRoot, scene.settingsRoot, scene.gameRoot, scene.fadeRoot})
-            if (r->activeSelf()) shown.push_back(r);
+    bool FadeDone() const { return !scene.fadeRoot->IsShown(); }
+    std::vector<SceneObject*> ShownRoots() const {
+        std::vector<SceneObject*> shown;
+        for (SceneObject* r : {scene.menuRoot, scene.settingsRoot, scene.gameRoot, scene.fadeRoot})
+            if (r->IsShown()) shown.push_back(r);
         return shown;
     }
 };
 
 TEST_F(MainManagerTest, AtStartOnlyTheMenuAndTheDrawerShowAndTheMenuMusicPlays) {
     EXPECT_EQ(scene.main->mainState, MainState::MENU);
-    EXPECT_EQ(ShownRoots(), (std::vector<GameObject*>{scene.menuRoot, scene.settingsRoot}));
-    EXPECT_FALSE(scene.camera->enabled());
+    EXPECT_EQ(ShownRoots(), (std::vector<SceneObject*>{scene.menuRoot, scene.settingsRoot}));
+    EXPECT_FALSE(scene.camera->IsEnabled());
     EXPECT_EQ(testing_ui::Played(), std::vector<std::string>{"menu"});
 }
 
@@ -34,28 +34,28 @@ TEST_F(MainManagerTest, ARequestNamesTheNewScreenAtOnceWhileTheOldOneShowsUntilT
     scene.main->SetMainState(MainState::GAME);
     EXPECT_EQ(scene.main->mainState, MainState::GAME);
     RunSeconds(engine, 0.3f);
-    EXPECT_TRUE(scene.menuRoot->activeSelf());
-    EXPECT_FALSE(scene.gameRoot->activeSelf());
+    EXPECT_TRUE(scene.menuRoot->IsShown());
+    EXPECT_FALSE(scene.gameRoot->IsShown());
     ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }));
-    EXPECT_EQ(ShownRoots(), (std::vector<GameObject*>{scene.settingsRoot, scene.gameRoot}));
-    EXPECT_TRUE(scene.camera->enabled());
+    EXPECT_EQ(ShownRoots(), (std::vector<SceneObject*>{scene.settingsRoot, scene.gameRoot}));
+    EXPECT_TRUE(scene.camera->IsEnabled());
     EXPECT_EQ(testing_ui::CountPlayed("game"), 1);
     ASSERT_NE(scene.loader->currentLevel(), nullptr);
-    EXPECT_EQ(scene.loader->currentLevel()->name(), "TileMap_2");
+    EXPECT_EQ(scene.loader->currentLevel()->Name(), "TileMap_2");
 }
 
 TEST_F(MainManagerTest, ResettingTheLevelReloadsItWithoutRestartingTheMusic) {
     EnterLevel(6);
     WaitForFadeEnd();
-    Ref<GameObject> firstRoot = scene.loader->currentLevel();
+    Ref<SceneObject> firstRoot = scene.loader->currentLevel();
     scene.main->ResetLevel();
     EXPECT_EQ(scene.main->mainState, MainState::RESET_LEVEL);
     ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone() && scene.loader->currentLevel(); }));
     EXPECT_EQ(scene.main->mainState, MainState::GAME);
-    EXPECT_FALSE(firstRoot.exists());
-    EXPECT_EQ(scene.loader->currentLevel()->name(), "TileMap_6");
+    EXPECT_FALSE(firstRoot.Exists());
+    EXPECT_EQ(scene.loader->currentLevel()->Name(), "TileMap_6");
     EXPECT_EQ(testing_ui::CountPlayed("game"), 1);
-    EXPECT_TRUE(scene.gameRoot->activeSelf());
+    EXPECT_TRUE(scene.gameRoot->IsShown());
 }
 
 TEST_F(MainManagerTest, ResettingAfterTheLastLevelGoesToTheMenu) {
@@ -65,9 +65,9 @@ TEST_F(MainManagerTest, ResettingAfterTheLastLevelGoesToTheMenu) {
     scene.main->ResetLevel();
     EXPECT_EQ(scene.main->mainState, MainState::MENU);
     ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }));
-    EXPECT_EQ(ShownRoots(), (std::vector<GameObject*>{scene.menuRoot, scene.settingsRoot}));
+    EXPECT_EQ(ShownRoots(), (std::vector<SceneObject*>{scene.menuRoot, scene.settingsRoot}));
     EXPECT_EQ(scene.loader->currentLevel(), nullptr);
-    EXPECT_FALSE(scene.camera->enabled());
+    EXPECT_FALSE(scene.camera->IsEnabled());
     EXPECT_EQ(testing_ui::CountPlayed("menu"), 2);
 }
 
@@ -92,14 +92,14 @@ TEST_F(MainManagerTest, EscapeQuitsAtOnceInAnyState) {
         SCOPED_TRACE(c.when);
         engine.quitRequested = false;
         c.setUp();
-        input.PressEscape(Time::frameCount() + 1);
+        input.PressEscape(GameClock().Frame() + 1);
         engine.RunFrame();
         EXPECT_TRUE(engine.quitRequested);
     }
 }
 
 TEST_F(MainManagerTest, ASecondRootForAScreenIsRefused) {
-    GameObject* other = engine.loadedScenes().front()->CreateObject("OtherMenu");
+    SceneObject* other = engine.OpenScenes().front()->CreateObject("OtherMenu");
     scene.main->AddState(MainState::MENU, other);
     EXPECT_EQ(scene.main->StateRoot(MainState::MENU), scene.menuRoot);
 }
@@ -108,21 +108,21 @@ TEST_F(MainManagerTest, ALevelThatCannotBeLoadedReturnsToTheMenuWithAMessageAndK
     scene.prefs().values["LevelsCompleted"] = 7;
     scene.prefs().values["ScoreLevel_7"] = 1234;
     const auto savedBefore = scene.prefs().values;
-    GameObject* messageObject = engine.loadedScenes().front()->CreateObject("Message");
-    auto* message = messageObject->AddComponent<TextMesh>();
-    messageObject->SetActive(false);
+    SceneObject* messageObject = engine.OpenScenes().front()->CreateObject("Message");
+    auto* message = messageObject->Add<TextMesh>();
+    messageObject->Hide();
     scene.main->levelErrorText = message;
     scene.levelFiles[7] = "no_such_level.tmx";
     scene.data->SetCurrentLevel(7);
     scene.main->SetMainState(MainState::GAME);
     ASSERT_TRUE(RunUntil(engine, [&] { return scene.main->mainState == MainState::MENU; }));
     ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }, 120)) << "the overlay must not stay dark";
-    EXPECT_EQ(ShownRoots(), (std::vector<GameObject*>{scene.menuRoot, scene.settingsRoot}));
-    EXPECT_TRUE(messageObject->activeSelf());
-    EXPECT_EQ(message->displayedText(), "Level 7 could not be loaded");
+    EXPECT_EQ(ShownRoots(), (std::vector<SceneObject*>{scene.menuRoot, scene.settingsRoot}));
+    EXPECT_TRUE(messageObject->IsShown());
+    EXPECT_EQ(message->DisplayedText(), "Level 7 could not be loaded");
     EXPECT_EQ(scene.prefs().values, savedBefore);
     RunSeconds(engine, MainManager::LEVEL_ERROR_SECONDS);
-    EXPECT_FALSE(messageObject->activeSelf());
+    EXPECT_FALSE(messageObject->IsShown());
     // The menu works as before: another level loads.
     scene.data->SetCurrentLevel(2);
     scene.main->SetMainState(MainState::GAME);

@@ -3,8 +3,8 @@
 
 #include "app/ResolutionManager.h"
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
-#include "platform/Sprites.h"
+#include "platform/null/NullBackends.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 namespace {
@@ -21,12 +21,12 @@ TEST(ResolutionManagerTest, TheScreenWidthPicksTheArtSetAndTheGameSceneFollows) 
         engine.SetRenderer(std::make_unique<NullRenderer>(c.width, 640));
         bool gameBuilt = false;
         engine.RegisterScene(ResolutionManager::GAME_SCENE, "Game", [&](Scene&) { gameBuilt = true; });
-        engine.LoadSceneNow("Startup", 0, [](Scene& s) { s.CreateObject("Startup")->AddComponent<ResolutionManager>(); });
+        engine.LoadSceneNow("Startup", 0, [](Scene& s) { s.CreateObject("Startup")->Add<ResolutionManager>(); });
         engine.RunFrame();
-        EXPECT_EQ(SpriteToolkit::assetPlatform(), c.variant);
+        EXPECT_EQ(SpriteToolkit::ArtSet(), c.variant);
         EXPECT_TRUE(gameBuilt);
-        ASSERT_EQ(engine.loadedScenes().size(), 1u) << "the game scene replaces the start-up scene";
-        EXPECT_EQ(engine.loadedScenes()[0]->name(), "Game");
+        ASSERT_EQ(engine.OpenScenes().size(), 1u) << "the game scene replaces the start-up scene";
+        EXPECT_EQ(engine.OpenScenes()[0]->Name(), "Game");
     }
 }
 

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "EventTestAccess.h"
 #include "../ui_support/UiTestSupport.h"
 #include "audio/ButtonClickFXSound.h"
-#include "platform/UI.h"
+#include "engine/api/Ui.h"
 
 namespace tw {
 namespace {
@@ -30,9 +31,9 @@ TEST_F(SoundManagerTest, EachValueNamesItsClipAndOthersNone) {
         "fanfare_00", "ventolin", "init_Countdown_beep_00", "init_Countdown_beep_01", "splash_00", "spike",
         "ouch_00", "magic_00", "drift_00"};
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-        const AudioClipRef clip = sound->GetAudioClip(static_cast<SoundAssets>(i));
+        const SoundClipRef clip = sound->GetAudioClip(static_cast<SoundAssets>(i));
         ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->name(), names[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(clip->Name(), names[static_cast<std::size_t>(i)]);
     }
     EXPECT_EQ(sound->GetAudioClip(static_cast<SoundAssets>(18)), nullptr);
     EXPECT_EQ(sound->GetAudioClip(static_cast<SoundAssets>(-1)), nullptr);
@@ -61,7 +62,7 @@ TEST_F(SoundManagerTest, RandomizeSfxPicksAmongTheValuesWithAPitchWithinTheBound
         pitches.insert(r.pitch);
     }
     EXPECT_GT(pitches.size(), 50u);  // the pitch varies
-    EXPECT_EQ(sound->efxSource->pitch(), 1.0f);  // set back at once
+    EXPECT_EQ(sound->efxSource->Pitch(), 1.0f);  // set back at once
 
     Audio().played.clear();
     sound->lowPitchRange = 0.5f;
@@ -82,7 +83,7 @@ TEST_F(SoundManagerTest, PlayMusicRestartsEvenTheClipAlreadyPlaying) {
     sound->PlayMusic(sound->musicInMenu);
     sound->PlayMusic(sound->musicInMenu);
     EXPECT_EQ(Played(), (std::vector<std::string>{"menu", "menu"}));
-    EXPECT_TRUE(sound->musicSource->isPlaying());
+    EXPECT_TRUE(sound->musicSource->IsPlaying());
     sound->PlayMusic(sound->musicInGame);
     EXPECT_EQ(sound->musicSource->clip, sound->musicInGame);
 }
@@ -90,14 +91,14 @@ TEST_F(SoundManagerTest, PlayMusicRestartsEvenTheClipAlreadyPlaying) {
 TEST_F(SoundManagerTest, MutingTwiceRestoresSoundAndRestartsStoppedMusicLooping) {
     sound->PlayMusic(sound->musicInGame);
     sound->MuteSoundManager();
-    EXPECT_TRUE(AudioListener::pause());
+    EXPECT_TRUE(AudioPaused());
     EXPECT_TRUE(Audio().paused);
     sound->musicSource->Stop();
     sound->musicSource->loop = false;
     sound->MuteSoundManager();
-    EXPECT_FALSE(AudioListener::pause());
+    EXPECT_FALSE(AudioPaused());
     EXPECT_FALSE(Audio().paused);
-    EXPECT_TRUE(sound->musicSource->isPlaying());
+    EXPECT_TRUE(sound->musicSource->IsPlaying());
     EXPECT_TRUE(sound->musicSource->loop);
     EXPECT_TRUE(Audio().played.back().loop);
 }
@@ -107,24 +108,24 @@ TEST_F(SoundManagerTest, MutingStopsTheEffectsButLeavesPlayingMusicAlone) {
     sound->efxSource->clip = sound->ventolin;
     sound->efxSource->Play();
     sound->MuteSoundManager();
-    EXPECT_FALSE(sound->efxSource->isPlaying());
+    EXPECT_FALSE(sound->efxSource->IsPlaying());
     sound->MuteSoundManager();
     EXPECT_EQ(Played(), (std::vector<std::string>{"menu", "ventolin"}));  // not restarted
-    EXPECT_TRUE(sound->musicSource->isPlaying());
+    EXPECT_TRUE(sound->musicSource->IsPlaying());
 }
 
 class ButtonClickTest : public ::testing::Test {
 protected:
-    Button* MakeButton(Scene& s, const std::string& clip, AudioSource** existing = nullptr) {
-        GameObject* o = s.CreateObject("Button");
-        o->AddComponent<RectTransform>();
+    Button* MakeButton(Scene& s, const std::string& clip, SoundSource** existing = nullptr) {
+        SceneObject* o = s.CreateObject("Button");
+        o->Add<UiRect>();
         if (existing) {
-            *existing = o->AddComponent<AudioSource>();
+            *existing = o->Add<SoundSource>();
             (*existing)->volume = 0.5f;
         }
-        auto* click = o->AddComponent<ButtonClickFXSound>();
+        auto* click = o->Add<ButtonClickFXSound>();
         if (!clip.empty()) click->fxSound = testing_ui::FakeClip(clip);
-        return o->AddComponent<Button>();
+        return o->Add<Button>();
     }
     Engine engine{EngineConfig{}};
 };
@@ -132,14 +133,14 @@ protected:
 TEST_F(ButtonClickTest, AClickPlaysOnTheFirstSourceOfTheButtonsObject) {
     Button* plain = nullptr;
     Button* withSource = nullptr;
-    AudioSource* existing = nullptr;
+    SoundSource* existing = nullptr;
     engine.LoadSceneNow("s", 0, [&](Scene& s) {
         plain = MakeButton(s, "button_click");
         withSource = MakeButton(s, "button_click", &existing);
     });
     engine.RunFrame();
-    plain->onClick.Invoke();
-    withSource->onClick.Invoke();
+    plain->Click();
+    withSource->Click();
     ASSERT_EQ(Played(), (std::vector<std::string>{"button_click", "button_click"}));
     EXPECT_EQ(Audio().played[0].volume, 1.0f);
     EXPECT_EQ(Audio().played[1].volume, 0.5f);  // the source it already had
@@ -148,15 +149,15 @@ TEST_F(ButtonClickTest, AClickPlaysOnTheFirstSourceOfTheButtonsObject) {
 TEST_F(ButtonClickTest, NoClipOrADisabledSourcePlaysNothing) {
     Button* silent = nullptr;
     Button* disabled = nullptr;
-    AudioSource* source = nullptr;
+    SoundSource* source = nullptr;
     engine.LoadSceneNow("s", 0, [&](Scene& s) {
         silent = MakeButton(s, "");
         disabled = MakeButton(s, "button_click", &source);
     });
     engine.RunFrame();
     source->SetEnabled(false);
-    silent->onClick.Invoke();
-    disabled->onClick.Invoke();
+    silent->Click();
+    disabled->Click();
     EXPECT_TRUE(Played().empty());
 }
 

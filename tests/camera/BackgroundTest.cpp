@@ -8,8 +8,8 @@
 #include "camera/BackgroundScroller.h"
 #include "camera/CameraManager.h"
 #include "engine/core/Engine.h"
-#include "platform/Camera.h"
-#include "platform/Time.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 namespace {
@@ -20,28 +20,27 @@ class ParallaxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.LoadSceneNow("s", 0, [&](Scene& s) {
-            cam = s.CreateObject("MainCamera");
-            cam->tag = "MainCamera";
-            cam->AddComponent<Camera>();
-            cam->AddComponent<CameraManager>()->SetEnabled(false);
-            parallax = s.CreateObject("Backgrounds")->AddComponent<BackgroundParallax>();
+            cam = s.CreateObject("ViewCamera");
+            cam->Add<Camera>()->primary = true;
+            cam->Add<CameraManager>()->SetEnabled(false);
+            parallax = s.CreateObject("Backgrounds")->Add<BackgroundParallax>();
             for (int i = 0; i < LAYERS; ++i) {
-                GameObject* layer = s.CreateObject("Layer");
-                layer->transform().SetPosition({100.0f, 50.0f * static_cast<float>(i), 2.0f});
+                SceneObject* layer = s.CreateObject("Layer");
+                layer->Place().SetPosition({100.0f, 50.0f * static_cast<float>(i), 2.0f});
                 parallax->backgrounds.emplace_back(layer);
             }
             parallax->parallaxScale = 0.5f;
         });
     }
-    float LayerX(int i) const { return parallax->backgrounds[static_cast<std::size_t>(i)]->transform().position().x; }
+    float LayerX(int i) const { return parallax->backgrounds[static_cast<std::size_t>(i)]->Place().Position().x; }
     /// Moves the camera and runs one parallax step.
     void Step(float cameraX) {
-        cam->transform().SetPosition({cameraX, 0.0f, 0.0f});
-        parallax->FixedUpdate();
+        cam->Place().SetPosition({cameraX, 0.0f, 0.0f});
+        parallax->EveryPhysicsStep();
     }
 
     Engine engine{EngineConfig{}};
-    GameObject* cam = nullptr;
+    SceneObject* cam = nullptr;
     BackgroundParallax* parallax = nullptr;
 };
 
@@ -58,7 +57,7 @@ struct FactorCase {
 };
 
 TEST_F(ParallaxTest, EachIndexMovesMoreByTheReductionFactor) {
-    parallax->smoothing = 1.0f / Time::fixedDeltaTime();  // the whole shift in one step
+    parallax->smoothing = 1.0f / GameClock().StepTime();  // the whole shift in one step
     engine.RunFrame();
     const std::vector<FactorCase> cases = {{0.0f, {5.0f, 5.0f, 5.0f}}, {1.0f, {5.0f, 10.0f, 15.0f}},
                                            {0.5f, {5.0f, 7.5f, 10.0f}}};
@@ -82,16 +81,16 @@ TEST_F(ParallaxTest, EasingCoversAFractionOfEachStepsShiftAndDropsTheRest) {
     EXPECT_NEAR(LayerX(0), 101.0f, 1e-4f);
     Step(-10.0f);  // the camera stopped: what easing left out is not caught up
     EXPECT_NEAR(LayerX(0), 101.0f, 1e-4f);
-    EXPECT_EQ(parallax->backgrounds[1]->transform().position().y, 50.0f);
+    EXPECT_EQ(parallax->backgrounds[1]->Place().Position().y, 50.0f);
 }
 
 TEST(ScrollerTest, SlidesLeftAndJumpsBackEachWrapLength) {
     Engine engine{EngineConfig{}};
-    GameObject* clouds = nullptr;
+    SceneObject* clouds = nullptr;
     engine.LoadSceneNow("s", 0, [&](Scene& s) {
         clouds = s.CreateObject("Clouds");
-        clouds->transform().SetLocalPosition({30.0f, 80.0f, 0.0f});
-        auto* scroller = clouds->AddComponent<BackgroundScroller>();
+        clouds->Place().SetLocalPosition({30.0f, 80.0f, 0.0f});
+        auto* scroller = clouds->Add<BackgroundScroller>();
         scroller->scrollSpeed = 30.0f;
         scroller->tileSizeZ = 60.0f;  // wraps every 2 s
     });
@@ -99,8 +98,8 @@ TEST(ScrollerTest, SlidesLeftAndJumpsBackEachWrapLength) {
     float last = 30.0f;
     for (int i = 0; i < 5 * 60; ++i) {
         engine.RunFrame();
-        const Vector3 p = clouds->transform().localPosition();
-        const float expected = 30.0f - std::fmod(Time::time() * 30.0f, 60.0f);
+        const Vec3 p = clouds->Place().LocalPosition();
+        const float expected = 30.0f - std::fmod(GameClock().GameTime() * 30.0f, 60.0f);
         EXPECT_NEAR(p.x, expected, 1e-2f);
         EXPECT_GT(p.x, -30.0f - 1e-3f);
         EXPECT_EQ(p.y, 80.0f);

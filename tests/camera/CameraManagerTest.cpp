@@ -3,14 +3,15 @@
 
 #include <string>
 
+#include "EventTestAccess.h"
 #include "camera/CameraManager.h"
 #include "engine/core/Engine.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/LoadLevelManager.h"
-#include "platform/Camera.h"
-#include "platform/Physics.h"
-#include "platform/TileMap.h"
-#include "platform/Time.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Physics.h"
+#include "engine/api/TileMap.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 namespace {
@@ -26,20 +27,19 @@ protected:
     void SetUp() override {
         engine.LoadSceneNow("game", 1, [&](Scene& s) {
             // Inactive: found by their Instance accessors, kept out of the way otherwise.
-            GameObject* managers = s.CreateObject("Managers");
-            data = managers->AddComponent<GameDataManager>();
-            loader = managers->AddComponent<LoadLevelManager>();
-            managers->SetActive(false);
+            SceneObject* managers = s.CreateObject("Managers");
+            data = managers->Add<GameDataManager>();
+            loader = managers->Add<LoadLevelManager>();
+            managers->Hide();
 
             player = s.CreateObject("Player");
-            body = player->AddComponent<Rigidbody2D>();
+            body = player->Add<Body>();
             body->SetGravityScale(0.0f);
 
-            GameObject* cam = s.CreateObject("MainCamera");
-            cam->tag = "MainCamera";
-            cam->transform().SetPosition({0.0f, 0.0f, -10.0f});
-            cam->AddComponent<Camera>();
-            follower = cam->AddComponent<CameraManager>();
+            SceneObject* cam = s.CreateObject("ViewCamera");
+            cam->Place().SetPosition({0.0f, 0.0f, -10.0f});
+            cam->Add<Camera>()->primary = true;
+            follower = cam->Add<CameraManager>();
             follower->player = player;
         });
         engine.RunFrame();  // the follower takes its start position and the player's body
@@ -48,38 +48,38 @@ protected:
     TileMap* LoadLevel(const std::string& file) {
         TileMap* map = nullptr;
         engine.LoadSceneNow("level", 2, [&](Scene& s) {
-            GameObject* root = s.CreateObject("TileMap_1");
-            root->transform().SetPosition({12.0f, 12.0f, 1.0f});  // first tile corner at (0, 0)
-            map = root->AddComponent<TileMap>();
+            SceneObject* root = s.CreateObject("TileMap_1");
+            root->Place().SetPosition({12.0f, 12.0f, 1.0f});  // first tile corner at (0, 0)
+            map = root->Add<TileMap>();
             EXPECT_TRUE(map->Load(Fixture(file)));
         });
         return map;
     }
 
-    void Place(Vector2 camera, Vector2 character, Vector2 velocity = {}) {
-        follower->transform().SetPosition({camera.x, camera.y, -10.0f});
-        player->transform().SetPosition(character);
+    void Place(Vec2 camera, Vec2 character, Vec2 velocity = {}) {
+        follower->Place().SetPosition({camera.x, camera.y, -10.0f});
+        player->Place().SetPosition(character);
         body->SetVelocity(velocity);
     }
-    Vector3 CameraAt() const { return follower->transform().position(); }
+    Vec3 CameraAt() const { return follower->Place().Position(); }
 
     Engine engine{EngineConfig{}};
     GameDataManager* data = nullptr;
     LoadLevelManager* loader = nullptr;
-    GameObject* player = nullptr;
-    Rigidbody2D* body = nullptr;
+    SceneObject* player = nullptr;
+    Body* body = nullptr;
     CameraManager* follower = nullptr;
 };
 
 TEST_F(CameraManagerTest, ALoadedLevelSetsBoundsWhereTheViewMeetsTheMapsCorners) {
-    follower->transform().SetPosition({300.0f, 50.0f, -10.0f});
-    loader->OnLoadTileMap.Invoke(LoadLevel("wide.tmx"));  // 100 x 20 tiles: 2400 x 480 units
-    EXPECT_EQ(CameraAt(), (Vector3{0.0f, 0.0f, -10.0f}));    // back at its start position
-    EXPECT_EQ(follower->minXAndY, (Vector2{HALF_VIEW_W, HALF_VIEW_H}));
-    EXPECT_EQ(follower->maxXAndY, (Vector2{2400.0f - HALF_VIEW_W, 480.0f - HALF_VIEW_H}));
+    follower->Place().SetPosition({300.0f, 50.0f, -10.0f});
+    EventTestAccess::Publish(loader->OnLoadTileMap, LoadLevel("wide.tmx"));  // 100 x 20 tiles: 2400 x 480 units
+    EXPECT_EQ(CameraAt(), (Vec3{0.0f, 0.0f, -10.0f}));    // back at its start position
+    EXPECT_EQ(follower->minXAndY, (Vec2{HALF_VIEW_W, HALF_VIEW_H}));
+    EXPECT_EQ(follower->maxXAndY, (Vec2{2400.0f - HALF_VIEW_W, 480.0f - HALF_VIEW_H}));
 
-    loader->OnLoadTileMap.Invoke(nullptr);  // a destroyed level keeps the old bounds
-    EXPECT_EQ(follower->maxXAndY, (Vector2{2160.0f, 320.0f}));
+    EventTestAccess::Publish(loader->OnLoadTileMap, nullptr);  // a destroyed level keeps the old bounds
+    EXPECT_EQ(follower->maxXAndY, (Vec2{2160.0f, 320.0f}));
 }
 
 struct RateCase {
@@ -93,7 +93,7 @@ TEST_F(CameraManagerTest, EachStepClosesSixPercentOfTheDistanceAndTwentyFourInAT
         SCOPED_TRACE(c.rate);
         Place({1000.0f, 200.0f}, {1100.0f, 250.0f});
         follower->SetCameraTarget(c.target);
-        follower->FixedUpdate();
+        follower->EveryPhysicsStep();
         EXPECT_NEAR(CameraAt().x, 1000.0f + 100.0f * c.rate, 1e-3f);
         EXPECT_NEAR(CameraAt().y, 200.0f + 50.0f * c.rate, 1e-3f);
         EXPECT_EQ(CameraAt().z, -10.0f);
@@ -104,18 +104,18 @@ TEST_F(CameraManagerTest, TheTargetLeadsARunningCharacterAndDropsBelowAFallingOn
     follower->OnLoadMap(LoadLevel("wide.tmx"));
     follower->SetCameraTarget(CameraTarget::PLAYER);
     Place({1000.0f, 250.0f}, {1000.0f, 250.0f}, {220.0f, 0.0f});
-    follower->FixedUpdate();
+    follower->EveryPhysicsStep();
     EXPECT_NEAR(CameraAt().x, 1000.0f + 220.0f * 0.06f, 1e-3f);  // aiming 220 units ahead
     EXPECT_NEAR(CameraAt().y, 250.0f, 1e-3f);
 
     Place({1000.0f, 250.0f}, {1000.0f, 250.0f}, {0.0f, -100.0f});
-    follower->FixedUpdate();
+    follower->EveryPhysicsStep();
     EXPECT_NEAR(CameraAt().y, 250.0f - 50.0f * 0.06f, 1e-3f);  // aiming 50 units below
 
     follower->SetCameraTarget(CameraTarget::PLAYER_ON_TUBE);  // no look-ahead in a tube
     Place({1000.0f, 250.0f}, {1000.0f, 250.0f}, {220.0f, -100.0f});
-    follower->FixedUpdate();
-    EXPECT_EQ(CameraAt(), (Vector3{1000.0f, 250.0f, -10.0f}));
+    follower->EveryPhysicsStep();
+    EXPECT_EQ(CameraAt(), (Vec3{1000.0f, 250.0f, -10.0f}));
 }
 
 TEST_F(CameraManagerTest, AMapNarrowerThanTheViewPinsTheCameraAtMaxXUnlessBelowMinX) {
@@ -124,10 +124,10 @@ TEST_F(CameraManagerTest, AMapNarrowerThanTheViewPinsTheCameraAtMaxXUnlessBelowM
     EXPECT_EQ(follower->maxXAndY.x, 0.0f);
     follower->SetCameraTarget(CameraTarget::PLAYER);
     Place({300.0f, 200.0f}, {300.0f, 200.0f});
-    follower->FixedUpdate();
+    follower->EveryPhysicsStep();
     EXPECT_EQ(CameraAt().x, 0.0f);  // not below min x: max x
     Place({100.0f, 200.0f}, {100.0f, 200.0f});
-    follower->FixedUpdate();
+    follower->EveryPhysicsStep();
     EXPECT_EQ(CameraAt().x, HALF_VIEW_W);  // below min x: min x
 }
 
@@ -135,11 +135,11 @@ TEST_F(CameraManagerTest, TheGoalIsShownInOneStepWithinTheBounds) {
     follower->OnLoadMap(LoadLevel("wide.tmx"));
     follower->SetCameraTarget(CameraTarget::GOAL);
     data->levelGoalPosition = {1500.0f, 260.0f};
-    follower->FixedUpdate();
-    EXPECT_EQ(CameraAt(), (Vector3{1500.0f, 260.0f, -10.0f}));
+    follower->EveryPhysicsStep();
+    EXPECT_EQ(CameraAt(), (Vec3{1500.0f, 260.0f, -10.0f}));
     data->levelGoalPosition = {5000.0f, -50.0f};
-    follower->FixedUpdate();
-    EXPECT_EQ(CameraAt(), (Vector3{2160.0f, 160.0f, -10.0f}));
+    follower->EveryPhysicsStep();
+    EXPECT_EQ(CameraAt(), (Vec3{2160.0f, 160.0f, -10.0f}));
 }
 
 TEST_F(CameraManagerTest, NoTargetFreezesTheCameraWhereItIs) {
@@ -148,16 +148,16 @@ TEST_F(CameraManagerTest, NoTargetFreezesTheCameraWhereItIs) {
     Place({1000.0f, 200.0f}, {1500.0f, 300.0f}, {220.0f, 0.0f});
     follower->SetCameraTarget(CameraTarget::NO_TARGET);
     for (int i = 0; i < 30; ++i) engine.RunFrame();
-    EXPECT_EQ(CameraAt(), (Vector3{1000.0f, 200.0f, -10.0f}));
+    EXPECT_EQ(CameraAt(), (Vec3{1000.0f, 200.0f, -10.0f}));
 }
 
 TEST_F(CameraManagerTest, TheLoopRunsTheFollowerOncePerPhysicsStep) {
     follower->OnLoadMap(LoadLevel("wide.tmx"));
     follower->SetCameraTarget(CameraTarget::PLAYER_ON_TUBE);
     Place({1000.0f, 200.0f}, {1100.0f, 200.0f});
-    const long long before = Time::fixedStepCount();
+    const long long before = GameClock().Step();
     for (int i = 0; i < 12; ++i) engine.RunFrame();
-    const auto steps = static_cast<int>(Time::fixedStepCount() - before);
+    const auto steps = static_cast<int>(GameClock().Step() - before);
     ASSERT_EQ(steps, 10);  // 0.2 s of frames at 60 Hz, physics at 50 Hz
     float expected = 1000.0f;
     for (int i = 0; i < steps; ++i) expected += (1100.0f - expected) * 0.24f;

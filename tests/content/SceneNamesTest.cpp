@@ -17,12 +17,12 @@
 #include "engine/core/Engine.h"
 #include "gameplay/GameDataManager.h"
 #include "hud/HUDManager.h"
-#include "platform/Physics.h"
-#include "platform/Sprites.h"
-#include "platform/UI.h"
+#include "engine/api/Physics.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/Ui.h"
 #include "player/PlayerManager.h"
-#include "util/TK2_ObjectPooler.h"
-#include "util/TK2_SwitchTk2Sprite.h"
+#include "util/ObjectPool.h"
+#include "util/SpriteSwitch.h"
 
 namespace tw {
 namespace {
@@ -41,14 +41,14 @@ protected:
     void SetUp() override {
         scene = engine.LoadSceneNow("Game", 1, content::BuildGameScene);
         engine.RunFrame();  // the pools and the level grid are built before the first frame
-        MainManager::Instance()->StateRoot(MainState::GAME)->SetActive(true);
+        MainManager::Instance()->StateRoot(MainState::GAME)->Show();
         engine.RunFrame();  // the HUD sets itself up with the game screen
     }
 
-    GameObject* Named(const std::string& name) const {
-        GameObject* found = nullptr;
-        scene->Walk([&](GameObject& o) {
-            if (!found && o.name() == name) found = &o;
+    SceneObject* Named(const std::string& name) const {
+        SceneObject* found = nullptr;
+        scene->Walk([&](SceneObject& o) {
+            if (!found && o.Name() == name) found = &o;
         });
         return found;
     }
@@ -56,17 +56,17 @@ protected:
     /// Every (atlas, frame) that the scene's pictures, sprites, clips and sprite switches show.
     std::set<FrameRef> FramesInScene() const {
         std::set<FrameRef> frames{HOUSE_ADVERT_PICTURE};
-        scene->Walk([&](GameObject& o) {
-            auto* sprite = o.GetComponent<Sprite>();
-            auto* image = o.GetComponent<Image>();
+        scene->Walk([&](SceneObject& o) {
+            auto* sprite = o.Get<Sprite>();
+            auto* image = o.Get<UiImage>();
             if (sprite) frames.insert({sprite->atlas, sprite->frame});
             if (image && !image->frame.empty()) frames.insert({image->atlas, image->frame});
-            if (auto* tiled = o.GetComponent<TiledSprite>()) frames.insert({tiled->atlas, tiled->frame});
-            if (auto* animator = o.GetComponent<SpriteAnimator>(); animator && sprite)
+            if (auto* tiled = o.Get<TiledSprite>()) frames.insert({tiled->atlas, tiled->frame});
+            if (auto* animator = o.Get<SpriteAnimator>(); animator && sprite)
                 for (const SpriteAnimationClip& clip : animator->library)
                     for (const std::string& frame : clip.frames) frames.insert({sprite->atlas, frame});
             // The switch changes the sprite when the object has one, else the picture.
-            if (auto* look = o.GetComponent<TK2_SwitchTk2Sprite>()) {
+            if (auto* look = o.Get<SpriteSwitch>()) {
                 const std::string atlas = sprite ? sprite->atlas : image ? image->atlas : "";
                 frames.insert({atlas, look->newSpriteName});
             }
@@ -85,31 +85,31 @@ TEST_F(SceneNamesTest, PanelsItemsAndPoolsAreFoundByTheirNames) {
                              GameDataManager::PANEL_SHOW_SCORE, GameDataManager::PANEL_SHOW_AD_FAIL}) {
         SCOPED_TRACE(name);
         ASSERT_NE(hud->panel(name), nullptr);
-        EXPECT_EQ(hud->panel(name)->gameObject()->name(), name);
+        EXPECT_EQ(hud->panel(name)->Owner()->Name(), name);
     }
     for (const char* name : {GameDataManager::ITEM_X2, GameDataManager::ITEM_MAGNET}) {
         SCOPED_TRACE(name);
         ASSERT_NE(hud->item(name), nullptr);
-        EXPECT_EQ(hud->item(name)->name(), name);
+        EXPECT_EQ(hud->item(name)->Name(), name);
     }
-    TK2_ObjectPooler* pooler = TK2_ObjectPooler::Instance();
+    ObjectPool* pooler = ObjectPool::Instance();
     ASSERT_NE(pooler, nullptr);
     for (const char* name : {"StepOnDust", "Landing", "Explosion", GameDataManager::COIN_NORMAL,
                              GameDataManager::COIN_EXTRA}) {
         SCOPED_TRACE(name);
-        const std::vector<GameObject*> pool = pooler->Pool(name);
+        const std::vector<SceneObject*> pool = pooler->Pool(name);
         ASSERT_FALSE(pool.empty());
-        EXPECT_FALSE(pool.front()->activeInHierarchy()) << "a pooled copy must start free (hidden)";
-        GameObject* taken = pooler->GetFromPool(name);
+        EXPECT_FALSE(pool.front()->IsShownInTree()) << "a pooled copy must start free (hidden)";
+        SceneObject* taken = pooler->GetFromPool(name);
         ASSERT_NE(taken, nullptr);
-        EXPECT_EQ(taken->name(), name);
+        EXPECT_EQ(taken->Name(), name);
     }
 }
 
 TEST_F(SceneNamesTest, TheCharacterHasItsSevenClipsAndTheGroundLayerIsNamed) {
-    PlayerManager* player = FindObjectOfType<PlayerManager>();
+    PlayerManager* player = FindInScenes<PlayerManager>();
     ASSERT_NE(player, nullptr);
-    auto* animator = player->GetComponentInChildren<SpriteAnimator>(true);
+    auto* animator = player->FindBelow<SpriteAnimator>(true);
     ASSERT_NE(animator, nullptr);
     for (const char* name : {PlayerManager::CLIP_IDLE, PlayerManager::CLIP_RUN, PlayerManager::CLIP_FALLEN,
                              PlayerManager::CLIP_JUMP_00, PlayerManager::CLIP_JUMP_01, PlayerManager::CLIP_ON_TUBE,
@@ -123,7 +123,7 @@ TEST_F(SceneNamesTest, TheCharacterHasItsSevenClipsAndTheGroundLayerIsNamed) {
     EXPECT_GT(animator->GetClipByName(PlayerManager::CLIP_RUN)->frames.size(),
               static_cast<std::size_t>(PlayerManager::STEP_ON_DUST_FRAME + 1));
     // Named by the game scene itself, before any level is loaded.
-    EXPECT_GE(LayerMask::NameToLayer(PlayerManager::GROUND_LAYER), 0);
+    EXPECT_GE(physics::LayerIndex(PlayerManager::GROUND_LAYER), 0);
 }
 
 TEST_F(SceneNamesTest, EverySoundClipAndTheMusicLoadFromTheirFiles) {
@@ -132,14 +132,14 @@ TEST_F(SceneNamesTest, EverySoundClipAndTheMusicLoadFromTheirFiles) {
     const fs::path assets = TAPWAY_ASSET_DIR;
     for (int i = 0; i < SOUND_ASSET_COUNT; ++i) {
         SCOPED_TRACE("SoundAssets " + std::to_string(i));
-        const AudioClipRef clip = sound->GetAudioClip(static_cast<SoundAssets>(i));
+        const SoundClipRef clip = sound->GetAudioClip(static_cast<SoundAssets>(i));
         ASSERT_NE(clip, nullptr);
-        EXPECT_TRUE(fs::is_regular_file(assets / "sound" / (clip->name() + ".wav"))) << clip->name();
-        EXPECT_GT(clip->length(), 0.0f) << clip->name();
+        EXPECT_TRUE(fs::is_regular_file(assets / "sound" / (clip->Name() + ".wav"))) << clip->Name();
+        EXPECT_GT(clip->Seconds(), 0.0f) << clip->Name();
     }
-    for (const AudioClipRef& music : {sound->musicInMenu, sound->musicInGame}) {
+    for (const SoundClipRef& music : {sound->musicInMenu, sound->musicInGame}) {
         ASSERT_NE(music, nullptr);
-        EXPECT_TRUE(fs::is_regular_file(assets / "music" / (music->name() + ".wav"))) << music->name();
+        EXPECT_TRUE(fs::is_regular_file(assets / "music" / (music->Name() + ".wav"))) << music->Name();
     }
     ASSERT_NE(sound->musicSource.get(), nullptr);
     EXPECT_TRUE(sound->musicSource->loop);
@@ -148,11 +148,11 @@ TEST_F(SceneNamesTest, EverySoundClipAndTheMusicLoadFromTheirFiles) {
 
 TEST_F(SceneNamesTest, EveryButtonClicksAudibly) {
     int buttons = 0;
-    scene->Walk([&](GameObject& o) {
-        if (!o.GetComponent<Button>()) return;
+    scene->Walk([&](SceneObject& o) {
+        if (!o.Get<Button>()) return;
         ++buttons;
-        auto* click = o.GetComponent<ButtonClickFXSound>();
-        SCOPED_TRACE(o.parent() ? o.parent()->name() + "/" + o.name() : o.name());
+        auto* click = o.Get<ButtonClickFXSound>();
+        SCOPED_TRACE(o.Parent() ? o.Parent()->Name() + "/" + o.Name() : o.Name());
         ASSERT_NE(click, nullptr);
         EXPECT_NE(click->fxSound, nullptr);
     });
@@ -162,8 +162,8 @@ TEST_F(SceneNamesTest, EveryButtonClicksAudibly) {
 /// Puts the art set back however the test ends, so later tests draw from the set they expect.
 class ArtSetRestorer {
 public:
-    ArtSetRestorer() : before_(SpriteToolkit::assetPlatform()) {}
-    ~ArtSetRestorer() { SpriteToolkit::SetAssetPlatform(before_); }
+    ArtSetRestorer() : before_(SpriteToolkit::ArtSet()) {}
+    ~ArtSetRestorer() { SpriteToolkit::SetArtSet(before_); }
     ArtSetRestorer(const ArtSetRestorer&) = delete;
     ArtSetRestorer& operator=(const ArtSetRestorer&) = delete;
 
@@ -174,9 +174,9 @@ private:
 TEST_F(SceneNamesTest, EveryFrameTheSceneShowsExistsWithTheSameSizeInAllThreeArtSets) {
     const std::set<FrameRef> frames = FramesInScene();
     const ArtSetRestorer restorer;
-    std::map<FrameRef, Vector2> sizeInFirstSet;
+    std::map<FrameRef, Vec2> sizeInFirstSet;
     for (const char* set : ART_SETS) {
-        SpriteToolkit::SetAssetPlatform(set);
+        SpriteToolkit::SetArtSet(set);
         for (const FrameRef& ref : frames) {
             const std::string where = std::string(set) + " " + ref.first + ":" + ref.second;
             const SpriteAtlas* atlas = SpriteAtlas::Get(ref.first);
@@ -196,8 +196,8 @@ TEST_F(SceneNamesTest, EveryFrameTheSceneShowsExistsWithTheSameSizeInAllThreeArt
 
 TEST_F(SceneNamesTest, TheFontAndTheTileImageExistInAllThreeArtSets) {
     std::set<std::string> fonts;
-    scene->Walk([&](GameObject& o) {
-        if (auto* text = o.GetComponent<TextMesh>()) fonts.insert(text->font);
+    scene->Walk([&](SceneObject& o) {
+        if (auto* text = o.Get<TextMesh>()) fonts.insert(text->font);
     });
     ASSERT_FALSE(fonts.empty());
     const fs::path art = fs::path(TAPWAY_ASSET_DIR) / "art";

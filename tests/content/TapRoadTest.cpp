@@ -12,20 +12,20 @@
 #include "app/MainManager.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
-#include "engine/render/UIInput.h"
+#include "platform/null/NullBackends.h"
+#include "engine/render/UiDispatch.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LoadLevelManager.h"
 #include "hud/HUDManager.h"
 #include "menus/SettingMenuManager.h"
 #include "menus/UIPanelManager.h"
-#include "platform/Audio.h"
-#include "platform/Camera.h"
-#include "platform/Sprites.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "util/TK2_SwitchTk2Sprite.h"
+#include "engine/api/Audio.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/Clock.h"
+#include "engine/api/Ui.h"
+#include "util/SpriteSwitch.h"
 
 namespace tw {
 namespace {
@@ -44,12 +44,12 @@ protected:
         input = scripted.get();
         engine.SetInput(std::move(scripted));
         // Registered first, so it wins over the game's own level files.
-        engine.RegisterResolver([](const std::string& name) -> SceneBuilder {
+        engine.RegisterSceneResolver([](const std::string& name) -> SceneBuilder {
             if (name.rfind(LoadLevelManager::LEVEL_SCENE_PREFIX, 0) != 0) return {};
             return [name](Scene& s) { content::BuildLevelScene(s, name, FIXTURE_LEVEL); };
         });
         content::RegisterScenes();
-        engine.LoadScene(0);
+        engine.ReplaceScene(0);
         engine.RunFrame();
         main = MainManager::Instance();
         data = GameDataManager::Instance();
@@ -60,42 +60,42 @@ protected:
         return done();
     }
 
-    GameObject* Named(const std::string& name, const std::string& under) const {
-        GameObject* found = nullptr;
-        for (Scene* scene : engine.loadedScenes()) {
-            scene->Walk([&](GameObject& o) {
-                if (found || o.name() != name) return;
-                for (const GameObject* p = o.parent(); p; p = p->parent())
-                    if (p->name() == under) found = &o;
+    SceneObject* Named(const std::string& name, const std::string& under) const {
+        SceneObject* found = nullptr;
+        for (Scene* scene : engine.OpenScenes()) {
+            scene->Walk([&](SceneObject& o) {
+                if (found || o.Name() != name) return;
+                for (const SceneObject* p = o.Parent(); p; p = p->Parent())
+                    if (p->Name() == under) found = &o;
             });
         }
         return found;
     }
 
-    static Vector2 ScreenCentre(const GameObject& object) {
-        const Rect r = object.GetComponent<RectTransform>()->WorldRect();
-        const Vector3 world{r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f};
-        const Vector3 screen = Camera::main()->WorldToScreenPoint(world);
+    static Vec2 ScreenCentre(const SceneObject& object) {
+        const Rect r = object.Get<UiRect>()->WorldRect();
+        const Vec3 world{r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f};
+        const Vec3 screen = Camera::Main()->WorldToScreen(world);
         return {screen.x, screen.y};
     }
 
     /// Whether a tap on the button's centre would reach the button (and not a picture above it).
-    static bool Reachable(const GameObject* button) {
-        if (!button || !button->activeInHierarchy() || !EventSystem::current()) return false;
+    static bool Reachable(const SceneObject* button) {
+        if (!button || !button->IsShownInTree() || !UiInput::Current()) return false;
         const Component* hit = UIRaycast(ScreenCentre(*button));
-        for (const GameObject* o = hit ? hit->gameObject() : nullptr; o; o = o->parent())
+        for (const SceneObject* o = hit ? hit->Owner() : nullptr; o; o = o->Parent())
             if (o == button) return true;
         return false;
     }
 
     /// Waits until the button can be tapped, then taps its centre in the next frame.
-    ::testing::AssertionResult Tap(const GameObject* button, const char* what, int maxFrames = 3 * SECOND) {
+    ::testing::AssertionResult Tap(const SceneObject* button, const char* what, int maxFrames = 3 * SECOND) {
         if (!RunUntil([&] { return Reachable(button); }, maxFrames)) {
-            const Component* hit = button && EventSystem::current() ? UIRaycast(ScreenCentre(*button)) : nullptr;
+            const Component* hit = button && UiInput::Current() ? UIRaycast(ScreenCentre(*button)) : nullptr;
             return ::testing::AssertionFailure()
-                   << what << " cannot be tapped" << (hit ? "; a tap there reaches " + hit->gameObject()->name() : "");
+                   << what << " cannot be tapped" << (hit ? "; a tap there reaches " + hit->Owner()->Name() : "");
         }
-        const Vector2 at = ScreenCentre(*button);
+        const Vec2 at = ScreenCentre(*button);
         input->Tap(static_cast<int>(engine.frameCount()) + 1, at.x, at.y);
         engine.RunFrame();
         return ::testing::AssertionSuccess();
@@ -120,7 +120,7 @@ TEST_F(TapRoadTest, FromTheMenuThroughTwoLevelsAndBackByTapsAlone) {
 
     // Menu -> level select -> level 1, whose instructions wait for their button.
     ASSERT_TRUE(Tap(Named("Play", "Panel_Start"), "PLAY"));
-    ASSERT_TRUE(Tap(data->buttonList.at(0)->gameObject(), "the button of level 1"));
+    ASSERT_TRUE(Tap(data->buttonList.at(0)->Owner(), "the button of level 1"));
     ASSERT_TRUE(Tap(Named("Go", GameDataManager::PANEL_INSTRUCTIONS), "GO!", 10 * SECOND));
     ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::PLAYING; }, SECOND));
     EXPECT_EQ(data->CurrentLevel(), 1);
@@ -128,19 +128,19 @@ TEST_F(TapRoadTest, FromTheMenuThroughTwoLevelsAndBackByTapsAlone) {
 
     // The drawer pauses play; its sound option mutes and shows it; resume closes it.
     SettingMenuManager* drawer = SettingMenuManager::Instance();
-    ASSERT_TRUE(Tap(drawer->buttonOnOff->gameObject(), "the drawer's toggle"));
+    ASSERT_TRUE(Tap(drawer->buttonOnOff->Owner(), "the drawer's toggle"));
     ASSERT_TRUE(DrawerSettled(true));
-    EXPECT_EQ(Time::timeScale(), 0.0f);
-    GameObject* mute = drawer->settingOptions.at(0)->gameObject();
+    EXPECT_EQ(GameClock().TimeScale(), 0.0f);
+    SceneObject* mute = drawer->settingOptions.at(0)->Owner();
     ASSERT_TRUE(Tap(mute, "the sound option"));
-    EXPECT_TRUE(AudioListener::pause());
-    EXPECT_EQ(mute->GetComponent<TK2_SwitchTk2Sprite>()->currentFrame(), "icon_sound_off");
+    EXPECT_TRUE(AudioPaused());
+    EXPECT_EQ(mute->Get<SpriteSwitch>()->currentFrame(), "icon_sound_off");
     ASSERT_TRUE(Tap(mute, "the sound option"));
-    EXPECT_FALSE(AudioListener::pause());
+    EXPECT_FALSE(AudioPaused());
     ASSERT_TRUE(Tap(Named("Resume", "SettingsRoot"), "resume"));
     ASSERT_TRUE(DrawerSettled(false));
-    EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_EQ(drawer->buttonOnOff->GetComponent<TK2_SwitchTk2Sprite>()->currentFrame(), "icon_pause");
+    EXPECT_EQ(GameClock().TimeScale(), 1.0f);
+    EXPECT_EQ(drawer->buttonOnOff->Get<SpriteSwitch>()->currentFrame(), "icon_pause");
 
     // The goal, the tally, and on to the next level through the advert.
     ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::SCORE_PANEL; }, 30 * SECOND));
@@ -152,14 +152,14 @@ TEST_F(TapRoadTest, FromTheMenuThroughTwoLevelsAndBackByTapsAlone) {
     EXPECT_EQ(data->CurrentLevel(), 2);
 
     // Back to the menu from the drawer.
-    ASSERT_TRUE(Tap(drawer->buttonOnOff->gameObject(), "the drawer's toggle"));
+    ASSERT_TRUE(Tap(drawer->buttonOnOff->Owner(), "the drawer's toggle"));
     ASSERT_TRUE(Tap(Named("Menu", "SettingsRoot"), "the drawer's menu option"));
-    ASSERT_TRUE(RunUntil([&] { return !main->StateRoot(MainState::FADE_TRANSITION)->activeSelf(); }, 5 * SECOND));
+    ASSERT_TRUE(RunUntil([&] { return !main->StateRoot(MainState::FADE_TRANSITION)->IsShown(); }, 5 * SECOND));
     EXPECT_EQ(main->mainState, MainState::MENU);
-    EXPECT_TRUE(main->StateRoot(MainState::MENU)->activeSelf());
-    EXPECT_FALSE(main->StateRoot(MainState::GAME)->activeSelf());
-    EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_TRUE(Reachable(Named("Play", "Panel_Start")) || Reachable(data->buttonList.at(0)->gameObject()))
+    EXPECT_TRUE(main->StateRoot(MainState::MENU)->IsShown());
+    EXPECT_FALSE(main->StateRoot(MainState::GAME)->IsShown());
+    EXPECT_EQ(GameClock().TimeScale(), 1.0f);
+    EXPECT_TRUE(Reachable(Named("Play", "Panel_Start")) || Reachable(data->buttonList.at(0)->Owner()))
         << "the menu takes taps again";
 
     const std::string log = ::testing::internal::GetCapturedStderr();
@@ -169,15 +169,15 @@ TEST_F(TapRoadTest, FromTheMenuThroughTwoLevelsAndBackByTapsAlone) {
 TEST_F(TapRoadTest, WithoutAnAdvertThePanelSaysSoAndItsButtonLeadsOn) {
     dynamic_cast<NullAds&>(engine.ads()).mode = NullAds::Mode::None;
     ASSERT_TRUE(Tap(Named("Play", "Panel_Start"), "PLAY"));
-    ASSERT_TRUE(Tap(data->buttonList.at(0)->gameObject(), "the button of level 1"));
+    ASSERT_TRUE(Tap(data->buttonList.at(0)->Owner(), "the button of level 1"));
     ASSERT_TRUE(Tap(Named("Go", GameDataManager::PANEL_INSTRUCTIONS), "GO!", 10 * SECOND));
     ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::SCORE_PANEL; }, 30 * SECOND));
     ASSERT_TRUE(Tap(Named("Menu", GameDataManager::PANEL_SHOW_SCORE), "the score panel's menu button", 10 * SECOND));
-    EXPECT_EQ(main->AdFailTitle->text(), MainManager::AD_FAIL_TITLE_ONLINE);
+    EXPECT_EQ(main->AdFailTitle->Text(), MainManager::AD_FAIL_TITLE_ONLINE);
     ASSERT_TRUE(Tap(Named("Continue", GameDataManager::PANEL_SHOW_AD_FAIL), "OK"));
-    ASSERT_TRUE(RunUntil([&] { return !main->StateRoot(MainState::FADE_TRANSITION)->activeSelf(); }, 5 * SECOND));
+    ASSERT_TRUE(RunUntil([&] { return !main->StateRoot(MainState::FADE_TRANSITION)->IsShown(); }, 5 * SECOND));
     EXPECT_EQ(main->mainState, MainState::MENU);
-    EXPECT_TRUE(main->StateRoot(MainState::MENU)->activeSelf());
+    EXPECT_TRUE(main->StateRoot(MainState::MENU)->IsShown());
 }
 
 TEST_F(TapRoadTest, EveryMenuButtonCanBeTapped) {

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "EventTestAccess.h"
 #include "app/MainManager.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
+#include "platform/null/NullBackends.h"
 #include "gameplay/GameDataManager.h"
 #include "hud/HUDManager.h"
 #include "hud/HUD_LevelData.h"
 #include "menus/SettingMenuManager.h"
-#include "platform/Sprites.h"
-#include "platform/UI.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/Ui.h"
 
 namespace tw {
 namespace {
@@ -29,22 +30,22 @@ protected:
         data = GameDataManager::Instance();
         hud = HUDManager::Instance();
     }
-    GameObject* Named(const std::string& name, const GameObject* under = nullptr) const {
-        GameObject* found = nullptr;
-        scene->Walk([&](GameObject& o) {
-            if (found || o.name() != name) return;
-            for (const GameObject* p = &o; p; p = p->parent())
+    SceneObject* Named(const std::string& name, const SceneObject* under = nullptr) const {
+        SceneObject* found = nullptr;
+        scene->Walk([&](SceneObject& o) {
+            if (found || o.Name() != name) return;
+            for (const SceneObject* p = &o; p; p = p->Parent())
                 if (!under || p == under) found = &o;
         });
         return found;
     }
     Button* ButtonIn(const char* panel, const char* button) const {
-        GameObject* o = Named(button, Named(panel));
-        return o ? o->GetComponent<Button>() : nullptr;
+        SceneObject* o = Named(button, Named(panel));
+        return o ? o->Get<Button>() : nullptr;
     }
     /// Shows the game screen without a level, so the HUD sets itself up.
     void ShowGameScreen() {
-        main->StateRoot(MainState::GAME)->SetActive(true);
+        main->StateRoot(MainState::GAME)->Show();
         engine.RunFrame();
     }
 
@@ -62,14 +63,14 @@ TEST_F(UiContentTest, TheHudHoldsTheSixPanelsTheTwoItemsAndTheRingFirst) {
                              GameDataManager::PANEL_SHOW_SCORE, GameDataManager::PANEL_SHOW_AD_FAIL}) {
         SCOPED_TRACE(name);
         ASSERT_NE(hud->panel(name), nullptr);
-        EXPECT_FALSE(hud->panel(name)->gameObject()->activeSelf());
+        EXPECT_FALSE(hud->panel(name)->Owner()->IsShown());
     }
     EXPECT_NE(hud->item(GameDataManager::ITEM_X2), nullptr);
     EXPECT_NE(hud->item(GameDataManager::ITEM_MAGNET), nullptr);
     ASSERT_NE(hud->hudRing(), nullptr);
     EXPECT_EQ(hud->hudRing()->frame, "ring");
     EXPECT_EQ(hud->hudRing()->fillMethod, FillMethod::Radial360);
-    EXPECT_NE(hud->panel(GameDataManager::PANEL_LEVELDATA)->GetComponent<HUD_LevelData>(), nullptr);
+    EXPECT_NE(hud->panel(GameDataManager::PANEL_LEVELDATA)->Get<HUD_LevelData>(), nullptr);
 }
 
 struct ScoreButtonCase {
@@ -88,11 +89,11 @@ TEST_F(UiContentTest, TheScorePanelsButtonsAskForTheAdvertWithTheirNextScreen) {
         hud->SwitchPanel(GameDataManager::PANEL_SHOW_SCORE, true);
         Button* button = ButtonIn(GameDataManager::PANEL_SHOW_SCORE, c.button);
         ASSERT_NE(button, nullptr);
-        button->onClick.Invoke();
+        button->Click();
         EXPECT_EQ(data->CurrentLevel(), c.levelAfter);
         EXPECT_EQ(main->mainState, MainState::SHOW_AD);
         EXPECT_EQ(main->nextState, c.next);
-        EXPECT_FALSE(hud->panel(GameDataManager::PANEL_SHOW_SCORE)->gameObject()->activeSelf());
+        EXPECT_FALSE(hud->panel(GameDataManager::PANEL_SHOW_SCORE)->Owner()->IsShown());
         for (int i = 0; i < 10; ++i) engine.RunFrame();  // the stand-in advert ends
     }
 }
@@ -100,35 +101,35 @@ TEST_F(UiContentTest, TheScorePanelsButtonsAskForTheAdvertWithTheirNextScreen) {
 TEST_F(UiContentTest, TheAdvertFailurePanelsButtonEndsTheBreak) {
     ShowGameScreen();
     dynamic_cast<NullAds&>(engine.ads()).mode = NullAds::Mode::None;
-    ButtonIn(GameDataManager::PANEL_SHOW_SCORE, "Menu")->onClick.Invoke();
-    EXPECT_TRUE(hud->panel(GameDataManager::PANEL_SHOW_AD_FAIL)->gameObject()->activeSelf());
-    EXPECT_EQ(main->AdFailTitle->text(), MainManager::AD_FAIL_TITLE_ONLINE);
-    ButtonIn(GameDataManager::PANEL_SHOW_AD_FAIL, "Continue")->onClick.Invoke();
+    ButtonIn(GameDataManager::PANEL_SHOW_SCORE, "Menu")->Click();
+    EXPECT_TRUE(hud->panel(GameDataManager::PANEL_SHOW_AD_FAIL)->Owner()->IsShown());
+    EXPECT_EQ(main->AdFailTitle->Text(), MainManager::AD_FAIL_TITLE_ONLINE);
+    ButtonIn(GameDataManager::PANEL_SHOW_AD_FAIL, "Continue")->Click();
     EXPECT_EQ(main->mainState, MainState::MENU);
 }
 
 TEST_F(UiContentTest, TheDrawerOffersMuteMenuAndResumeUnderAToggleOfWholeHeight) {
     SettingMenuManager* drawer = SettingMenuManager::Instance();
     ASSERT_EQ(drawer->settingOptions.size(), 3u);
-    EXPECT_EQ(drawer->settingOptions[0]->gameObject()->name(), "Mute");
-    EXPECT_EQ(drawer->settingOptions[1]->gameObject()->name(), "Menu");
-    EXPECT_EQ(drawer->settingOptions[2]->gameObject()->name(), "Resume");
-    const float height = drawer->buttonOnOff->GetComponent<RectTransform>()->height();
+    EXPECT_EQ(drawer->settingOptions[0]->Owner()->Name(), "Mute");
+    EXPECT_EQ(drawer->settingOptions[1]->Owner()->Name(), "Menu");
+    EXPECT_EQ(drawer->settingOptions[2]->Owner()->Name(), "Resume");
+    const float height = drawer->buttonOnOff->Get<UiRect>()->Height();
     EXPECT_EQ(height, static_cast<float>(static_cast<int>(height)));
 
-    drawer->buttonOnOff->onClick.Invoke();  // on the menu: one option
+    drawer->buttonOnOff->Click();  // on the menu: one option
     for (int i = 0; i < 60 && drawer->animating(); ++i) engine.RunFrame();
     EXPECT_TRUE(drawer->isOpen());
     EXPECT_EQ(drawer->availableOptions(), 1);
-    drawer->settingOptions[0]->onClick.Invoke();
-    EXPECT_TRUE(AudioListener::pause());
+    drawer->settingOptions[0]->Click();
+    EXPECT_TRUE(AudioPaused());
 }
 
 TEST_F(UiContentTest, TheLevelSelectHasAButtonPerLevelAndTheFirstStartsTheGame) {
     ASSERT_EQ(data->buttonList.size(), 32u);
-    EXPECT_TRUE(data->buttonList[0]->gameObject()->activeSelf());
-    EXPECT_FALSE(data->buttonList[1]->gameObject()->activeSelf());
-    data->buttonList[0]->onClick.Invoke();
+    EXPECT_TRUE(data->buttonList[0]->Owner()->IsShown());
+    EXPECT_FALSE(data->buttonList[1]->Owner()->IsShown());
+    data->buttonList[0]->Click();
     EXPECT_EQ(data->CurrentLevel(), 1);
     EXPECT_EQ(main->mainState, MainState::GAME);
 }
@@ -137,17 +138,17 @@ TEST_F(UiContentTest, EveryTextFitsItsPanelOnA480By320Screen) {
     main->AdFailText->SetText(MainManager::AD_FAIL_TEXT_OFFLINE);
     main->AdFailTitle->SetText(MainManager::AD_FAIL_TITLE_OFFLINE);
     int checked = 0;
-    scene->Walk([&](GameObject& o) {
-        auto* text = o.GetComponent<TextMesh>();
-        const GameObject* parent = o.parent();
+    scene->Walk([&](SceneObject& o) {
+        auto* text = o.Get<TextMesh>();
+        const SceneObject* parent = o.Parent();
         if (!text || !parent) return;
-        const auto* frame = parent->GetComponent<RectTransform>();
-        if (!frame || frame->width() <= 0.0f) return;
+        const auto* frame = parent->Get<UiRect>();
+        if (!frame || frame->Width() <= 0.0f) return;
         text->Commit();
-        const Vector2 size = text->Measure();
+        const Vec2 size = text->Measure();
         if (size.x <= 0.0f) return;
-        SCOPED_TRACE(parent->name() + "/" + o.name() + ": " + text->text());
-        EXPECT_LE(size.x, frame->width());
+        SCOPED_TRACE(parent->Name() + "/" + o.Name() + ": " + text->Text());
+        EXPECT_LE(size.x, frame->Width());
         ++checked;
     });
     EXPECT_GT(checked, 20);

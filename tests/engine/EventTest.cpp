@@ -1,25 +1,30 @@
 // Multicast events and the singleton accessor.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "platform/Event.h"
+#include "EventTestAccess.h"
+#include "engine/api/Event.h"
 
 namespace tw {
 namespace {
 
 std::vector<std::string> g_calls;
 
+struct Publisher {};
+using IntEvent = Event<Publisher, int>;
+
 class Listener : public Component {
 public:
     std::string id;
-    Event<int>* source = nullptr;
+    IntEvent* source = nullptr;
     Listener* unsubscribeOther = nullptr;
     void OnValue(int v) {
         g_calls.push_back(id + ":" + std::to_string(v));
-        if (unsubscribeOther && source) source->Unsubscribe(unsubscribeOther, &Listener::OnValue);
+        if (unsubscribeOther && source) source->Disconnect(unsubscribeOther, &Listener::OnValue);
     }
     void OnOther(int v) { g_calls.push_back(id + "-other:" + std::to_string(v)); }
 };
@@ -30,7 +35,7 @@ protected:
         g_calls.clear();
         engine.LoadSceneNow("s", 0, [&](Scene& s) {
             for (const char* id : {"a", "b", "c"}) {
-                auto* l = s.CreateObject(id)->AddComponent<Listener>();
+                auto* l = s.CreateObject(id)->Add<Listener>();
                 l->id = id;
                 l->source = &event;
                 listeners.push_back(l);
@@ -38,37 +43,86 @@ protected:
         });
     }
     Engine engine{EngineConfig{}};
-    Event<int> event;
+    IntEvent event;
     std::vector<Listener*> listeners;
 };
 
 TEST_F(EventTest, ListenersRunInSubscriptionOrderAndUnsubscribeByOwnerAndMember) {
-    event.Subscribe(listeners[2], &Listener::OnValue);
-    event.Subscribe(listeners[0], &Listener::OnValue);
-    event.Subscribe(listeners[0], &Listener::OnOther);
-    event.Invoke(1);
-    event.Unsubscribe(listeners[0], &Listener::OnValue);
-    event.Unsubscribe(listeners[1], &Listener::OnValue);  // never subscribed: no effect
-    event.Invoke(2);
+    event.Connect(listeners[2], &Listener::OnValue);
+    event.Connect(listeners[0], &Listener::OnValue);
+    event.Connect(listeners[0], &Listener::OnOther);
+    EventTestAccess::Publish(event, 1);
+    event.Disconnect(listeners[0], &Listener::OnValue);
+    event.Disconnect(listeners[1], &Listener::OnValue);  // never subscribed: no effect
+    EventTestAccess::Publish(event, 2);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c:1", "a:1", "a-other:1", "c:2", "a-other:2"}));
-    EXPECT_TRUE(event.HasListeners());
+    EXPECT_EQ(event.ListenerCount(), 2);
 }
 
 TEST_F(EventTest, UnsubscribingDuringDispatchTakesEffectFromTheNextCall) {
     listeners[0]->unsubscribeOther = listeners[1];
-    event.Subscribe(listeners[0], &Listener::OnValue);
-    event.Subscribe(listeners[1], &Listener::OnValue);
-    event.Invoke(1);  // the snapshot still holds b
-    event.Invoke(2);
+    event.Connect(listeners[0], &Listener::OnValue);
+    event.Connect(listeners[1], &Listener::OnValue);
+    EventTestAccess::Publish(event, 1);  // the snapshot still holds b
+    EventTestAccess::Publish(event, 2);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a:1", "b:1", "a:2"}));
 }
 
 TEST_F(EventTest, ListenersWhoseOwnerWasDestroyedAreSkipped) {
-    event.Subscribe(listeners[0], &Listener::OnValue);
-    event.Subscribe(listeners[1], &Listener::OnValue);
-    Destroy(listeners[0]->gameObject());
-    event.Invoke(7);
+    event.Connect(listeners[0], &Listener::OnValue);
+    event.Connect(listeners[1], &Listener::OnValue);
+    Remove(listeners[0]->Owner());
+    EventTestAccess::Publish(event, 7);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"b:7"}));
+}
+
+// Connecting when enabled is the whole subscription: disabling, hiding or removing the listener
+// drops it, and a later enabling connects afresh (once, not twice).
+class SelfConnecting : public Component {
+public:
+    IntEvent* source = nullptr;
+    int calls = 0;
+    void OnEnabled() override { source->Connect(this, &SelfConnecting::OnValue); }
+    void OnValue(int) { ++calls; }
+};
+
+TEST_F(EventTest, ListenersAreDroppedWhenTheirComponentIsDisabledHiddenOrRemoved) {
+    SelfConnecting* c = nullptr;
+    engine.LoadSceneNow("t", 0, [&](Scene& s) {
+        auto* go = s.CreateObject("self");
+        c = go->Add<SelfConnecting>();
+        c->source = &event;
+    });
+    ASSERT_EQ(event.ListenerCount(), 1);
+    struct Case {
+        const char* what;
+        std::function<void()> off;
+        std::function<void()> on;
+    };
+    const std::vector<Case> cases = {
+        {"disabled", [&] { c->SetEnabled(false); }, [&] { c->SetEnabled(true); }},
+        {"hidden", [&] { c->Owner()->Hide(); }, [&] { c->Owner()->Show(); }},
+    };
+    for (const Case& k : cases) {
+        c->calls = 0;
+        k.off();
+        EventTestAccess::Publish(event, 1);
+        EXPECT_EQ(c->calls, 0) << k.what;
+        k.on();
+        EventTestAccess::Publish(event, 2);
+        EXPECT_EQ(c->calls, 1) << k.what << ": connected again, once";
+    }
+    Remove(c->Owner());
+    EXPECT_EQ(event.ListenerCount(), 0);
+}
+
+// A clone gets the template's fields, not its connections: the clone's listener is its own.
+TEST_F(EventTest, CopiedEventsCarryNoListeners) {
+    event.Connect(listeners[0], &Listener::OnValue);
+    IntEvent copy = event;
+    EventTestAccess::Publish(copy, 3);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(copy.ListenerCount(), 0);
 }
 
 class Manager : public Component {
@@ -81,13 +135,13 @@ TEST(SingletonTest, CacheIsDroppedWhenTheComponentIsDestroyed) {
     Engine engine{EngineConfig{}};
     EXPECT_EQ(Manager::Instance(), nullptr);
     Manager* first = nullptr;
-    engine.LoadSceneNow("one", 0, [&](Scene& s) { first = s.CreateObject("m")->AddComponent<Manager>(); });
+    engine.LoadSceneNow("one", 0, [&](Scene& s) { first = s.CreateObject("m")->Add<Manager>(); });
     first->generation = 1;
     EXPECT_EQ(Manager::Instance(), first);
-    Destroy(first->gameObject());
+    Remove(first->Owner());
     EXPECT_EQ(Manager::Instance(), nullptr);
     Manager* second = nullptr;
-    engine.LoadSceneNow("two", 0, [&](Scene& s) { second = s.CreateObject("m")->AddComponent<Manager>(); });
+    engine.LoadSceneNow("two", 0, [&](Scene& s) { second = s.CreateObject("m")->Add<Manager>(); });
     second->generation = 2;
     ASSERT_NE(Manager::Instance(), nullptr);
     EXPECT_EQ(Manager::Instance()->generation, 2);

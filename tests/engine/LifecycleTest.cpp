@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "platform/Core.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 namespace {
@@ -15,12 +15,12 @@ std::vector<std::string>* g_log = nullptr;
 class Probe : public Component {
 public:
     std::string tagName;
-    void Awake() override { Log("Awake"); }
-    void OnEnable() override { Log("OnEnable"); }
-    void OnDisable() override { Log("OnDisable"); }
-    void Start() override { Log("Start"); }
-    void Update() override { ++updates; }
-    void OnDestroy() override { Log("OnDestroy"); }
+    void OnCreate() override { Log("OnCreate"); }
+    void OnEnabled() override { Log("OnEnabled"); }
+    void OnDisabled() override { Log("OnDisabled"); }
+    void BeforeFirstFrame() override { Log("Start"); }
+    void EveryFrame() override { ++updates; }
+    void OnRemoved() override { Log("OnRemoved"); }
     int updates = 0;
 
 private:
@@ -37,8 +37,8 @@ protected:
     Engine engine{EngineConfig{}};
 };
 
-Probe* AddProbe(GameObject* go, const std::string& tag) {
-    auto* p = go->AddComponent<Probe>();
+Probe* AddProbe(SceneObject* go, const std::string& tag) {
+    auto* p = go->Add<Probe>();
     p->tagName = tag;
     return p;
 }
@@ -46,18 +46,18 @@ Probe* AddProbe(GameObject* go, const std::string& tag) {
 TEST_F(LifecycleTest, SceneLoadAwakesAllThenEnablesActiveOnesThenStartsBeforeFirstUpdate) {
     Probe* a = nullptr;
     engine.LoadSceneNow("s", 0, [&](Scene& s) {
-        GameObject* root = s.CreateObject("root");
+        SceneObject* root = s.CreateObject("root");
         a = AddProbe(root, "a");
-        GameObject* hidden = s.CreateObject("hidden", root);
+        SceneObject* hidden = s.CreateObject("hidden", root);
         AddProbe(hidden, "h");
-        hidden->SetActive(false);
-        GameObject* child = s.CreateObject("child", root);
+        hidden->Hide();
+        SceneObject* child = s.CreateObject("child", root);
         AddProbe(child, "c");
         auto* off = AddProbe(child, "off");
         off->SetEnabled(false);
     });
-    const std::vector<std::string> atLoad = {"a.Awake", "h.Awake", "c.Awake", "off.Awake",
-                                             "a.OnEnable", "c.OnEnable"};
+    const std::vector<std::string> atLoad = {"a.OnCreate", "h.OnCreate", "c.OnCreate", "off.OnCreate",
+                                             "a.OnEnabled", "c.OnEnabled"};
     EXPECT_EQ(log, atLoad);
     EXPECT_EQ(a->updates, 0);
 
@@ -69,7 +69,7 @@ TEST_F(LifecycleTest, SceneLoadAwakesAllThenEnablesActiveOnesThenStartsBeforeFir
 }
 
 TEST_F(LifecycleTest, ShowingAndHidingCallsHooksOnlyWhereTheEffectiveStateChanges) {
-    GameObject *root = nullptr, *child = nullptr, *inner = nullptr;
+    SceneObject *root = nullptr, *child = nullptr, *inner = nullptr;
     engine.LoadSceneNow("s", 0, [&](Scene& s) {
         root = s.CreateObject("root");
         AddProbe(root, "r");
@@ -77,56 +77,56 @@ TEST_F(LifecycleTest, ShowingAndHidingCallsHooksOnlyWhereTheEffectiveStateChange
         AddProbe(child, "c");
         inner = s.CreateObject("inner", child);
         AddProbe(inner, "i");
-        inner->SetActive(false);
+        inner->Hide();
     });
     log.clear();
-    root->SetActive(false);
-    EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable", "c.OnDisable"}));
+    root->Hide();
+    EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisabled", "c.OnDisabled"}));
     log.clear();
-    inner->SetActive(true);  // still hidden by its ancestors
+    inner->Show();  // still hidden by its ancestors
     EXPECT_TRUE(log.empty());
-    EXPECT_FALSE(inner->activeInHierarchy());
-    root->SetActive(true);
-    EXPECT_EQ(log, (std::vector<std::string>{"r.OnEnable", "c.OnEnable", "i.OnEnable"}));
+    EXPECT_FALSE(inner->IsShownInTree());
+    root->Show();
+    EXPECT_EQ(log, (std::vector<std::string>{"r.OnEnabled", "c.OnEnabled", "i.OnEnabled"}));
 }
 
 TEST_F(LifecycleTest, StartWaitsUntilTheComponentIsEnabledAndActive) {
-    GameObject* go = nullptr;
+    SceneObject* go = nullptr;
     Probe* p = nullptr;
     engine.LoadSceneNow("s", 0, [&](Scene& s) {
         go = s.CreateObject("go");
         p = AddProbe(go, "p");
-        go->SetActive(false);
+        go->Hide();
     });
     engine.RunFrame();
     engine.RunFrame();
     EXPECT_EQ(p->updates, 0);
     log.clear();
-    go->SetActive(true);
+    go->Show();
     engine.RunFrame();
-    EXPECT_EQ(log, (std::vector<std::string>{"p.OnEnable", "p.Start"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnEnabled", "p.Start"}));
     EXPECT_EQ(p->updates, 1);
-    go->SetActive(false);
-    go->SetActive(true);
+    go->Hide();
+    go->Show();
     engine.RunFrame();
     EXPECT_EQ(std::count(log.begin(), log.end(), "p.Start"), 1);
 }
 
 TEST_F(LifecycleTest, DestroyedObjectExistsUntilTheEndOfTheFrame) {
-    GameObject* go = nullptr;
-    Ref<GameObject> handle;
+    SceneObject* go = nullptr;
+    Ref<SceneObject> handle;
     Ref<Probe> probeHandle;
     bool existedAfterDestroy = false;
 
     class Destroyer : public Component {
     public:
-        GameObject* target = nullptr;
+        SceneObject* target = nullptr;
         bool* existed = nullptr;
-        Ref<GameObject>* handle = nullptr;
-        void Update() override {
+        Ref<SceneObject>* handle = nullptr;
+        void EveryFrame() override {
             if (!target) return;
-            Destroy(target);
-            *existed = handle->exists() && GameObject::Find("victim") != nullptr;
+            Remove(target);
+            *existed = handle->Exists() && FindObject("victim") != nullptr;
             target = nullptr;
         }
     };
@@ -134,7 +134,7 @@ TEST_F(LifecycleTest, DestroyedObjectExistsUntilTheEndOfTheFrame) {
         go = s.CreateObject("victim");
         probeHandle = AddProbe(go, "v");
         s.CreateObject("child", go);
-        auto* d = s.CreateObject("destroyer")->AddComponent<Destroyer>();
+        auto* d = s.CreateObject("destroyer")->Add<Destroyer>();
         d->target = go;
         d->existed = &existedAfterDestroy;
         d->handle = &handle;
@@ -143,31 +143,31 @@ TEST_F(LifecycleTest, DestroyedObjectExistsUntilTheEndOfTheFrame) {
     log.clear();
     engine.RunFrame();
     EXPECT_TRUE(existedAfterDestroy);
-    EXPECT_FALSE(handle.exists());
-    EXPECT_FALSE(probeHandle.exists());
-    EXPECT_EQ(GameObject::Find("victim"), nullptr);
-    EXPECT_EQ(GameObject::Find("child"), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"v.Start", "v.OnDisable", "v.OnDestroy"}));
+    EXPECT_FALSE(handle.Exists());
+    EXPECT_FALSE(probeHandle.Exists());
+    EXPECT_EQ(FindObject("victim"), nullptr);
+    EXPECT_EQ(FindObject("child"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"v.Start", "v.OnDisabled", "v.OnRemoved"}));
 }
 
 TEST_F(LifecycleTest, FindByNameSkipsHiddenObjectsAndFindByTypeCanIncludeThem) {
     Probe* hiddenProbe = nullptr;
     engine.LoadSceneNow("s", 0, [&](Scene& s) {
-        GameObject* hidden = s.CreateObject("target");
+        SceneObject* hidden = s.CreateObject("target");
         hiddenProbe = AddProbe(hidden, "hidden");
-        hidden->SetActive(false);
-        GameObject* root = s.CreateObject("root");
+        hidden->Hide();
+        SceneObject* root = s.CreateObject("root");
         s.CreateObject("target", root);
     });
-    GameObject* found = GameObject::Find("target");
+    SceneObject* found = FindObject("target");
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->parent()->name(), "root");
-    EXPECT_EQ(FindObjectOfType<Probe>(true), hiddenProbe);
-    EXPECT_EQ(FindObjectOfType<Probe>(false), nullptr);
+    EXPECT_EQ(found->Parent()->Name(), "root");
+    EXPECT_EQ(FindInScenes<Probe>(true), hiddenProbe);
+    EXPECT_EQ(FindInScenes<Probe>(false), nullptr);
 }
 
 TEST_F(LifecycleTest, ComponentLookupOnChildrenAndParents) {
-    GameObject *top = nullptr, *mid = nullptr, *leaf = nullptr;
+    SceneObject *top = nullptr, *mid = nullptr, *leaf = nullptr;
     engine.LoadSceneNow("s", 0, [&](Scene& s) {
         top = s.CreateObject("top");
         mid = s.CreateObject("mid", top);
@@ -175,60 +175,60 @@ TEST_F(LifecycleTest, ComponentLookupOnChildrenAndParents) {
         AddProbe(leaf, "leaf");
         AddProbe(top, "top");
     });
-    EXPECT_EQ(mid->GetComponent<Probe>(), nullptr);
-    EXPECT_EQ(mid->GetComponentInChildren<Probe>()->tagName, "leaf");
-    EXPECT_EQ(mid->GetComponentInParent<Probe>()->tagName, "top");
-    EXPECT_EQ(leaf->GetComponentInParent<Probe>()->tagName, "leaf");
-    leaf->SetActive(false);
-    EXPECT_EQ(mid->GetComponentInChildren<Probe>(false), nullptr);
-    EXPECT_EQ(mid->GetComponentInChildren<Probe>(true)->tagName, "leaf");
+    EXPECT_EQ(mid->Get<Probe>(), nullptr);
+    EXPECT_EQ(mid->FindBelow<Probe>()->tagName, "leaf");
+    EXPECT_EQ(mid->FindAbove<Probe>()->tagName, "top");
+    EXPECT_EQ(leaf->FindAbove<Probe>()->tagName, "leaf");
+    leaf->Hide();
+    EXPECT_EQ(mid->FindBelow<Probe>(false), nullptr);
+    EXPECT_EQ(mid->FindBelow<Probe>(true)->tagName, "leaf");
 }
 
 TEST_F(LifecycleTest, CloneCopiesFieldsChildrenAndRunsLifecycleAtOnce) {
-    GameObject* templ = nullptr;
+    SceneObject* templ = nullptr;
     engine.LoadSceneNow("s", 0, [&](Scene& s) {
         templ = s.CreateObject("coin");
-        templ->transform().SetLocalPosition({5, 6, 0});
+        templ->Place().SetLocalPosition({5, 6, 0});
         AddProbe(templ, "t");
-        GameObject* child = s.CreateObject("sparkle", templ);
-        child->transform().SetLocalPosition({1, 0, 0});
-        templ->SetActive(false);
+        SceneObject* child = s.CreateObject("sparkle", templ);
+        child->Place().SetLocalPosition({1, 0, 0});
+        templ->Hide();
     });
     log.clear();
-    GameObject* clone = Instantiate(templ);
+    SceneObject* clone = Clone(templ);
     ASSERT_NE(clone, nullptr);
     EXPECT_NE(clone, templ);
-    EXPECT_EQ(clone->name(), "coin");
-    EXPECT_FALSE(clone->activeSelf());
-    ASSERT_EQ(clone->childCount(), 1);
-    EXPECT_EQ(clone->GetChild(0)->transform().position(), (Vector3{6, 6, 0}));
-    EXPECT_EQ(clone->GetComponent<Probe>()->tagName, "t");
-    EXPECT_NE(clone->GetComponent<Probe>(), templ->GetComponent<Probe>());
-    EXPECT_EQ(log, (std::vector<std::string>{"t.Awake"}));
-    clone->SetActive(true);
-    EXPECT_EQ(log.back(), "t.OnEnable");
+    EXPECT_EQ(clone->Name(), "coin");
+    EXPECT_FALSE(clone->IsShown());
+    ASSERT_EQ(clone->ChildCount(), 1);
+    EXPECT_EQ(clone->Child(0)->Place().Position(), (Vec3{6, 6, 0}));
+    EXPECT_EQ(clone->Get<Probe>()->tagName, "t");
+    EXPECT_NE(clone->Get<Probe>(), templ->Get<Probe>());
+    EXPECT_EQ(log, (std::vector<std::string>{"t.OnCreate"}));
+    clone->Show();
+    EXPECT_EQ(log.back(), "t.OnEnabled");
 }
 
 TEST_F(LifecycleTest, TransformsComposeThroughParents) {
-    GameObject *parent = nullptr, *child = nullptr;
+    SceneObject *parent = nullptr, *child = nullptr;
     engine.LoadSceneNow("s", 0, [&](Scene& s) {
         parent = s.CreateObject("p");
         child = s.CreateObject("c", parent);
     });
-    parent->transform().SetLocalPosition({100, 50, 0});
-    parent->transform().SetLocalScale({-1, 2, 1});
-    child->transform().SetLocalPosition({10, 10, 0});
-    EXPECT_EQ(child->transform().position(), (Vector3{90, 70, 0}));
-    child->transform().SetPosition({0, 0, 0});
-    EXPECT_EQ(child->transform().localPosition(), (Vector3{100, -25, 0}));
-    parent->transform().SetLocalScale({1, 1, 1});
-    parent->transform().SetLocalRotation(90.0f);
-    child->transform().SetLocalPosition({10, 0, 0});
-    EXPECT_NEAR(child->transform().position().x, 100.0f, 1e-4f);
-    EXPECT_NEAR(child->transform().position().y, 60.0f, 1e-4f);
+    parent->Place().SetLocalPosition({100, 50, 0});
+    parent->Place().SetLocalScale({-1, 2, 1});
+    child->Place().SetLocalPosition({10, 10, 0});
+    EXPECT_EQ(child->Place().Position(), (Vec3{90, 70, 0}));
+    child->Place().SetPosition({0, 0, 0});
+    EXPECT_EQ(child->Place().LocalPosition(), (Vec3{100, -25, 0}));
+    parent->Place().SetLocalScale({1, 1, 1});
+    parent->Place().SetLocalRotation(90.0f);
+    child->Place().SetLocalPosition({10, 0, 0});
+    EXPECT_NEAR(child->Place().Position().x, 100.0f, 1e-4f);
+    EXPECT_NEAR(child->Place().Position().y, 60.0f, 1e-4f);
     child->SetParent(nullptr, true);
-    EXPECT_NEAR(child->transform().localPosition().y, 60.0f, 1e-4f);
-    EXPECT_NEAR(child->transform().rotation(), 90.0f, 1e-4f);
+    EXPECT_NEAR(child->Place().LocalPosition().y, 60.0f, 1e-4f);
+    EXPECT_NEAR(child->Place().Rotation(), 90.0f, 1e-4f);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/null/NullBackends.h"
+#include "engine/api/Input.h"
+#include "engine/api/Random.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 namespace {
@@ -17,69 +17,69 @@ class Counter : public Component {
 public:
     int fixed = 0;
     int updates = 0;
-    void FixedUpdate() override { ++fixed; }
-    void Update() override { ++updates; }
+    void EveryPhysicsStep() override { ++fixed; }
+    void EveryFrame() override { ++updates; }
 };
 
 TEST(LoopTest, AnAddedSceneIsPresentFromTheNextFrame) {
     Engine engine{EngineConfig{}};
-    engine.RegisterResolver([](const std::string& name) -> SceneBuilder {
+    engine.RegisterSceneResolver([](const std::string& name) -> SceneBuilder {
         if (name != "Level_1") return {};
-        return [](Scene& s) { s.CreateObject("Level_1")->AddComponent<Counter>(); };
+        return [](Scene& s) { s.CreateObject("Level_1")->Add<Counter>(); };
     });
     class Loader : public Component {
     public:
         bool requested = false;
         bool seenInSameFrame = true;
-        void Update() override {
+        void EveryFrame() override {
             if (requested) return;
             requested = true;
-            SceneManager::LoadSceneAdditive("Level_1");
-            seenInSameFrame = GameObject::Find("Level_1") != nullptr;
+            AddScene("Level_1");
+            seenInSameFrame = FindObject("Level_1") != nullptr;
         }
     };
     Loader* loader = nullptr;
-    engine.LoadSceneNow("game", 1, [&](Scene& s) { loader = s.CreateObject("l")->AddComponent<Loader>(); });
+    engine.LoadSceneNow("game", 1, [&](Scene& s) { loader = s.CreateObject("l")->Add<Loader>(); });
     engine.RunFrame();
     EXPECT_FALSE(loader->seenInSameFrame);
-    GameObject* level = GameObject::Find("Level_1");
+    SceneObject* level = FindObject("Level_1");
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->GetComponent<Counter>()->updates, 0);
+    EXPECT_EQ(level->Get<Counter>()->updates, 0);
     engine.RunFrame();
-    EXPECT_EQ(level->GetComponent<Counter>()->updates, 1);
-    EXPECT_EQ(engine.loadedScenes().size(), 2u);
+    EXPECT_EQ(level->Get<Counter>()->updates, 1);
+    EXPECT_EQ(engine.OpenScenes().size(), 2u);
 }
 
 TEST(LoopTest, LoadingByNumberReplacesTheOpenScenesAtTheEndOfTheFrame) {
     Engine engine{EngineConfig{}};
     class Switcher : public Component {
     public:
-        void Update() override { SceneManager::LoadScene(1); }
+        void EveryFrame() override { ReplaceScene(1); }
     };
-    engine.RegisterScene(0, "Startup", [](Scene& s) { s.CreateObject("boot")->AddComponent<Switcher>(); });
+    engine.RegisterScene(0, "Startup", [](Scene& s) { s.CreateObject("boot")->Add<Switcher>(); });
     engine.RegisterScene(1, "Game", [](Scene& s) { s.CreateObject("game"); });
-    engine.LoadScene(0);
-    ASSERT_NE(GameObject::Find("boot"), nullptr);
+    engine.ReplaceScene(0);
+    ASSERT_NE(FindObject("boot"), nullptr);
     engine.RunFrame();
-    EXPECT_EQ(GameObject::Find("boot"), nullptr);
-    EXPECT_NE(GameObject::Find("game"), nullptr);
-    ASSERT_EQ(engine.loadedScenes().size(), 1u);
-    EXPECT_EQ(engine.loadedScenes()[0]->buildIndex(), 1);
+    EXPECT_EQ(FindObject("boot"), nullptr);
+    EXPECT_NE(FindObject("game"), nullptr);
+    ASSERT_EQ(engine.OpenScenes().size(), 1u);
+    EXPECT_EQ(engine.OpenScenes()[0]->Number(), 1);
 }
 
 TEST(LoopTest, PhysicsStepsComeFromGameTimeAndStopAtTimeScaleZero) {
     Engine engine{EngineConfig{}};
     Counter* c = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) { c = s.CreateObject("c")->AddComponent<Counter>(); });
+    engine.LoadSceneNow("s", 0, [&](Scene& s) { c = s.CreateObject("c")->Add<Counter>(); });
     for (int i = 0; i < 6; ++i) engine.RunFrame();
     EXPECT_EQ(c->fixed, 5);  // 0.1 s
     EXPECT_EQ(c->updates, 6);
-    Time::SetTimeScale(0.0f);
+    GameClock().SetTimeScale(0.0f);
     for (int i = 0; i < 6; ++i) engine.RunFrame();
     EXPECT_EQ(c->fixed, 5);
     EXPECT_EQ(c->updates, 12);
-    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
-    EXPECT_GT(Time::unscaledDeltaTime(), 0.0f);
+    EXPECT_FLOAT_EQ(GameClock().FrameTime(), 0.0f);
+    EXPECT_GT(GameClock().RealFrameTime(), 0.0f);
 }
 
 TEST(LoopTest, ATapThatBeginsAndEndsWithinAFrameIsSeenOnceInThatFrame) {
@@ -90,12 +90,12 @@ TEST(LoopTest, ATapThatBeginsAndEndsWithinAFrameIsSeenOnceInThatFrame) {
     class Watcher : public Component {
     public:
         std::vector<int> downFrames;
-        void Update() override {
-            if (Input::GetMouseButtonDown(0)) downFrames.push_back(Time::frameCount());
+        void EveryFrame() override {
+            if (FrameInput().PointerPressed(0)) downFrames.push_back(GameClock().Frame());
         }
     };
     Watcher* w = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) { w = s.CreateObject("w")->AddComponent<Watcher>(); });
+    engine.LoadSceneNow("s", 0, [&](Scene& s) { w = s.CreateObject("w")->Add<Watcher>(); });
     for (int i = 0; i < 4; ++i) engine.RunFrame();
     EXPECT_EQ(w->downFrames, (std::vector<int>{2}));
 }
@@ -105,9 +105,9 @@ class Walker : public Component {
 public:
     float x = 0, v = 1;
     std::vector<float>* trace = nullptr;
-    void FixedUpdate() override { x += v * Time::deltaTime() + Random::Range(-0.5f, 0.5f); }
-    void Update() override {
-        if (Input::GetMouseButtonDown(0)) v = -v * 1.5f + static_cast<float>(Random::Range(0, 3));
+    void EveryPhysicsStep() override { x += v * GameClock().FrameTime() + Random::Range(-0.5f, 0.5f); }
+    void EveryFrame() override {
+        if (FrameInput().PointerPressed(0)) v = -v * 1.5f + static_cast<float>(Random::Range(0, 3));
         trace->push_back(x);
     }
 };
@@ -120,7 +120,7 @@ std::vector<float> RunWalker(std::uint64_t seed) {
     for (int f : {10, 55, 56, 200}) input->Tap(f, 1, 1);
     engine.SetInput(std::move(input));
     std::vector<float> trace;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) { s.CreateObject("w")->AddComponent<Walker>()->trace = &trace; });
+    engine.LoadSceneNow("s", 0, [&](Scene& s) { s.CreateObject("w")->Add<Walker>()->trace = &trace; });
     for (int i = 0; i < 300; ++i) engine.RunFrame();
     return trace;
 }
@@ -141,32 +141,32 @@ namespace {
 
 class Boot : public Component {
 public:
-    void Awake() override { SceneManager::LoadScene(1); }
+    void OnCreate() override { ReplaceScene(1); }
 };
 class Late : public Component {
 public:
     static inline bool awoken = false;
-    void Awake() override { awoken = true; }
+    void OnCreate() override { awoken = true; }
 };
 
 TEST(LoopTest, ALoadAskedForDuringASceneBuildRunsOnceThatSceneIsComplete) {
     Engine engine{EngineConfig{}};
     engine.RegisterScene(0, "Startup", [](Scene& s) {
-        s.CreateObject("boot")->AddComponent<Boot>();
-        s.CreateObject("late")->AddComponent<Late>();
+        s.CreateObject("boot")->Add<Boot>();
+        s.CreateObject("late")->Add<Late>();
     });
     engine.RegisterScene(1, "Game", [](Scene& s) { s.CreateObject("game"); });
-    engine.LoadScene(0);
+    engine.ReplaceScene(0);
     EXPECT_TRUE(Late::awoken);  // the start-up scene finished its creation first
-    ASSERT_EQ(engine.loadedScenes().size(), 1u);
-    EXPECT_EQ(engine.loadedScenes()[0]->buildIndex(), 1);
-    EXPECT_NE(GameObject::Find("game"), nullptr);
+    ASSERT_EQ(engine.OpenScenes().size(), 1u);
+    EXPECT_EQ(engine.OpenScenes()[0]->Number(), 1);
+    EXPECT_NE(FindObject("game"), nullptr);
 }
 
 }  // namespace
 }  // namespace tw
 
-#include "platform/Application.h"
+#include "engine/api/App.h"
 
 namespace tw {
 namespace {
@@ -179,7 +179,7 @@ TEST(LoopTest, AScriptedFocusLossReadsAsUnfocusedForItsFrame) {
     std::vector<bool> focused;
     for (int i = 0; i < 4; ++i) {
         engine.RunFrame();
-        focused.push_back(Application::isFocused());
+        focused.push_back(App::HasFocus());
     }
     EXPECT_EQ(focused, (std::vector<bool>{true, true, false, true}));
 }

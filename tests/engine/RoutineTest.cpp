@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "platform/Core.h"
-#include "platform/Time.h"
+#include "engine/api/Core.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 namespace {
@@ -24,14 +24,14 @@ public:
     }
     Routine Steps(std::string tag, int count) {
         for (int i = 0; i < count; ++i) {
-            log.push_back(tag + std::to_string(Time::fixedStepCount()));
-            co_await NextFixedStep();
+            log.push_back(tag + std::to_string(GameClock().Step()));
+            co_await NextPhysicsStep();
         }
     }
     Routine Wait(std::string tag, float seconds) {
         log.push_back(tag + "begin");
-        co_await Seconds(seconds);
-        log.push_back(tag + "done@" + std::to_string(Time::frameCount()));
+        co_await GameSeconds(seconds);
+        log.push_back(tag + "done@" + std::to_string(GameClock().Frame()));
     }
     Routine Inner() {
         log.push_back("inner0");
@@ -45,7 +45,7 @@ public:
     }
     Routine StopsItself() {
         log.push_back("a");
-        StopCoroutine("self");
+        StopRoutines("self");
         co_await NextFrame();
         log.push_back("never");
     }
@@ -56,16 +56,16 @@ protected:
     void SetUp() override {
         engine.LoadSceneNow("s", 0, [&](Scene& s) {
             go = s.CreateObject("go");
-            runner = go->AddComponent<Runner>();
+            runner = go->Add<Runner>();
         });
     }
     Engine engine{EngineConfig{}};
-    GameObject* go = nullptr;
+    SceneObject* go = nullptr;
     Runner* runner = nullptr;
 };
 
 TEST_F(RoutineTest, FirstStepRunsInsideTheStartCall) {
-    runner->StartCoroutine(runner->Frames("f", 2));
+    runner->StartRoutine(runner->Frames("f", 2));
     EXPECT_EQ(runner->log, (std::vector<std::string>{"f0"}));
     engine.RunFrame();
     EXPECT_EQ(runner->log, (std::vector<std::string>{"f0", "f1"}));
@@ -75,7 +75,7 @@ TEST_F(RoutineTest, FirstStepRunsInsideTheStartCall) {
 }
 
 TEST_F(RoutineTest, PhysicsStepWaitsFollowTheFiftyHertzStepNotTheFrames) {
-    runner->StartCoroutine(runner->Steps("s", 100));
+    runner->StartRoutine(runner->Steps("s", 100));
     for (int i = 0; i < 60; ++i) engine.RunFrame();  // one second: 50 steps
     EXPECT_EQ(engine.fixedStepCount(), 50);
     ASSERT_EQ(runner->log.size(), 51u);  // the first step plus one per physics step
@@ -84,14 +84,14 @@ TEST_F(RoutineTest, PhysicsStepWaitsFollowTheFiftyHertzStepNotTheFrames) {
 }
 
 TEST_F(RoutineTest, SecondsWaitsUseGameTimeAndFreezeAtTimeScaleZero) {
-    runner->StartCoroutine(runner->Wait("w", 0.5f));
+    runner->StartRoutine(runner->Wait("w", 0.5f));
     for (int i = 0; i < 10; ++i) engine.RunFrame();
-    Time::SetTimeScale(0.0f);
+    GameClock().SetTimeScale(0.0f);
     const long long stepsBefore = engine.fixedStepCount();
     for (int i = 0; i < 600; ++i) engine.RunFrame();
     EXPECT_EQ(runner->log, (std::vector<std::string>{"wbegin"}));
     EXPECT_EQ(engine.fixedStepCount(), stepsBefore);  // no physics while frozen
-    Time::SetTimeScale(1.0f);
+    GameClock().SetTimeScale(1.0f);
     for (int i = 0; i < 19; ++i) engine.RunFrame();
     EXPECT_EQ(runner->log.size(), 1u);
     engine.RunFrame();  // 30 frames of game time = 0.5 s
@@ -99,18 +99,18 @@ TEST_F(RoutineTest, SecondsWaitsUseGameTimeAndFreezeAtTimeScaleZero) {
 }
 
 TEST_F(RoutineTest, StopByNameStopsEveryRoutineOfThatNameOnly) {
-    runner->StartCoroutine("blink", runner->Frames("a", 10));
-    runner->StartCoroutine("blink", runner->Frames("b", 10));
-    runner->StartCoroutine("other", runner->Frames("c", 10));
+    runner->StartRoutine("blink", runner->Frames("a", 10));
+    runner->StartRoutine("blink", runner->Frames("b", 10));
+    runner->StartRoutine("other", runner->Frames("c", 10));
     engine.RunFrame();
-    runner->StopCoroutine("blink");
+    runner->StopRoutines("blink");
     runner->log.clear();
     engine.RunFrame();
     EXPECT_EQ(runner->log, (std::vector<std::string>{"c2"}));
 }
 
 TEST_F(RoutineTest, ARoutineCanStopItselfByName) {
-    runner->StartCoroutine("self", runner->StopsItself());
+    runner->StartRoutine("self", runner->StopsItself());
     engine.RunFrame();
     engine.RunFrame();
     EXPECT_EQ(runner->log, (std::vector<std::string>{"a"}));
@@ -118,37 +118,37 @@ TEST_F(RoutineTest, ARoutineCanStopItselfByName) {
 }
 
 TEST_F(RoutineTest, AwaitingARoutineStartsItAtOnceAndResumesWhenItEnds) {
-    runner->StartCoroutine(runner->Outer());
+    runner->StartRoutine(runner->Outer());
     EXPECT_EQ(runner->log, (std::vector<std::string>{"outer0", "inner0"}));
     engine.RunFrame();
     EXPECT_EQ(runner->log, (std::vector<std::string>{"outer0", "inner0", "inner1", "outer1"}));
 }
 
 TEST_F(RoutineTest, HidingStopsRoutinesButDisablingTheComponentDoesNot) {
-    runner->StartCoroutine(runner->Frames("f", 100));
+    runner->StartRoutine(runner->Frames("f", 100));
     runner->SetEnabled(false);
     engine.RunFrame();
     EXPECT_EQ(runner->log.size(), 2u);
     runner->SetEnabled(true);
-    go->SetActive(false);
+    go->Hide();
     engine.RunFrame();
-    go->SetActive(true);
+    go->Show();
     engine.RunFrame();
     EXPECT_EQ(runner->log.size(), 2u);
     EXPECT_EQ(engine.routineCount(), 0);
 }
 
 TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
-    runner->StartCoroutine(runner->Frames("f", 100));
-    Destroy(go);  // outside a frame: at once
+    runner->StartRoutine(runner->Frames("f", 100));
+    Remove(go);  // outside a frame: at once
     EXPECT_EQ(engine.routineCount(), 0);
     engine.RunFrame();
 }
 
 TEST_F(RoutineTest, StopAllStopsEveryRoutineOfTheComponent) {
-    runner->StartCoroutine("x", runner->Frames("a", 10));
-    runner->StartCoroutine(runner->Wait("w", 0.1f));
-    runner->StopAllCoroutines();
+    runner->StartRoutine("x", runner->Frames("a", 10));
+    runner->StartRoutine(runner->Wait("w", 0.1f));
+    runner->StopAllRoutines();
     EXPECT_EQ(engine.routineCount(), 0);
 }
 

@@ -1,7 +1,7 @@
 // Progress and saved data: the first start, the score panel's save (the worked example), the
 // unlock rules online and offline, best scores and the level number's bounds.
 #include "GameplayTestScene.h"
-#include "platform/UI.h"
+#include "engine/api/Ui.h"
 
 namespace tw {
 namespace {
@@ -15,14 +15,14 @@ class GameDataManagerTest : public GameplayTest {
 protected:
     /// Level buttons for the grid, all shown, as the level select would have made them.
     void AddButtons(int count) {
-        Scene* s = engine.loadedScenes().front();
+        Scene* s = engine.OpenScenes().front();
         for (int i = 0; i < count; ++i) {
-            GameObject* b = s->CreateObject("Level" + std::to_string(i + 1));
-            scene.data->buttonList.push_back(b->AddComponent<Button>());
+            SceneObject* b = s->CreateObject("Level" + std::to_string(i + 1));
+            scene.data->buttonList.push_back(b->Add<Button>());
         }
     }
     bool ButtonShown(int level) const {
-        return scene.data->buttonList[static_cast<std::size_t>(level - 1)]->gameObject()->activeSelf();
+        return scene.data->buttonList[static_cast<std::size_t>(level - 1)]->Owner()->IsShown();
     }
 
     /// Plays `level` to its score panel with `coins` points, `secondsLeft` on the countdown and
@@ -58,8 +58,8 @@ class WorkedExampleTest : public GameDataManagerTest, public ::testing::WithPara
 // Level 3, 40 coin points, 52 s left, 2 continues: 40 + 1300 + 2450 = 3790.
 TEST_P(WorkedExampleTest, TheScorePanelSavesTheBestAndUnlocksOnlyWhenOnline) {
     const bool online = GetParam();
-    scene.app().network = online ? NetworkReachability::ReachableViaCarrierDataNetwork
-                                 : NetworkReachability::NotReachable;
+    scene.app().network = online ? NetworkState::CarrierData
+                                 : NetworkState::None;
     AddButtons(6);
     FinishLevel(3, 40, 52, 2);
     EXPECT_EQ(scene.data->timeBonus, 1300);
@@ -107,10 +107,10 @@ TEST_F(GameDataManagerTest, ALoadedLevelsDataIsCopiedAndItsScoresStartFromZero) 
     scene.data->attemptsBonus = 9;
     EnterLevel(5);
     EXPECT_EQ(scene.data->currentLevelDurationInSeconds, 60);
-    for (const Vector2 spawn : {scene.data->levelDefaultSpawnPosition, scene.data->temporalSpawnPosition,
+    for (const Vec2 spawn : {scene.data->levelDefaultSpawnPosition, scene.data->temporalSpawnPosition,
                                 scene.data->levelCurrentSpawnPosition})
-        EXPECT_EQ(spawn, (Vector2{36.0f, 36.0f}));
-    EXPECT_EQ(scene.data->levelGoalPosition, (Vector2{420.0f, 36.0f}));
+        EXPECT_EQ(spawn, (Vec2{36.0f, 36.0f}));
+    EXPECT_EQ(scene.data->levelGoalPosition, (Vec2{420.0f, 36.0f}));
     EXPECT_EQ(scene.data->currentScore, 0);
     EXPECT_EQ(scene.data->timeBonus, 0);
     EXPECT_EQ(scene.data->attemptsBonus, 0);

@@ -2,8 +2,9 @@
 // the player's PlayerEvent, the countdown, the settings drawer's OnSwitchOptions.
 #include <algorithm>
 
+#include "EventTestAccess.h"
 #include "GameplayTestScene.h"
-#include "platform/Time.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 namespace {
@@ -28,7 +29,7 @@ protected:
     bool WaitFor(S s, int frames = 600) { return RunUntil(engine, [&] { return InState(s); }, frames); }
     /// Frames from now until `s` is next published.
     int FramesUntilPublished(S s) {
-        const int start = Time::frameCount();
+        const int start = GameClock().Frame();
         const int before = scene.log->Count(s);
         RunUntil(engine, [&] { return scene.log->Count(s) > before; }, 1000);
         return scene.log->LastFrame(s) - start;
@@ -50,9 +51,9 @@ protected:
 TEST_F(GamePlayStateTest, ATileMapArrivingPublishesMapLoadedInitAndShowGoalInsideTheOneEvent) {
     scene.data->SetCurrentLevel(2);
     scene.main->SetMainState(MainState::GAME);
-    ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameRoot->activeSelf(); }));
-    auto* after = engine.loadedScenes().front()->CreateObject("After")->AddComponent<AfterMapListener>();
-    scene.loader->OnLoadTileMap.Subscribe(after, &AfterMapListener::OnMap);
+    ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameRoot->IsShown(); }));
+    auto* after = engine.OpenScenes().front()->CreateObject("After")->Add<AfterMapListener>();
+    scene.loader->OnLoadTileMap.Connect(after, &AfterMapListener::OnMap);
     ASSERT_TRUE(WaitFor(S::SHOW_GOAL));
     EXPECT_EQ(after->statesSeen, std::vector<S>{S::SHOW_GOAL});
     EXPECT_EQ(LogFromLast(S::MAP_LOADED), (std::vector<S>{S::MAP_LOADED, S::INIT_LEVEL_VALUES, S::SHOW_GOAL}));
@@ -95,9 +96,9 @@ TEST_F(GamePlayStateTest, AScoreChangePassesThroughUpdateScoreAndBack) {
 TEST_F(GamePlayStateTest, OpeningAndClosingTheDrawerWhilePlayingReturnsToPlaying) {
     EnterLevel(2);
     RunToPlaying();
-    scene.settings->OnSwitchOptions.Invoke(true);
-    scene.settings->OnSwitchOptions.Invoke(true);  // a second opening while paused does nothing
-    scene.settings->OnSwitchOptions.Invoke(false);
+    EventTestAccess::Publish(scene.settings->OnSwitchOptions, true);
+    EventTestAccess::Publish(scene.settings->OnSwitchOptions, true);  // a second opening while paused does nothing
+    EventTestAccess::Publish(scene.settings->OnSwitchOptions, false);
     EXPECT_EQ(LogFromLast(S::PAUSE_IN), (std::vector<S>{S::PAUSE_IN, S::PAUSE_OUT, S::PLAYING}));
     EXPECT_EQ(scene.log->Count(S::PAUSE_IN), 1);
 }
@@ -108,14 +109,14 @@ TEST_F(GamePlayStateTest, OpeningAndClosingTheDrawerWhilePlayingReturnsToPlaying
 TEST_F(GamePlayStateTest, APauseDuringShowGoalStartsASecondWaitAndBothAct) {
     EnterLevel(2);
     RunSeconds(engine, 1.0f);
-    scene.settings->OnSwitchOptions.Invoke(true);
-    Time::SetTimeScale(0.0f);
+    EventTestAccess::Publish(scene.settings->OnSwitchOptions, true);
+    GameClock().SetTimeScale(0.0f);
     RunSeconds(engine, 5.0f);
     EXPECT_TRUE(InState(S::PAUSE_IN));
     EXPECT_EQ(scene.log->Count(S::SHOW_PLAYER), 0) << "waits do not advance at time scale 0";
-    Time::SetTimeScale(1.0f);
-    const int closed = Time::frameCount();
-    scene.settings->OnSwitchOptions.Invoke(false);
+    GameClock().SetTimeScale(1.0f);
+    const int closed = GameClock().Frame();
+    EventTestAccess::Publish(scene.settings->OnSwitchOptions, false);
     EXPECT_EQ(LogFromLast(S::PAUSE_IN), (std::vector<S>{S::PAUSE_IN, S::PAUSE_OUT, S::SHOW_GOAL}));
     EXPECT_EQ(scene.log->Count(S::SHOW_GOAL), 2);
     RunUntil(engine, [&] { return scene.log->Count(S::START_LEVEL) > 0; });
@@ -130,8 +131,8 @@ TEST_F(GamePlayStateTest, ClosingTheDrawerBeforeTheStartInstallsTheTileProbe) {
     scene.PlaceCharacter(5, 1);  // on the level's coin
     RunSeconds(engine, 0.5f);
     EXPECT_EQ(scene.data->currentScore, 0) << "no probe before the level starts";
-    scene.settings->OnSwitchOptions.Invoke(true);
-    scene.settings->OnSwitchOptions.Invoke(false);
+    EventTestAccess::Publish(scene.settings->OnSwitchOptions, true);
+    EventTestAccess::Publish(scene.settings->OnSwitchOptions, false);
     RunSeconds(engine, 0.1f);
     EXPECT_EQ(scene.data->currentScore, 10);
     EXPECT_EQ(scene.log->Count(S::START_LEVEL), 0);
@@ -146,7 +147,7 @@ TEST_F(GamePlayStateTest, ThreeContinuesLeave97AttemptsAndAReloadAfterTimeOverRe
     EXPECT_EQ(LogFromLast(S::INJURIED),
               (std::vector<S>{S::INJURIED, S::DEAD, S::CONTINUE, S::RE_START_LEVEL, S::PLAYING}));
 
-    scene.timer->CountDownEvent.Invoke();
+    EventTestAccess::Publish(scene.timer->CountDownEvent);
     EXPECT_EQ(LogFromLast(S::TIME_OVER), (std::vector<S>{S::TIME_OVER, S::WAIT}));
     EXPECT_TRUE(scene.PanelOpen(GameDataManager::PANEL_TIME_OVER));
     EXPECT_EQ(testing_ui::CountPlayed("ouch_00"), 1);
@@ -167,9 +168,9 @@ TEST_F(GamePlayStateTest, EndLevelAfterTheLastLevelGoesToTheMenu) {
     scene.data->endGame = true;
     Report(PlayerState::TIME_OVER_DEAD);
     EXPECT_EQ(scene.main->mainState, MainState::MENU);
-    ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->activeSelf(); }));
-    EXPECT_TRUE(scene.menuRoot->activeSelf());
-    EXPECT_FALSE(scene.gameRoot->activeSelf());
+    ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->IsShown(); }));
+    EXPECT_TRUE(scene.menuRoot->IsShown());
+    EXPECT_FALSE(scene.gameRoot->IsShown());
     EXPECT_EQ(scene.log->states.back(), S::MAP_DESTROYED);
     EXPECT_EQ(scene.loader->currentLevel(), nullptr);
 }

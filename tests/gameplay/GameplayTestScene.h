@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EventTestAccess.h"
 #include "../ui_support/UiTestSupport.h"
 #include "app/BasicState.h"
 #include "app/FadeAnimation.h"
@@ -18,25 +19,25 @@
 #include "content/Content.h"
 #include "engine/box2d/PhysicsWorld.h"
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
+#include "platform/null/NullBackends.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LoadLevelManager.h"
 #include "hud/HUDManager.h"
 #include "hud/HUD_LevelData.h"
 #include "hud/ShowScoreManager.h"
-#include "hud/TK2_Score.h"
-#include "hud/TK2_Timer_DigitalCountDown.h"
+#include "hud/ScoreText.h"
+#include "hud/CountDownTimer.h"
 #include "menus/SettingMenuManager.h"
-#include "platform/Camera.h"
-#include "platform/Physics.h"
-#include "platform/Sprites.h"
-#include "platform/TileMap.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Physics.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/TileMap.h"
+#include "engine/api/Clock.h"
+#include "engine/api/Ui.h"
 #include "player/PlayerManager.h"
-#include "util/TK2_ObjectPooler.h"
-#include "util/TK2_SwitchTk2Sprite.h"
+#include "util/ObjectPool.h"
+#include "util/SpriteSwitch.h"
 
 namespace tw::testing_gameplay {
 
@@ -46,7 +47,7 @@ inline std::string Fixture(const std::string& name) {
 
 constexpr float TILE = 24.0f;
 /// World position of the centre of cell (x, y) of a level scene (its root sits at (12, 12)).
-inline Vector3 CellCentre(int x, int y) {
+inline Vec3 CellCentre(int x, int y) {
     return {TILE * static_cast<float>(x) + TILE * 0.5f, TILE * static_cast<float>(y) + TILE * 0.5f, 0.0f};
 }
 
@@ -55,8 +56,8 @@ class GameplayLog : public Component {
 public:
     struct Tile {
         std::string name;
-        Vector2 coords;
-        Vector2 tube;
+        Vec2 coords;
+        Vec2 tube;
         GamePlayState stateAtEvent;  ///< the gameplay state while the event is published
     };
     std::vector<GamePlayState> states;
@@ -65,7 +66,7 @@ public:
     std::vector<bool> mapEvents;  ///< true: a map arrived, false: destroyed
     void OnState(GamePlayState s) {
         states.push_back(s);
-        stateFrames.push_back(Time::frameCount());
+        stateFrames.push_back(GameClock().Frame());
     }
     /// The frame of the last publication of `s`, or -1.
     int LastFrame(GamePlayState s) const {
@@ -73,7 +74,7 @@ public:
             if (states[i] == s) return stateFrames[i];
         return -1;
     }
-    void OnTile(std::string name, Vector2 coords, Vector2 tube) {
+    void OnTile(std::string name, Vec2 coords, Vec2 tube) {
         tiles.push_back({name, coords, tube, GamePlayManager::Instance()->currentState()});
     }
     void OnMap(TileMap* map) { mapEvents.push_back(map != nullptr); }
@@ -89,7 +90,7 @@ public:
 class InFrame : public Component {
 public:
     std::function<void()> call;
-    void Update() override {
+    void EveryFrame() override {
         if (!call) return;
         auto f = std::move(call);
         call = nullptr;
@@ -107,25 +108,25 @@ struct GameplayScene {
     LoadLevelManager* loader = nullptr;
     GamePlayManager* gameplay = nullptr;
     HUDManager* hud = nullptr;
-    TK2_Timer_DigitalCountDown* timer = nullptr;
+    CountDownTimer* timer = nullptr;
     SettingMenuManager* settings = nullptr;
     CameraManager* camera = nullptr;
     PlayerManager* player = nullptr;
-    TK2_ObjectPooler* pooler = nullptr;
+    ObjectPool* pooler = nullptr;
     FadeAnimation* fade = nullptr;
-    Image* overlay = nullptr;
-    GameObject* character = nullptr;
-    GameObject* menuRoot = nullptr;
-    GameObject* settingsRoot = nullptr;
-    GameObject* gameRoot = nullptr;
-    GameObject* fadeRoot = nullptr;
+    UiImage* overlay = nullptr;
+    SceneObject* character = nullptr;
+    SceneObject* menuRoot = nullptr;
+    SceneObject* settingsRoot = nullptr;
+    SceneObject* gameRoot = nullptr;
+    SceneObject* fadeRoot = nullptr;
     TextMesh* adTitle = nullptr;
     TextMesh* adText = nullptr;
     GameplayLog* log = nullptr;
     InFrame* inFrame = nullptr;
 
     void RegisterLevels(Engine& engine) {
-        engine.RegisterResolver([this](const std::string& name) -> SceneBuilder {
+        engine.RegisterSceneResolver([this](const std::string& name) -> SceneBuilder {
             const std::string prefix = LoadLevelManager::LEVEL_SCENE_PREFIX;
             if (name.rfind(prefix, 0) != 0) return {};
             const int level = std::stoi(name.substr(prefix.size()));
@@ -136,27 +137,26 @@ struct GameplayScene {
     }
 
     void Build(Scene& s) {
-        GameObject* managers = s.CreateObject("Managers");
-        main = managers->AddComponent<MainManager>();
-        data = managers->AddComponent<GameDataManager>();
-        loader = managers->AddComponent<LoadLevelManager>();
+        SceneObject* managers = s.CreateObject("Managers");
+        main = managers->Add<MainManager>();
+        data = managers->Add<GameDataManager>();
+        loader = managers->Add<LoadLevelManager>();
         testing_ui::AddSoundManager(s);
-        log = s.CreateObject("Log")->AddComponent<GameplayLog>();
-        inFrame = s.CreateObject("InFrame")->AddComponent<InFrame>();
+        log = s.CreateObject("Log")->Add<GameplayLog>();
+        inFrame = s.CreateObject("InFrame")->Add<InFrame>();
 
         content::GameSceneRefs refs;
         refs.poolRoot = s.CreateObject("Pools");
         content::BuildPools(s, refs);
-        pooler = refs.poolRoot->GetComponent<TK2_ObjectPooler>();
+        pooler = refs.poolRoot->Get<ObjectPool>();
 
-        GameObject* cameraObject = s.CreateObject("Camera");
-        cameraObject->tag = "MainCamera";
-        cameraObject->AddComponent<Camera>();
-        camera = cameraObject->AddComponent<CameraManager>();
+        SceneObject* cameraObject = s.CreateObject("Camera");
+        cameraObject->Add<Camera>()->primary = true;
+        camera = cameraObject->Add<CameraManager>();
 
         BuildUi(s);
         gameRoot = StateRoot(s, "GameRoot", nullptr, MainState::GAME, MainState::MENU);
-        gameplay = gameRoot->AddComponent<GamePlayManager>();
+        gameplay = gameRoot->Add<GamePlayManager>();
         BuildHud(s, gameRoot);
         BuildCharacter(s, gameRoot);
         camera->player = character;
@@ -165,122 +165,122 @@ struct GameplayScene {
 
     /// Subscribes the log to the gameplay's events (after the first frame: GamePlayManager exists).
     void Listen() {
-        gameplay->GamePlayEvent.Subscribe(log, &GameplayLog::OnState);
-        gameplay->TileIdEvent.Subscribe(log, &GameplayLog::OnTile);
-        loader->OnLoadTileMap.Subscribe(log, &GameplayLog::OnMap);
+        gameplay->GamePlayEvent.Connect(log, &GameplayLog::OnState);
+        gameplay->TileIdEvent.Connect(log, &GameplayLog::OnTile);
+        loader->OnLoadTileMap.Connect(log, &GameplayLog::OnMap);
     }
 
     NullApp& app() { return dynamic_cast<NullApp&>(Engine::Get().app()); }
     NullAds& ads() { return dynamic_cast<NullAds&>(Engine::Get().ads()); }
     MemoryPreferences& prefs() { return dynamic_cast<MemoryPreferences&>(Engine::Get().preferences()); }
     NullAnalytics& analytics() { return dynamic_cast<NullAnalytics&>(Engine::Get().analytics()); }
-    RectTransform* Panel(const char* name) const { return hud->panel(name); }
-    bool PanelOpen(const char* name) const { return Panel(name)->gameObject()->activeSelf(); }
+    UiRect* Panel(const char* name) const { return hud->panel(name); }
+    bool PanelOpen(const char* name) const { return Panel(name)->Owner()->IsShown(); }
     TileMap* map() const { return loader->tileMap(); }
-    void PlaceCharacter(int x, int y) { character->transform().SetPosition(CellCentre(x, y)); }
+    void PlaceCharacter(int x, int y) { character->Place().SetPosition(CellCentre(x, y)); }
     int Cell(int x, int y) const { return map()->GetTile(x, y, GamePlayManager::PROBE_LAYER); }
 
 private:
-    static GameObject* StateRoot(Scene& s, const char* name, GameObject* parent, MainState state,
+    static SceneObject* StateRoot(Scene& s, const char* name, SceneObject* parent, MainState state,
                                  MainState next) {
-        GameObject* root = s.CreateObject(name, parent);
-        auto* basic = root->AddComponent<BasicState>();
+        SceneObject* root = s.CreateObject(name, parent);
+        auto* basic = root->Add<BasicState>();
         basic->state = state;
         basic->nextState = next;
         return root;
     }
 
     void BuildUi(Scene& s) {
-        GameObject* canvas = s.CreateObject("UICanvas");
-        canvas->AddComponent<Canvas>();
+        SceneObject* canvas = s.CreateObject("UICanvas");
+        canvas->Add<UiCanvas>();
         menuRoot = StateRoot(s, "MenuRoot", canvas, MainState::MENU, MainState::GAME);
         settingsRoot = StateRoot(s, "SettingsRoot", canvas, MainState::SETTINGS, MainState::SETTINGS);
-        GameObject* toggle = s.CreateObject("Toggle", settingsRoot);
-        toggle->AddComponent<RectTransform>();
-        toggle->AddComponent<Image>();
-        auto* button = toggle->AddComponent<Button>();
-        toggle->AddComponent<TK2_SwitchTk2Sprite>();
-        settings = settingsRoot->AddComponent<SettingMenuManager>();
+        SceneObject* toggle = s.CreateObject("Toggle", settingsRoot);
+        toggle->Add<UiRect>();
+        toggle->Add<UiImage>();
+        auto* button = toggle->Add<Button>();
+        toggle->Add<SpriteSwitch>();
+        settings = settingsRoot->Add<SettingMenuManager>();
         settings->buttonOnOff = button;
     }
 
-    GameObject* HudPanel(Scene& s, GameObject* parent, const char* name) {
-        GameObject* panel = s.CreateObject(name, parent);
-        panel->AddComponent<RectTransform>()->SetSizeDelta({200.0f, 100.0f});
+    SceneObject* HudPanel(Scene& s, SceneObject* parent, const char* name) {
+        SceneObject* panel = s.CreateObject(name, parent);
+        panel->Add<UiRect>()->SetSize({200.0f, 100.0f});
         hud->panelList.emplace_back(panel);
         return panel;
     }
 
-    static TK2_Score* Score(Scene& s, GameObject* parent, const char* name, const char* format) {
-        GameObject* o = s.CreateObject(name, parent);
-        o->AddComponent<TextMesh>();
-        auto* score = o->AddComponent<TK2_Score>();
+    static ScoreText* Score(Scene& s, SceneObject* parent, const char* name, const char* format) {
+        SceneObject* o = s.CreateObject(name, parent);
+        o->Add<TextMesh>();
+        auto* score = o->Add<ScoreText>();
         score->scoreFormat = format;
         return score;
     }
 
-    void BuildHud(Scene& s, GameObject* parent) {
-        GameObject* canvas = s.CreateObject("HUD", parent);
-        canvas->AddComponent<Canvas>();
-        hud = canvas->AddComponent<HUDManager>();
-        GameObject* ring = s.CreateObject("Ring", canvas);
-        ring->AddComponent<RectTransform>();
-        ring->AddComponent<Image>();
+    void BuildHud(Scene& s, SceneObject* parent) {
+        SceneObject* canvas = s.CreateObject("HUD", parent);
+        canvas->Add<UiCanvas>();
+        hud = canvas->Add<HUDManager>();
+        SceneObject* ring = s.CreateObject("Ring", canvas);
+        ring->Add<UiRect>();
+        ring->Add<UiImage>();
         hud->hudSlot = s.CreateObject("Slot", canvas);
         hud->hudDock = s.CreateObject("Dock", canvas);
         for (const char* name : {GameDataManager::ITEM_X2, GameDataManager::ITEM_MAGNET}) {
-            GameObject* item = s.CreateObject(name, canvas);
-            item->AddComponent<Sprite>();
+            SceneObject* item = s.CreateObject(name, canvas);
+            item->Add<Sprite>();
             hud->itemsList.emplace_back(item);
         }
-        GameObject* levelData = HudPanel(s, canvas, GameDataManager::PANEL_LEVELDATA);
-        auto* lines = levelData->AddComponent<HUD_LevelData>();
+        SceneObject* levelData = HudPanel(s, canvas, GameDataManager::PANEL_LEVELDATA);
+        auto* lines = levelData->Add<HUD_LevelData>();
         lines->level = Score(s, levelData, "Level", "00");
         lines->score = Score(s, levelData, "Best", "00000");
-        GameObject* controls = HudPanel(s, canvas, GameDataManager::PANEL_CONTROLS);
-        GameObject* hint = s.CreateObject("Hint", controls);
-        hint->AddComponent<RectTransform>();
-        hint->AddComponent<Image>();
+        SceneObject* controls = HudPanel(s, canvas, GameDataManager::PANEL_CONTROLS);
+        SceneObject* hint = s.CreateObject("Hint", controls);
+        hint->Add<UiRect>();
+        hint->Add<UiImage>();
         HudPanel(s, canvas, GameDataManager::PANEL_INSTRUCTIONS);
         HudPanel(s, canvas, GameDataManager::PANEL_TIME_OVER);
-        GameObject* scorePanel = HudPanel(s, canvas, GameDataManager::PANEL_SHOW_SCORE);
-        auto* tally = scorePanel->AddComponent<ShowScoreManager>();
+        SceneObject* scorePanel = HudPanel(s, canvas, GameDataManager::PANEL_SHOW_SCORE);
+        auto* tally = scorePanel->Add<ShowScoreManager>();
         for (const char* name : {"TimeBonus", "AttemptsBonus", "Total"})
             tally->bonuslList.emplace_back(Score(s, scorePanel, name, "00000"));
-        GameObject* adFail = HudPanel(s, canvas, GameDataManager::PANEL_SHOW_AD_FAIL);
-        adTitle = s.CreateObject("Title", adFail)->AddComponent<TextMesh>();
-        adText = s.CreateObject("Text", adFail)->AddComponent<TextMesh>();
+        SceneObject* adFail = HudPanel(s, canvas, GameDataManager::PANEL_SHOW_AD_FAIL);
+        adTitle = s.CreateObject("Title", adFail)->Add<TextMesh>();
+        adText = s.CreateObject("Text", adFail)->Add<TextMesh>();
         main->AdFailTitle = adTitle;
         main->AdFailText = adText;
         hud->score = Score(s, canvas, "Score", "0000");
-        GameObject* countDown = s.CreateObject("CountDown", canvas);
-        countDown->AddComponent<TextMesh>();
-        timer = countDown->AddComponent<TK2_Timer_DigitalCountDown>();
+        SceneObject* countDown = s.CreateObject("CountDown", canvas);
+        countDown->Add<TextMesh>();
+        timer = countDown->Add<CountDownTimer>();
         timer->countDownFormat = "000";
         hud->countDownTimer = timer;
     }
 
     // The character keeps still where a test puts it: no gravity, and its own logic switched off.
-    void BuildCharacter(Scene& s, GameObject* parent) {
+    void BuildCharacter(Scene& s, SceneObject* parent) {
         character = s.CreateObject("Player", parent);
-        auto* body = character->AddComponent<Rigidbody2D>();
+        auto* body = character->Add<Body>();
         body->SetGravityScale(0.0f);
-        body->SetBodyType(BodyType::Kinematic);
-        character->AddComponent<BoxCollider2D>();
-        character->AddComponent<Sprite>();
-        character->AddComponent<SpriteAnimator>();
-        player = character->AddComponent<PlayerManager>();
+        body->SetType(BodyType::Kinematic);
+        character->Add<BoxShape>();
+        character->Add<Sprite>();
+        character->Add<SpriteAnimator>();
+        player = character->Add<PlayerManager>();
         player->SetEnabled(false);
-        character->transform().SetPosition(CellCentre(1, 1));
+        character->Place().SetPosition(CellCentre(1, 1));
     }
 
     void BuildFade(Scene& s) {
-        GameObject* canvas = s.CreateObject("FadeCanvas");
-        canvas->AddComponent<Canvas>()->sortingOrder = 100;
+        SceneObject* canvas = s.CreateObject("FadeCanvas");
+        canvas->Add<UiCanvas>()->sortingOrder = 100;
         fadeRoot = StateRoot(s, "FadeRoot", canvas, MainState::FADE_TRANSITION, MainState::NULL_STATE);
-        fadeRoot->AddComponent<RectTransform>();
-        overlay = fadeRoot->AddComponent<Image>();
-        fade = fadeRoot->AddComponent<FadeAnimation>();
+        fadeRoot->Add<UiRect>();
+        overlay = fadeRoot->Add<UiImage>();
+        fade = fadeRoot->Add<FadeAnimation>();
     }
 };
 
@@ -320,7 +320,7 @@ protected:
 
     /// Lets the fade that brought the level in end (it would swallow a new request).
     void WaitForFadeEnd() {
-        ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->activeSelf(); }));
+        ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->IsShown(); }));
     }
 
     /// From SHOW_GOAL to PLAYING on a level other than 1 (2 s goal, 3 s character).
@@ -336,7 +336,7 @@ protected:
         ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == GamePlayState::SCORE_PANEL; }));
     }
 
-    void Report(PlayerState state) { scene.player->PlayerEvent.Invoke(state); }
+    void Report(PlayerState state) { EventTestAccess::Publish(scene.player->PlayerEvent, state); }
 
     static constexpr int FLOW_GOAL_X = 16;
     static constexpr int FLOW_GOAL_Y = 1;

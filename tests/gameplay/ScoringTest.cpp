@@ -1,6 +1,7 @@
 // Coin effects and the magnet: the sprites taken from the pools, how they move and what they score.
+#include "EventTestAccess.h"
 #include "GameplayTestScene.h"
-#include "platform/Time.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 namespace {
@@ -19,33 +20,33 @@ protected:
         RunToPlaying();
     }
     void StepPhysics() {
-        const long long steps = Time::fixedStepCount();
-        while (Time::fixedStepCount() == steps) engine.RunFrame();
+        const long long steps = GameClock().Step();
+        while (GameClock().Step() == steps) engine.RunFrame();
     }
     void ProbeAt(int x, int y) {
         scene.PlaceCharacter(x, y);
         StepPhysics();
     }
-    float Y(GameObject* o) const { return o->transform().position().y; }
-    void Magnet(bool on) { scene.hud->HUD_Event.Invoke(GameDataManager::ITEM_MAGNET, on); }
+    float Y(SceneObject* o) const { return o->Place().Position().y; }
+    void Magnet(bool on) { EventTestAccess::Publish(scene.hud->HUD_Event, GameDataManager::ITEM_MAGNET, on); }
 };
 
 TEST_F(ScoringTest, ACoinEffectRisesTenUnitsAStepAndEndsTwoAndAHalfTilesAboveItsCell) {
     Enter("probe.tmx");
     ProbeAt(2, 1);
     ASSERT_EQ(scene.gameplay->itemCoinEffectList().size(), 1u);
-    GameObject* effect = scene.gameplay->itemCoinEffectList()[0];
-    EXPECT_EQ(effect->name(), GameDataManager::COIN_NORMAL);
+    SceneObject* effect = scene.gameplay->itemCoinEffectList()[0];
+    EXPECT_EQ(effect->Name(), GameDataManager::COIN_NORMAL);
     std::vector<float> heights{Y(effect)};
-    while (effect->activeSelf()) {
+    while (effect->IsShown()) {
         StepPhysics();
-        if (effect->activeSelf()) heights.push_back(Y(effect));
+        if (effect->IsShown()) heights.push_back(Y(effect));
     }
     // Taken inside the probe's physics step, it moves twice in that step: once as the routine
     // starts and once more when the step's physics-step waits resume. From the cell's bottom (24):
     EXPECT_EQ(heights, (std::vector<float>{44, 54, 64, 74, 84}));
     EXPECT_EQ(heights.back() - TILE, 2.5f * TILE);
-    EXPECT_EQ(effect->transform().position(), scene.pooler->transform().position());
+    EXPECT_EQ(effect->Place().Position(), scene.pooler->Place().Position());
     EXPECT_TRUE(scene.gameplay->itemCoinEffectList().empty());
 }
 
@@ -54,22 +55,22 @@ TEST_F(ScoringTest, ACoinEffectRisesTenUnitsAStepAndEndsTwoAndAHalfTilesAboveIts
 TEST_F(ScoringTest, TwoCoinEffectsInFlightRiseTwiceAsFast) {
     Enter("probe.tmx");
     ProbeAt(2, 1);
-    GameObject* first = scene.gameplay->itemCoinEffectList()[0];
+    SceneObject* first = scene.gameplay->itemCoinEffectList()[0];
     EXPECT_EQ(Y(first), 44.0f);
     ProbeAt(2, 1);  // the cleared cell
     EXPECT_EQ(Y(first), 54.0f);
     ProbeAt(3, 1);
     ASSERT_EQ(scene.gameplay->itemCoinEffectList().size(), 2u);
-    GameObject* second = scene.gameplay->itemCoinEffectList()[1];
+    SceneObject* second = scene.gameplay->itemCoinEffectList()[1];
     EXPECT_NE(first, second);
     // In this step the new routine's first pass and both routines' resumed passes moved `first`.
     EXPECT_EQ(Y(first), 84.0f);
     EXPECT_EQ(Y(second), 54.0f);
     StepPhysics();
-    EXPECT_FALSE(first->activeSelf());
+    EXPECT_FALSE(first->IsShown());
     EXPECT_EQ(Y(second), 74.0f);
     StepPhysics();
-    EXPECT_FALSE(second->activeSelf());
+    EXPECT_FALSE(second->IsShown());
     EXPECT_TRUE(scene.gameplay->itemCoinEffectList().empty());
     EXPECT_EQ(scene.data->currentScore, 20);
 }
@@ -105,11 +106,11 @@ TEST_F(ScoringTest, CoinsInFlightVanishWithoutScoringWhenTheMagnetEnds) {
     Enter("magnet.tmx");
     scene.PlaceCharacter(1, 1);
     Magnet(true);
-    const std::vector<GameObject*> lifted = scene.gameplay->itemMagneticList();
+    const std::vector<SceneObject*> lifted = scene.gameplay->itemMagneticList();
     ASSERT_EQ(lifted.size(), 2u);
     Magnet(false);
     EXPECT_TRUE(scene.gameplay->itemMagneticList().empty());
-    for (GameObject* coin : lifted) EXPECT_FALSE(coin->activeSelf());
+    for (SceneObject* coin : lifted) EXPECT_FALSE(coin->IsShown());
     testing_gameplay::RunSeconds(engine, 1.0f);
     EXPECT_EQ(scene.data->currentScore, 0);
     EXPECT_EQ(scene.Cell(0, 0), EMPTY) << "released coins do not go back to the map";

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "GameplayTestScene.h"
-#include "platform/Time.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 namespace {
@@ -25,8 +25,8 @@ protected:
     }
 
     void StepPhysics() {
-        const long long steps = Time::fixedStepCount();
-        while (Time::fixedStepCount() == steps) engine.RunFrame();
+        const long long steps = GameClock().Step();
+        while (GameClock().Step() == steps) engine.RunFrame();
     }
 
     /// Walks the character's centre from the middle of cell (fromX, row) to the middle of (toX, row).
@@ -35,7 +35,7 @@ protected:
         const float end = CellCentre(toX, row).x;
         const float dir = toX > fromX ? 1.0f : -1.0f;
         for (float x = CellCentre(fromX, row).x; (end - x) * dir >= 0.0f; x += dir * RUN_STEP) {
-            scene.character->transform().SetPosition({x, y, 0.0f});
+            scene.character->Place().SetPosition({x, y, 0.0f});
             StepPhysics();
         }
     }
@@ -60,8 +60,8 @@ TEST_F(TileProbeTest, AdjacentCoinsEachScoreOnceAndLeaveTheirCellsEmpty) {
     EXPECT_EQ(scene.Cell(3, 1), EMPTY);
     ASSERT_EQ(TileEvents(GameDataManager::COIN_NORMAL), 2);
     // The event gives the centre of the coin's cell.
-    EXPECT_EQ(scene.log->tiles[0].coords, (Vector2{2 * TILE + 12.0f, TILE + 12.0f}));
-    EXPECT_EQ(scene.log->tiles[1].coords, (Vector2{3 * TILE + 12.0f, TILE + 12.0f}));
+    EXPECT_EQ(scene.log->tiles[0].coords, (Vec2{2 * TILE + 12.0f, TILE + 12.0f}));
+    EXPECT_EQ(scene.log->tiles[1].coords, (Vec2{3 * TILE + 12.0f, TILE + 12.0f}));
     Walk(4, 1, 1);
     EXPECT_EQ(scene.data->currentScore, 20) << "cleared cells do not score again";
 }
@@ -86,7 +86,7 @@ TEST_F(TileProbeTest, WavesSplashAndACollectedStarBecomesTile76AndMovesTheRespaw
     EXPECT_EQ(scene.Cell(7, 1), GamePlayManager::COLLECTED_STAR_TILE);
     EXPECT_EQ(TileEvents(GameDataManager::ITEM_STAR), 1);
     // The HUD recorded the star's cell and announced it; the gameplay made it the respawn point.
-    EXPECT_EQ(scene.data->levelCurrentSpawnPosition, (Vector2{7 * TILE + 12.0f, TILE + 12.0f}));
+    EXPECT_EQ(scene.data->levelCurrentSpawnPosition, (Vec2{7 * TILE + 12.0f, TILE + 12.0f}));
     // Standing on: nothing new. Leaving and coming back: tile 76, which is no star.
     Walk(7, 8, 1);
     Walk(8, 7, 1);
@@ -98,16 +98,16 @@ TEST_F(TileProbeTest, TubeTilesSetTheDirectionThatLaterEventsCarry) {
     Walk(8, 9, 1);
     const auto* tube = LastTileEvent(GameDataManager::TUBE_IN_OUT);
     ASSERT_NE(tube, nullptr);
-    EXPECT_EQ(tube->tube, (Vector2{1.0f, 0.0f})) << "course on both sides: the right one wins";
+    EXPECT_EQ(tube->tube, (Vec2{1.0f, 0.0f})) << "course on both sides: the right one wins";
     Walk(9, 11, 1);
     const auto* item = LastTileEvent(GameDataManager::ITEM_X2);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->tube, (Vector2{1.0f, 0.0f}));
+    EXPECT_EQ(item->tube, (Vec2{1.0f, 0.0f}));
     EXPECT_EQ(scene.Cell(11, 1), EMPTY);
     // A tube mouth with its course below.
     scene.PlaceCharacter(12, 3);
     StepPhysics();
-    EXPECT_EQ(scene.gameplay->tubeDirection(), (Vector2{0.0f, -1.0f}));
+    EXPECT_EQ(scene.gameplay->tubeDirection(), (Vec2{0.0f, -1.0f}));
 }
 
 TEST_F(TileProbeTest, ItemX2DoublesCoinsButTheSoundFollowsTheCoinsOwnValue) {
@@ -143,12 +143,12 @@ TEST_F(TileProbeTest, PassThroughPlatformsBelowTheCharacterWinOverThoseAbove) {
     for (const Case c : {Case{1, 4 * TILE}, Case{2, 4 * TILE}, Case{3, 2 * TILE}}) {
         SCOPED_TRACE(c.row);
         scene.PlaceCharacter(4, c.row);
-        const Vector2 target = scene.gameplay->CheckPassThroughPlatform(1);
-        EXPECT_EQ(target, (Vector2{CellCentre(4, c.row).x, c.expectedY}));
+        const Vec2 target = scene.gameplay->CheckPassThroughPlatform(1);
+        EXPECT_EQ(target, (Vec2{CellCentre(4, c.row).x, c.expectedY}));
     }
     EXPECT_EQ(testing_ui::CountPlayed("bubble"), 3);
     scene.PlaceCharacter(8, 5);
-    EXPECT_EQ(scene.gameplay->CheckPassThroughPlatform(-1), (Vector2{0.0f, 0.0f}));
+    EXPECT_EQ(scene.gameplay->CheckPassThroughPlatform(-1), (Vec2{0.0f, 0.0f}));
     EXPECT_EQ(testing_ui::CountPlayed("bubble"), 3);
 }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "../ui_support/UiTestSupport.h"
-#include "hud/TK2_Timer_DigitalCountDown.h"
-#include "platform/Sprites.h"
-#include "platform/Time.h"
+#include "hud/CountDownTimer.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 namespace {
@@ -18,7 +18,7 @@ using testing_ui::Played;
 class TimeUpListener : public Component {
 public:
     std::vector<float> times;
-    void OnTimeUp() { times.push_back(Time::time()); }
+    void OnTimeUp() { times.push_back(GameClock().GameTime()); }
 };
 
 class CountDownTest : public ::testing::Test {
@@ -26,13 +26,13 @@ protected:
     void SetUp() override {
         engine.LoadSceneNow("s", 0, [&](Scene& s) {
             testing_ui::AddSoundManager(s);
-            GameObject* o = s.CreateObject("CountDown");
-            text = o->AddComponent<TextMesh>();
-            timer = o->AddComponent<TK2_Timer_DigitalCountDown>();
+            SceneObject* o = s.CreateObject("CountDown");
+            text = o->Add<TextMesh>();
+            timer = o->Add<CountDownTimer>();
             timer->countDownFormat = "000";
-            listener = s.CreateObject("Listener")->AddComponent<TimeUpListener>();
+            listener = s.CreateObject("Listener")->Add<TimeUpListener>();
         });
-        timer->CountDownEvent.Subscribe(listener, &TimeUpListener::OnTimeUp);
+        timer->CountDownEvent.Connect(listener, &TimeUpListener::OnTimeUp);
     }
     /// Runs frames until the event has been raised (at most `limit` frames).
     void RunUntilTimeUp(int limit) {
@@ -40,7 +40,7 @@ protected:
     }
     Engine engine{EngineConfig{}};
     TextMesh* text = nullptr;
-    TK2_Timer_DigitalCountDown* timer = nullptr;
+    CountDownTimer* timer = nullptr;
     TimeUpListener* listener = nullptr;
 };
 
@@ -49,7 +49,7 @@ TEST_F(CountDownTest, ALimitOfZeroRaisesTheEventInsideStartWithoutABeep) {
     timer->amountOfSeconds = 0;
     timer->StartCountDown();
     EXPECT_EQ(listener->times.size(), 1u);
-    EXPECT_EQ(text->text(), "keep");
+    EXPECT_EQ(text->Text(), "keep");
     EXPECT_TRUE(Played().empty());
     testing_ui::RunFrames(engine, 120);
     EXPECT_EQ(listener->times.size(), 1u);
@@ -57,9 +57,9 @@ TEST_F(CountDownTest, ALimitOfZeroRaisesTheEventInsideStartWithoutABeep) {
 
 TEST_F(CountDownTest, ALimitOfOneShowsZeroWithTheLastBeepAndEndsASecondLater) {
     timer->amountOfSeconds = 1;
-    const float start = Time::time();
+    const float start = GameClock().GameTime();
     timer->StartCountDown();
-    EXPECT_EQ(text->displayedText(), "000");
+    EXPECT_EQ(text->DisplayedText(), "000");
     EXPECT_EQ(Played(), (std::vector<std::string>{"init_Countdown_beep_01"}));
     EXPECT_TRUE(listener->times.empty());
     RunUntilTimeUp(200);
@@ -69,12 +69,12 @@ TEST_F(CountDownTest, ALimitOfOneShowsZeroWithTheLastBeepAndEndsASecondLater) {
 
 TEST_F(CountDownTest, BeepsAtThreeTwoOneAndZeroAndRaisesTheEventNSecondsAfterTheStart) {
     timer->amountOfSeconds = 6;
-    const float start = Time::time();
+    const float start = GameClock().GameTime();
     timer->StartCountDown();
-    std::vector<std::string> shown{text->displayedText()};
+    std::vector<std::string> shown{text->DisplayedText()};
     for (int i = 0; i < 7 * 60 && listener->times.empty(); ++i) {
         engine.RunFrame();
-        if (shown.back() != text->displayedText()) shown.push_back(text->displayedText());
+        if (shown.back() != text->DisplayedText()) shown.push_back(text->DisplayedText());
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"005", "004", "003", "002", "001", "000"}));
     EXPECT_EQ(Played(), (std::vector<std::string>{"init_Countdown_beep_00", "init_Countdown_beep_00",
@@ -104,10 +104,10 @@ TEST_F(CountDownTest, RestartingRunsOneCountFromTheFullLimit) {
 TEST_F(CountDownTest, GameTimeStoppedFreezesTheCount) {
     timer->amountOfSeconds = 5;
     timer->StartCountDown();
-    Time::SetTimeScale(0.0f);
+    GameClock().SetTimeScale(0.0f);
     testing_ui::RunFrames(engine, 10 * 60);
     EXPECT_EQ(timer->CurrentSeconds(), 4);
-    Time::SetTimeScale(1.0f);
+    GameClock().SetTimeScale(1.0f);
     testing_ui::RunFrames(engine, 61);
     EXPECT_EQ(timer->CurrentSeconds(), 3);
 }
@@ -125,21 +125,21 @@ TEST_F(CountDownTest, AnUnknownFormatShowsNothingButStillCountsAndBeeps) {
     timer->countDownFormat = "mm:ss";
     timer->amountOfSeconds = 2;
     timer->UpdateCountDown();
-    EXPECT_EQ(text->text(), "");
+    EXPECT_EQ(text->Text(), "");
     timer->StartCountDown();
     RunUntilTimeUp(200);
     EXPECT_EQ(listener->times.size(), 1u);
     EXPECT_EQ(CountPlayed("init_Countdown_beep_00"), 1);
     EXPECT_EQ(CountPlayed("init_Countdown_beep_01"), 1);
-    EXPECT_EQ(text->displayedText(), "");
+    EXPECT_EQ(text->DisplayedText(), "");
 }
 
 TEST_F(CountDownTest, UpdateCountDownShowsTheFullLimitWithoutCommitting) {
     timer->amountOfSeconds = 90;
     timer->countDownFormat = "#0:00";
     timer->UpdateCountDown();
-    EXPECT_EQ(text->text(), "1:30");
-    EXPECT_EQ(text->displayedText(), "");
+    EXPECT_EQ(text->Text(), "1:30");
+    EXPECT_EQ(text->DisplayedText(), "");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "HudTestScene.h"
-#include "platform/Preferences.h"
+#include "engine/api/Preferences.h"
 
 namespace tw {
 namespace {
@@ -13,7 +13,7 @@ protected:
         engine.LoadSceneNow("s", 0, [&](Scene& s) { scene.Build(s); });
         engine.RunFrame();  // the HUD sets itself up before its first frame
     }
-    RectTransform* Panel(const char* name) { return scene.hud->panel(name); }
+    UiRect* Panel(const char* name) { return scene.hud->panel(name); }
 
     Engine engine{EngineConfig{}};
     testing_ui::HudScene scene;
@@ -21,74 +21,74 @@ protected:
 
 TEST_F(HudManagerTest, SetUpClosesEveryPanelAtTheLastPanelsParkingPlace) {
     // Panels of different widths: all park where the last one (250 wide) went.
-    EXPECT_EQ(scene.hud->initPanelPosition(), (Vector2{-250.0f, 0.0f}));
+    EXPECT_EQ(scene.hud->initPanelPosition(), (Vec2{-250.0f, 0.0f}));
     for (const char* name : {GameDataManager::PANEL_LEVELDATA, GameDataManager::PANEL_CONTROLS,
                              GameDataManager::PANEL_SHOW_SCORE}) {
         SCOPED_TRACE(name);
         scene.hud->SwitchPanel(name, true);
-        EXPECT_TRUE(Panel(name)->gameObject()->activeSelf());
-        EXPECT_EQ(Panel(name)->anchoredPosition(), (Vector2{0.0f, 0.0f}));
+        EXPECT_TRUE(Panel(name)->Owner()->IsShown());
+        EXPECT_EQ(Panel(name)->AnchoredPosition(), (Vec2{0.0f, 0.0f}));
         scene.hud->SwitchPanel(name, false);
-        EXPECT_FALSE(Panel(name)->gameObject()->activeSelf());
-        EXPECT_EQ(Panel(name)->anchoredPosition(), (Vector2{-250.0f, 0.0f}));
+        EXPECT_FALSE(Panel(name)->Owner()->IsShown());
+        EXPECT_EQ(Panel(name)->AnchoredPosition(), (Vec2{-250.0f, 0.0f}));
     }
     scene.hud->SwitchPanel(GameDataManager::PANEL_TIME_OVER, true);
     scene.hud->SwitchPanel(GameDataManager::PANEL_SHOW_AD_FAIL, true);
     scene.hud->ResetPanels();
-    EXPECT_FALSE(Panel(GameDataManager::PANEL_TIME_OVER)->gameObject()->activeSelf());
-    EXPECT_EQ(Panel(GameDataManager::PANEL_SHOW_AD_FAIL)->anchoredPosition(), (Vector2{-250.0f, 0.0f}));
+    EXPECT_FALSE(Panel(GameDataManager::PANEL_TIME_OVER)->Owner()->IsShown());
+    EXPECT_EQ(Panel(GameDataManager::PANEL_SHOW_AD_FAIL)->AnchoredPosition(), (Vec2{-250.0f, 0.0f}));
 }
 
 TEST_F(HudManagerTest, SetUpHidesTheHintsPutsTheSwitchOnItsSecondLookAndEmptiesTheRing) {
-    for (Renderer* hint : scene.hints) EXPECT_FALSE(hint->enabled());
+    for (Renderer* hint : scene.hints) EXPECT_FALSE(hint->IsEnabled());
     EXPECT_EQ(scene.hintSwitch->currentFrame(), "icon_pause");
     ASSERT_NE(scene.hud->hudRing(), nullptr);
-    EXPECT_EQ(scene.hud->hudRing()->gameObject()->name(), "Ring");
+    EXPECT_EQ(scene.hud->hudRing()->Owner()->Name(), "Ring");
     EXPECT_EQ(scene.hud->hudRing()->fillAmount, 0.0f);
 }
 
 TEST_F(HudManagerTest, LevelDataRefreshesWhenOpenedAndWhenClosed) {
     scene.data->SetCurrentLevel(7);
-    PlayerPrefs::SetInt("ScoreLevel_7", 1250);
+    Preferences::Write("ScoreLevel_7", 1250);
     scene.hud->SwitchPanel(GameDataManager::PANEL_LEVELDATA, true);
-    EXPECT_EQ(scene.levelLine->text(), "level   07");
-    EXPECT_EQ(scene.bestLine->text(), "best ... 01250");
+    EXPECT_EQ(scene.levelLine->Text(), "level   07");
+    EXPECT_EQ(scene.bestLine->Text(), "best ... 01250");
 
     scene.data->SetCurrentLevel(8);  // never completed: best 0
     scene.hud->SwitchPanel(GameDataManager::PANEL_LEVELDATA, false);
-    EXPECT_EQ(scene.levelLine->text(), "level   08");
-    EXPECT_EQ(scene.bestLine->text(), "best ... 00000");
+    EXPECT_EQ(scene.levelLine->Text(), "level   08");
+    EXPECT_EQ(scene.bestLine->Text(), "best ... 00000");
 }
 
 TEST_F(HudManagerTest, ControlHintsMirrorWithTheCharacter) {
-    Transform& controls = Panel(GameDataManager::PANEL_CONTROLS)->transform();
+    Placement& controls = Panel(GameDataManager::PANEL_CONTROLS)->Place();
     scene.hud->HUDControlsDirection(-1.0f);
-    EXPECT_EQ(controls.localScale().x, -1.0f);
+    EXPECT_EQ(controls.LocalScale().x, -1.0f);
     scene.hud->HUDControlsDirection(-1.0f);
-    EXPECT_EQ(controls.localScale().x, 1.0f);
+    EXPECT_EQ(controls.LocalScale().x, 1.0f);
     scene.hud->HUDControlsDirection(-1.0f);
     scene.hud->HUDControlsDirection(-1.0f);
     scene.hud->HUDControlsDirection(-1.0f);
     scene.hud->HUDControlsDirection(1.0f);
-    EXPECT_EQ(controls.localScale().x, 1.0f);
-    EXPECT_EQ(controls.localScale().y, 1.0f);
+    EXPECT_EQ(controls.LocalScale().x, 1.0f);
+    EXPECT_EQ(controls.LocalScale().y, 1.0f);
 }
 
 TEST_F(HudManagerTest, SwitchVisibleInvertsEachHintOnItsOwn) {
     scene.hints[0]->SetEnabled(true);  // partly enabled
     scene.hud->HUDControlsSwitchVisible();
-    EXPECT_FALSE(scene.hints[0]->enabled());
-    EXPECT_TRUE(scene.hints[1]->enabled());
+    EXPECT_FALSE(scene.hints[0]->IsEnabled());
+    EXPECT_TRUE(scene.hints[1]->IsEnabled());
     EXPECT_EQ(scene.hintSwitch->currentFrame(), "icon_play");
 
     // Reset hides them only when the first one is visible.
     scene.hud->HUDControlsResetVisibility();
-    EXPECT_TRUE(scene.hints[1]->enabled());
+    EXPECT_TRUE(scene.hints[1]->IsEnabled());
     EXPECT_EQ(scene.hintSwitch->currentFrame(), "icon_play");
     scene.hints[0]->SetEnabled(true);
     scene.hud->HUDControlsResetVisibility();
-    EXPECT_FALSE(scene.hints[0]->enabled());
-    EXPECT_FALSE(scene.hints[1]->enabled());
+    EXPECT_FALSE(scene.hints[0]->IsEnabled());
+    EXPECT_FALSE(scene.hints[1]->IsEnabled());
     EXPECT_EQ(scene.hintSwitch->currentFrame(), "icon_pause");
 }
 
@@ -100,16 +100,16 @@ TEST_F(HudManagerTest, MapLoadedShowsTheFullLimitAndTheScoreOtherStatesChangeNot
     scene.hud->UpdateHUD(GamePlayState::MAP_LOADED);
     EXPECT_EQ(scene.timer->amountOfSeconds, 120);
     EXPECT_EQ(scene.timer->CurrentSeconds(), 30);  // the old limit, until the level starts
-    EXPECT_EQ(scene.timer->text()->text(), "120");
-    EXPECT_EQ(scene.scoreText->text(), "0040");
+    EXPECT_EQ(scene.timer->Text()->Text(), "120");
+    EXPECT_EQ(scene.scoreText->Text(), "0040");
     testing_ui::RunFrames(engine, 120);
     EXPECT_EQ(scene.timer->CurrentSeconds(), 30);  // the running count was stopped
 
     scene.data->currentScore = 50;
     scene.hud->UpdateHUD(GamePlayState::PAUSE_IN);
-    EXPECT_EQ(scene.scoreText->text(), "0040");
+    EXPECT_EQ(scene.scoreText->Text(), "0040");
     scene.hud->UpdateHUD(GamePlayState::UPDATE_SCORE);
-    EXPECT_EQ(scene.scoreText->text(), "0050");
+    EXPECT_EQ(scene.scoreText->Text(), "0050");
     scene.hud->UpdateHUD(GamePlayState::START_LEVEL);
     EXPECT_EQ(scene.timer->CurrentSeconds(), 119);
 }
@@ -121,9 +121,9 @@ TEST_F(HudManagerTest, ShowScorePanelStopsTheCountdownOpensThePanelAndStartsTheT
     scene.data->timeBonus = 57 * 25;
     scene.data->currentScore = 10;
     scene.hud->ShowScorePanel();
-    EXPECT_TRUE(Panel(GameDataManager::PANEL_SHOW_SCORE)->gameObject()->activeSelf());
-    EXPECT_EQ(scene.tallyLines[0]->text(), "01425");
-    EXPECT_EQ(scene.tallyLines[2]->text(), "00010");
+    EXPECT_TRUE(Panel(GameDataManager::PANEL_SHOW_SCORE)->Owner()->IsShown());
+    EXPECT_EQ(scene.tallyLines[0]->Text(), "01425");
+    EXPECT_EQ(scene.tallyLines[2]->Text(), "00010");
     testing_ui::RunFrames(engine, 5 * 60);
     EXPECT_EQ(scene.timer->CurrentSeconds(), 57);
 }

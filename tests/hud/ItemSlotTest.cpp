@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "HudTestScene.h"
-#include "platform/Time.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 namespace {
@@ -19,17 +19,17 @@ protected:
     void SetUp() override {
         engine.LoadSceneNow("s", 0, [&](Scene& s) { scene.Build(s); });
         engine.RunFrame();
-        scene.hud->HUD_Event.Subscribe(scene.log, &testing_ui::HudEventLog::OnHudEvent);
+        scene.hud->HUD_Event.Connect(scene.log, &testing_ui::HudEventLog::OnHudEvent);
     }
     /// Physics steps until the slot holds `item` (at most `limit`); returns the steps taken.
     int StepsUntilInSlot(const std::string& item, int limit = 200) {
-        const long long start = Time::fixedStepCount();
-        while (scene.hud->currentItem() != item && Time::fixedStepCount() - start < limit) engine.RunFrame();
-        return static_cast<int>(Time::fixedStepCount() - start);
+        const long long start = GameClock().Step();
+        while (scene.hud->currentItem() != item && GameClock().Step() - start < limit) engine.RunFrame();
+        return static_cast<int>(GameClock().Step() - start);
     }
-    Vector3 At(const std::string& item) { return scene.hud->item(item)->transform().position(); }
+    Vec3 At(const std::string& item) { return scene.hud->item(item)->Place().Position(); }
     float Ring() { return scene.hud->hudRing()->fillAmount; }
-    void Pick(const std::string& item, Vector2 tile = {40.0f, -300.0f}) {
+    void Pick(const std::string& item, Vec2 tile = {40.0f, -300.0f}) {
         scene.hud->TileIdEffect(item, tile, {});
     }
 
@@ -44,7 +44,7 @@ TEST_F(ItemSlotTest, APickedItemFliesFromItsTileAndSwitchesOnInTheSlot) {
     EXPECT_FLOAT_EQ(At(X2).y, -300.0f + (140.0f + 300.0f) * 0.1f);
     EXPECT_EQ(testing_ui::CountPlayed("bubble"), 1);
     EXPECT_LT(StepsUntilInSlot(X2), 200);
-    EXPECT_EQ(At(X2), (Vector3{testing_ui::HudScene::SLOT.x, testing_ui::HudScene::SLOT.y, 0.0f}));
+    EXPECT_EQ(At(X2), (Vec3{testing_ui::HudScene::SLOT.x, testing_ui::HudScene::SLOT.y, 0.0f}));
     EXPECT_EQ(scene.log->events, (Events{{X2, true}}));
     EXPECT_FLOAT_EQ(Ring(), X2_FRESH_RING);
     EXPECT_GT(testing_ui::CountPlayed("snap"), 5);
@@ -52,8 +52,8 @@ TEST_F(ItemSlotTest, APickedItemFliesFromItsTileAndSwitchesOnInTheSlot) {
 
 TEST_F(ItemSlotTest, AFlightCoversATenthOfTheDistancePerPhysicsStep) {
     Pick(MAGNET, {0.0f, -860.0f});
-    const long long steps = Time::fixedStepCount();
-    while (Time::fixedStepCount() == steps) engine.RunFrame();
+    const long long steps = GameClock().Step();
+    while (GameClock().Step() == steps) engine.RunFrame();
     // The first step runs inside the pick-up; one more physics step has passed since.
     const float afterTwo = 140.0f - 1000.0f * 0.9f * 0.9f;
     EXPECT_NEAR(At(MAGNET).y, afterTwo, 0.01f);
@@ -69,15 +69,15 @@ TEST_F(ItemSlotTest, AnotherItemReplacesTheCurrentOneWithoutAnOffEvent) {
     Pick(X2);
     StepsUntilInSlot(X2);
     EXPECT_EQ(scene.log->events, (Events{{MAGNET, true}, {X2, true}}));
-    EXPECT_EQ(At(MAGNET), (Vector3{testing_ui::HudScene::DOCK.x, testing_ui::HudScene::DOCK.y, 0.0f}));
+    EXPECT_EQ(At(MAGNET), (Vec3{testing_ui::HudScene::DOCK.x, testing_ui::HudScene::DOCK.y, 0.0f}));
     EXPECT_FLOAT_EQ(Ring(), X2_FRESH_RING);
     // X2 lasts 35: 350 physics steps from a full ring, then its off event.
-    const long long arrived = Time::fixedStepCount();
-    while (scene.hud->currentItem() == X2 && Time::fixedStepCount() - arrived < 400) engine.RunFrame();
-    EXPECT_NEAR(static_cast<double>(Time::fixedStepCount() - arrived), 350.0, 2.0);
+    const long long arrived = GameClock().Step();
+    while (scene.hud->currentItem() == X2 && GameClock().Step() - arrived < 400) engine.RunFrame();
+    EXPECT_NEAR(static_cast<double>(GameClock().Step() - arrived), 350.0, 2.0);
     EXPECT_EQ(scene.log->events.back(), (std::pair<std::string, bool>{X2, false}));
     EXPECT_EQ(Ring(), 0.0f);
-    EXPECT_EQ(At(X2), (Vector3{testing_ui::HudScene::DOCK.x, testing_ui::HudScene::DOCK.y, 0.0f}));
+    EXPECT_EQ(At(X2), (Vec3{testing_ui::HudScene::DOCK.x, testing_ui::HudScene::DOCK.y, 0.0f}));
 }
 
 TEST_F(ItemSlotTest, TheSameItemAgainFliesAgainAndRenewsWithASecondOnEvent) {
@@ -89,8 +89,8 @@ TEST_F(ItemSlotTest, TheSameItemAgainFliesAgainAndRenewsWithASecondOnEvent) {
     Pick(X2, {500.0f, -200.0f});
     EXPECT_FLOAT_EQ(At(X2).x, 500.0f + (200.0f - 500.0f) * 0.1f);
     EXPECT_EQ(scene.log->events.size(), 1u);
-    const long long start = Time::fixedStepCount();
-    while (scene.log->events.size() < 2 && Time::fixedStepCount() - start < 200) engine.RunFrame();
+    const long long start = GameClock().Step();
+    while (scene.log->events.size() < 2 && GameClock().Step() - start < 200) engine.RunFrame();
     EXPECT_EQ(scene.log->events, (Events{{X2, true}, {X2, true}}));
     EXPECT_FLOAT_EQ(Ring(), X2_FRESH_RING);
 }
@@ -100,13 +100,13 @@ TEST_F(ItemSlotTest, StoppedGameTimeFreezesFlightAndRing) {
     StepsUntilInSlot(MAGNET);
     Pick(X2);
     testing_ui::RunFrames(engine, 2);
-    const Vector3 flying = At(X2);
+    const Vec3 flying = At(X2);
     const float ring = Ring();
-    Time::SetTimeScale(0.0f);
+    GameClock().SetTimeScale(0.0f);
     testing_ui::RunFrames(engine, 300);
     EXPECT_EQ(At(X2), flying);
     EXPECT_EQ(Ring(), ring);
-    Time::SetTimeScale(1.0f);
+    GameClock().SetTimeScale(1.0f);
     StepsUntilInSlot(X2);
     EXPECT_EQ(scene.hud->currentItem(), X2);
 }
@@ -129,7 +129,7 @@ TEST_F(ItemSlotTest, DeleteItemRaisesTheOffEventBeforeDockingAndNothingWhenEmpty
 TEST_F(ItemSlotTest, TheStarOnlyAnnouncesItselfAndMovesTheRespawnPoint) {
     Pick(GameDataManager::ITEM_STAR, {72.0f, 48.0f});
     EXPECT_EQ(scene.log->events, (Events{{GameDataManager::ITEM_STAR, true}}));
-    EXPECT_EQ(scene.data->temporalSpawnPosition, (Vector2{72.0f, 48.0f}));
+    EXPECT_EQ(scene.data->temporalSpawnPosition, (Vec2{72.0f, 48.0f}));
     EXPECT_EQ(testing_ui::CountPlayed("magic_00"), 1);
     EXPECT_EQ(scene.hud->currentItem(), "");
     EXPECT_EQ(Ring(), 0.0f);
@@ -150,10 +150,10 @@ TEST_F(ItemSlotTest, AnItemWithoutADurationStaysOnUntilRemoved) {
 
 TEST_F(ItemSlotTest, HidingTheHudStopsFlightsAndParksTheItems) {
     Pick(X2);
-    scene.hud->gameObject()->SetActive(false);
-    const Vector2 park = scene.hud->initPanelPosition();
-    EXPECT_EQ(At(X2), (Vector3{park.x, park.y, 0.0f}));
-    scene.hud->gameObject()->SetActive(true);
+    scene.hud->Owner()->Hide();
+    const Vec2 park = scene.hud->initPanelPosition();
+    EXPECT_EQ(At(X2), (Vec3{park.x, park.y, 0.0f}));
+    scene.hud->Owner()->Show();
     testing_ui::RunFrames(engine, 120);
     EXPECT_EQ(scene.hud->currentItem(), "");
 }

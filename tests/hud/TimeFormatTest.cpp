@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "hud/TK2_Score.h"
-#include "hud/TK2_Timer_DigitalCountDown.h"
-#include "platform/Sprites.h"
+#include "hud/ScoreText.h"
+#include "hud/CountDownTimer.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 namespace {
@@ -41,22 +41,22 @@ const std::vector<TimeCase> TIME_CASES = {
 TEST(FloatToTime, EveryKeyAtTheFourReferenceTimes) {
     for (const TimeCase& c : TIME_CASES) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(TK2_Timer_DigitalCountDown::FloatToTime(125.0f, c.key), c.at125);
-        EXPECT_EQ(TK2_Timer_DigitalCountDown::FloatToTime(65.25f, c.key), c.at65_25);
-        EXPECT_EQ(TK2_Timer_DigitalCountDown::FloatToTime(0.0f, c.key), c.at0);
-        EXPECT_EQ(TK2_Timer_DigitalCountDown::FloatToTime(3600.0f, c.key), c.at3600);
+        EXPECT_EQ(CountDownTimer::FloatToTime(125.0f, c.key), c.at125);
+        EXPECT_EQ(CountDownTimer::FloatToTime(65.25f, c.key), c.at65_25);
+        EXPECT_EQ(CountDownTimer::FloatToTime(0.0f, c.key), c.at0);
+        EXPECT_EQ(CountDownTimer::FloatToTime(3600.0f, c.key), c.at3600);
     }
 }
 
 TEST(FloatToTime, KeysOutsideTheTableGiveNoString) {
     for (const char* key : {"", "00", "0:00", "#0:0", "000 "}) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(TK2_Timer_DigitalCountDown::FloatToTime(125.0f, key), "");
+        EXPECT_EQ(CountDownTimer::FloatToTime(125.0f, key), "");
     }
 }
 
 TEST(FloatToTime, UsesTheTimersOwnFormat) {
-    TK2_Timer_DigitalCountDown timer;
+    CountDownTimer timer;
     timer.countDownFormat = "#0:00";
     EXPECT_EQ(timer.FloatToTime(61.0f), "1:01");
 }
@@ -72,46 +72,46 @@ TEST(ScoreToString, TheFourKeys) {
         {"00", "07", "1250"}, {"000", "007", "1250"}, {"0000", "0007", "1250"}, {"00000", "00007", "01250"}};
     for (const ScoreCase& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(TK2_Score::ScoreToString(7, c.key), c.seven);
-        EXPECT_EQ(TK2_Score::ScoreToString(1250, c.key), c.thousand250);
+        EXPECT_EQ(ScoreText::ScoreToString(7, c.key), c.seven);
+        EXPECT_EQ(ScoreText::ScoreToString(1250, c.key), c.thousand250);
     }
-    EXPECT_EQ(TK2_Score::ScoreToString(7, "0"), "");
-    EXPECT_EQ(TK2_Score::ScoreToString(7, ""), "");
-    EXPECT_EQ(TK2_Score::ScoreToString(7, "#00"), "");
+    EXPECT_EQ(ScoreText::ScoreToString(7, "0"), "");
+    EXPECT_EQ(ScoreText::ScoreToString(7, ""), "");
+    EXPECT_EQ(ScoreText::ScoreToString(7, "#00"), "");
 }
 
 class ScoreDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.LoadSceneNow("s", 0, [&](Scene& s) {
-            GameObject* o = s.CreateObject("Score");
-            text = o->AddComponent<TextMesh>();
-            score = o->AddComponent<TK2_Score>();
+            SceneObject* o = s.CreateObject("Score");
+            text = o->Add<TextMesh>();
+            score = o->Add<ScoreText>();
         });
     }
     Engine engine{EngineConfig{}};
     TextMesh* text = nullptr;
-    TK2_Score* score = nullptr;
+    ScoreText* score = nullptr;
 };
 
 TEST_F(ScoreDisplayTest, UpdateScoreWritesAtLeastThePatternsDigits) {
     score->scoreFormat = "000";
     score->UpdateScore(0);
-    EXPECT_EQ(text->text(), "000");
+    EXPECT_EQ(text->Text(), "000");
     score->scoreFormat = "00000";
     score->UpdateScore(123456);
-    EXPECT_EQ(text->text(), "123456");
+    EXPECT_EQ(text->Text(), "123456");
 }
 
 TEST_F(ScoreDisplayTest, AnUnknownKeyLeavesOnlyTheFixedText) {
     score->scoreFormat = "0";
     score->UpdateScore(5);
-    EXPECT_EQ(text->text(), "");
+    EXPECT_EQ(text->Text(), "");
     score->AddTextToScore("level   ", 3);
-    EXPECT_EQ(text->text(), "level   ");
+    EXPECT_EQ(text->Text(), "level   ");
     score->scoreFormat = "00";
     score->AddTextToScore("level   ", 3);
-    EXPECT_EQ(text->text(), "level   03");
+    EXPECT_EQ(text->Text(), "level   03");
 }
 
 }  // namespace

@@ -12,12 +12,12 @@
 
 #include "content/Content.h"
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
-#include "engine/render/ReplayFile.h"
+#include "platform/null/NullBackends.h"
+#include "engine/replay/ReplayFile.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
-#include "platform/Log.h"
-#include "platform/TileMap.h"
+#include "engine/api/Log.h"
+#include "engine/api/TileMap.h"
 
 namespace tw {
 namespace {
@@ -66,14 +66,14 @@ Played Play(int level, const std::vector<ScriptedTap>& taps, long long lastFrame
         engine.SetRenderer(std::make_unique<NullRenderer>(SCREEN_WIDTH, SCREEN_HEIGHT));
         engine.SetInput(std::make_unique<ScriptedInput>(taps));
         auto app = std::make_unique<NullApp>();
-        app->network = NetworkReachability::ReachableViaLocalAreaNetwork;
+        app->network = NetworkState::LocalNetwork;
         engine.SetApp(std::move(app));
         engine.SetPreferences(std::make_unique<MemoryPreferences>());
         content::LaunchOptions launch;
         launch.startLevel = level;
         content::SetLaunchOptions(launch);
         content::RegisterScenes();
-        engine.LoadScene(0);
+        engine.ReplaceScene(0);
         while (engine.frameCount() < lastFrame) {
             engine.RunFrame();
             const GamePlayManager* gameplay = GamePlayManager::Instance();
@@ -125,13 +125,13 @@ TEST_P(LevelTest, ItsReplayReachesTheScorePanelWithTheStoredTotal) {
 TEST_P(LevelTest, ItsMapHoldsWhatALevelNeeds) {
     TileMap map;
     ASSERT_TRUE(map.Load(LevelPath(level()))) << "level " << level() << " does not load";
-    EXPECT_GE(map.layerCount(), 3) << "level " << level() << ": ground, items and tube layers";
+    EXPECT_GE(map.LayerCount(), 3) << "level " << level() << ": ground, items and tube layers";
     const int duration = std::atoi(map.GetProperty("durationInSeconds").c_str());
     EXPECT_GT(duration, 0) << "level " << level() << ": durationInSeconds";
 
     // A map without a scene object has cell (0, 0)'s centre at the origin.
-    Vector2 spawn;
-    Vector2 goal;
+    Vec2 spawn;
+    Vec2 goal;
     ASSERT_TRUE(map.GetPointObject("Spawn", spawn)) << "level " << level();
     ASSERT_TRUE(map.GetPointObject("Goal", goal)) << "level " << level();
     const int sx = static_cast<int>((spawn.x + TILE * 0.5f) / TILE);
@@ -165,8 +165,8 @@ TEST(LevelSetTest, EveryTileClassIsUsedBySomeLevel) {
         if (classes.empty())
             for (int id = 0; id < 100; ++id)
                 if (!map.GetTileInfoString(id).empty()) classes.insert(map.GetTileInfoString(id));
-        for (int y = 0; y < map.height(); ++y)
-            for (int x = 0; x < map.width(); ++x) {
+        for (int y = 0; y < map.Height(); ++y)
+            for (int x = 0; x < map.Width(); ++x) {
                 const int id = map.GetTile(x, y, ITEM_LAYER);
                 if (id >= 0 && !map.GetTileInfoString(id).empty()) used.insert(map.GetTileInfoString(id));
             }

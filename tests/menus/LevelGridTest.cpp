@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "EventTestAccess.h"
 #include "engine/core/Engine.h"
 #include "gameplay/GameDataManager.h"
-#include "hud/TK2_Score.h"
+#include "hud/ScoreText.h"
 #include "menus/UILevelButtonSettings.h"
-#include "platform/Preferences.h"
-#include "platform/Sprites.h"
-#include "platform/UI.h"
+#include "engine/api/Preferences.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/Ui.h"
 
 namespace tw {
 namespace {
@@ -19,65 +20,65 @@ class LevelGridTest : public ::testing::Test {
 protected:
     void Build(const std::vector<std::string>& panelNames, std::vector<int> amounts) {
         engine.LoadSceneNow("s", 0, [&](Scene& s) {
-            GameObject* managers = s.CreateObject("Managers");
-            data = managers->AddComponent<GameDataManager>();
-            managers->SetActive(false);
-            GameObject* menu = s.CreateObject("Menu");
-            grid = menu->AddComponent<UILevelButtonSettings>();
-            GameObject* templates = s.CreateObject("Templates", menu);
-            templates->SetActive(false);
-            GameObject* off = s.CreateObject("Locked", templates);
-            off->AddComponent<RectTransform>()->SetSizeDelta({100.0f, 100.0f});
+            SceneObject* managers = s.CreateObject("Managers");
+            data = managers->Add<GameDataManager>();
+            managers->Hide();
+            SceneObject* menu = s.CreateObject("Menu");
+            grid = menu->Add<UILevelButtonSettings>();
+            SceneObject* templates = s.CreateObject("Templates", menu);
+            templates->Hide();
+            SceneObject* off = s.CreateObject("Locked", templates);
+            off->Add<UiRect>()->SetSize({100.0f, 100.0f});
             grid->buttonTemplateOff = off;
-            GameObject* on = s.CreateObject("Level", templates);
-            on->AddComponent<RectTransform>()->SetSizeDelta({100.0f, 100.0f});
-            on->AddComponent<Button>();
-            GameObject* number = s.CreateObject("Number", on);
-            number->AddComponent<TextMesh>();
-            number->AddComponent<TK2_Score>()->scoreFormat = "00";
+            SceneObject* on = s.CreateObject("Level", templates);
+            on->Add<UiRect>()->SetSize({100.0f, 100.0f});
+            on->Add<Button>();
+            SceneObject* number = s.CreateObject("Number", on);
+            number->Add<TextMesh>();
+            number->Add<ScoreText>()->scoreFormat = "00";
             grid->buttonTemplateOn = on;
             for (const std::string& name : panelNames) {
-                GameObject* panel = s.CreateObject(name, menu);
-                panel->AddComponent<RectTransform>();
-                s.CreateObject("Header", panel)->AddComponent<TextMesh>()->SetText("STAGE");
+                SceneObject* panel = s.CreateObject(name, menu);
+                panel->Add<UiRect>();
+                s.CreateObject("Header", panel)->Add<TextMesh>()->SetText("STAGE");
                 grid->panelList.emplace_back(panel);
                 panels.push_back(panel);
             }
         });
         data->levelAmountArray = std::move(amounts);
-        PlayerPrefs::SetInt("LevelsCompleted", 1);
+        Preferences::Write("LevelsCompleted", 1);
         engine.RunFrame();  // the grid is built before its first frame
     }
-    Vector2 At(int level) const {
-        return data->buttonList[static_cast<std::size_t>(level - 1)]->GetComponent<RectTransform>()->anchoredPosition();
+    Vec2 At(int level) const {
+        return data->buttonList[static_cast<std::size_t>(level - 1)]->Get<UiRect>()->AnchoredPosition();
     }
     /// The level buttons and locked copies under a stage panel (the header excluded).
-    std::vector<GameObject*> Cells(int stage) const {
-        std::vector<GameObject*> out;
-        for (GameObject* child : panels[static_cast<std::size_t>(stage)]->children())
-            if (child->name() != "Header") out.push_back(child);
+    std::vector<SceneObject*> Cells(int stage) const {
+        std::vector<SceneObject*> out;
+        for (SceneObject* child : panels[static_cast<std::size_t>(stage)]->Children())
+            if (child->Name() != "Header") out.push_back(child);
         return out;
     }
     std::string Header(int stage) const {
-        return panels[static_cast<std::size_t>(stage)]->GetChild(0)->GetComponent<TextMesh>()->text();
+        return panels[static_cast<std::size_t>(stage)]->Child(0)->Get<TextMesh>()->Text();
     }
 
     Engine engine{EngineConfig{}};
     GameDataManager* data = nullptr;
     UILevelButtonSettings* grid = nullptr;
-    std::vector<GameObject*> panels;
+    std::vector<SceneObject*> panels;
 };
 
 TEST_F(LevelGridTest, WorkedExampleSixteenLevelsOfAHundredSquareButtons) {
     Build({"Panel_Stage_1", "Panel_Stage_2"}, {16, 16});
     EXPECT_EQ(grid->gridWidth(), 150.0f);
     EXPECT_EQ(grid->gridHeight(), 150.0f);
-    EXPECT_EQ(grid->gridInitPosition(), (Vector2{-225.0f, 188.0f}));
+    EXPECT_EQ(grid->gridInitPosition(), (Vec2{-225.0f, 188.0f}));
     const float xs[] = {-225.0f, -75.0f, 75.0f, 225.0f};
     const float ys[] = {188.0f, 38.0f, -112.0f, -262.0f};
     for (int level = 1; level <= 16; ++level) {
         SCOPED_TRACE(level);
-        EXPECT_EQ(At(level), (Vector2{xs[(level - 1) % 4], ys[(level - 1) / 4]}));
+        EXPECT_EQ(At(level), (Vec2{xs[(level - 1) % 4], ys[(level - 1) / 4]}));
         EXPECT_EQ(At(level + 16), At(level));  // the second stage repeats the layout
     }
     ASSERT_EQ(data->buttonList.size(), 32u);
@@ -87,17 +88,17 @@ TEST_F(LevelGridTest, WorkedExampleSixteenLevelsOfAHundredSquareButtons) {
 
 TEST_F(LevelGridTest, LevelsAreNumberedAcrossStagesEachOverItsLockedCopy) {
     Build({"Panel_Stage_1", "Panel_Stage_2"}, {16, 16});
-    const std::vector<GameObject*> cells = Cells(1);
+    const std::vector<SceneObject*> cells = Cells(1);
     ASSERT_EQ(cells.size(), 32u);
     for (std::size_t i = 0; i < cells.size(); i += 2) {
-        EXPECT_EQ(cells[i]->name(), "Locked");  // created first, so drawn under the button
-        EXPECT_EQ(cells[i + 1]->name(), "Level");
-        EXPECT_EQ(cells[i]->GetComponent<RectTransform>()->anchoredPosition(),
-                  cells[i + 1]->GetComponent<RectTransform>()->anchoredPosition());
+        EXPECT_EQ(cells[i]->Name(), "Locked");  // created first, so drawn under the button
+        EXPECT_EQ(cells[i + 1]->Name(), "Level");
+        EXPECT_EQ(cells[i]->Get<UiRect>()->AnchoredPosition(),
+                  cells[i + 1]->Get<UiRect>()->AnchoredPosition());
     }
     const auto label = [&](int level) {
-        return data->buttonList[static_cast<std::size_t>(level - 1)]->gameObject()->GetChild(0)
-            ->GetComponent<TextMesh>()->text();
+        return data->buttonList[static_cast<std::size_t>(level - 1)]->Owner()->Child(0)
+            ->Get<TextMesh>()->Text();
     };
     EXPECT_EQ(label(1), "01");
     EXPECT_EQ(label(17), "17");
@@ -110,8 +111,8 @@ TEST_F(LevelGridTest, ATenLevelStageFillsTheFirstTenCellsOfAFourByFourGrid) {
     EXPECT_EQ(grid->columns(), 4);
     ASSERT_EQ(data->buttonList.size(), 10u);
     EXPECT_EQ(Cells(0).size(), 20u);
-    EXPECT_EQ(At(9), (Vector2{-225.0f, -112.0f}));
-    EXPECT_EQ(At(10), (Vector2{-75.0f, -112.0f}));
+    EXPECT_EQ(At(9), (Vec2{-225.0f, -112.0f}));
+    EXPECT_EQ(At(10), (Vec2{-75.0f, -112.0f}));
 }
 
 TEST_F(LevelGridTest, AnOddGridCentresItsMiddleColumnAndRow) {
@@ -130,13 +131,13 @@ TEST_F(LevelGridTest, APanelNameWithoutUnderscoreGivesTheWholeNameAsLabel) {
 
 TEST_F(LevelGridTest, OnAFreshStartOnlyLevelOneIsPlayable) {
     Build({"Panel_Stage_1", "Panel_Stage_2"}, {16, 16});
-    EXPECT_TRUE(data->buttonList[0]->gameObject()->activeSelf());
+    EXPECT_TRUE(data->buttonList[0]->Owner()->IsShown());
     for (std::size_t i = 1; i < data->buttonList.size(); ++i) {
-        EXPECT_FALSE(data->buttonList[i]->gameObject()->activeSelf());
+        EXPECT_FALSE(data->buttonList[i]->Owner()->IsShown());
     }
-    for (GameObject* cell : Cells(0)) {
-        if (cell->name() == "Locked") {
-            EXPECT_TRUE(cell->activeSelf());
+    for (SceneObject* cell : Cells(0)) {
+        if (cell->Name() == "Locked") {
+            EXPECT_TRUE(cell->IsShown());
         }
     }
 }
@@ -145,14 +146,14 @@ TEST_F(LevelGridTest, MorePanelsThanLevelCountsStopsTheBuildBeforeUnlocking) {
     Build({"Panel_Stage_1", "Panel_Stage_2"}, {4});
     EXPECT_EQ(data->buttonList.size(), 4u);
     // CheckLevelsCompleted never ran, so every button is still shown.
-    for (Button* button : data->buttonList) EXPECT_TRUE(button->gameObject()->activeSelf());
+    for (Button* button : data->buttonList) EXPECT_TRUE(button->Owner()->IsShown());
 }
 
 TEST_F(LevelGridTest, ClickingAButtonChoosesItsLevel) {
     Build({"Panel_Stage_1", "Panel_Stage_2"}, {16, 16});
-    data->buttonList[19]->onClick.Invoke();
+    data->buttonList[19]->Click();
     EXPECT_EQ(data->CurrentLevel(), 20);
-    data->buttonList[0]->onClick.Invoke();
+    data->buttonList[0]->Click();
     EXPECT_EQ(data->CurrentLevel(), 1);
 }
 

@@ -8,7 +8,7 @@
 #include "gameplay/GameDataManager.h"
 #include "menus/UIGetFullVersionManager.h"
 #include "menus/UIPanelManager.h"
-#include "platform/UI.h"
+#include "engine/api/Ui.h"
 
 namespace tw {
 namespace {
@@ -17,32 +17,32 @@ class PanelManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.LoadSceneNow("s", 0, [&](Scene& s) {
-            GameObject* managers = s.CreateObject("Managers");
-            data = managers->AddComponent<GameDataManager>();
-            managers->SetActive(false);
-            eventSystem = s.CreateObject("EventSystem");
-            eventSystem->AddComponent<EventSystem>();
+            SceneObject* managers = s.CreateObject("Managers");
+            data = managers->Add<GameDataManager>();
+            managers->Hide();
+            eventSystem = s.CreateObject("UiInput");
+            eventSystem->Add<UiInput>();
             menu = s.CreateObject("Menu");
-            manager = menu->AddComponent<UIPanelManager>();
+            manager = menu->Add<UIPanelManager>();
             manager->eventSystem = eventSystem;
             manager->speed = 0.2f;
             const std::vector<std::pair<const char*, float>> panels = {
                 {"Start", 480.0f}, {"EndGame", 400.0f}, {"Stage_1", 300.0f}};
             for (const auto& [name, width] : panels) {
-                GameObject* panel = s.CreateObject(name, menu);
-                auto* rect = panel->AddComponent<RectTransform>();
-                rect->SetSizeDelta({width, 320.0f});
+                SceneObject* panel = s.CreateObject(name, menu);
+                auto* rect = panel->Add<UiRect>();
+                rect->SetSize({width, 320.0f});
                 rect->SetAnchoredPosition({0.0f, 15.0f});
                 manager->panelList.emplace_back(panel);
             }
         });
     }
-    GameObject* Panel(int i) const { return manager->panelList[static_cast<std::size_t>(i)].get(); }
-    Vector2 At(int i) const { return Panel(i)->GetComponent<RectTransform>()->anchoredPosition(); }
-    bool InputOn() const { return eventSystem->activeSelf(); }
+    SceneObject* Panel(int i) const { return manager->panelList[static_cast<std::size_t>(i)].get(); }
+    Vec2 At(int i) const { return Panel(i)->Get<UiRect>()->AnchoredPosition(); }
+    bool InputOn() const { return eventSystem->IsShown(); }
     void ReturnToMenu() {
-        menu->SetActive(false);
-        menu->SetActive(true);
+        menu->Hide();
+        menu->Show();
     }
     /// Frames until the slide has ended (input back), at most `limit`.
     int FramesUntilInput(int limit = 200) {
@@ -56,31 +56,31 @@ protected:
 
     Engine engine{EngineConfig{}};
     GameDataManager* data = nullptr;
-    GameObject* eventSystem = nullptr;
-    GameObject* menu = nullptr;
+    SceneObject* eventSystem = nullptr;
+    SceneObject* menu = nullptr;
     UIPanelManager* manager = nullptr;
 };
 
 TEST_F(PanelManagerTest, TheMenuOpensOnTheInitialPanelWithTheOthersParkedAWidthToTheLeft) {
     engine.RunFrame();
-    EXPECT_TRUE(Panel(0)->activeSelf());
-    EXPECT_EQ(At(0), (Vector2{0.0f, 0.0f}));
-    EXPECT_FALSE(Panel(1)->activeSelf());
-    EXPECT_EQ(At(1), (Vector2{-400.0f, 15.0f}));
-    EXPECT_FALSE(Panel(2)->activeSelf());
-    EXPECT_EQ(At(2), (Vector2{-300.0f, 15.0f}));
+    EXPECT_TRUE(Panel(0)->IsShown());
+    EXPECT_EQ(At(0), (Vec2{0.0f, 0.0f}));
+    EXPECT_FALSE(Panel(1)->IsShown());
+    EXPECT_EQ(At(1), (Vec2{-400.0f, 15.0f}));
+    EXPECT_FALSE(Panel(2)->IsShown());
+    EXPECT_EQ(At(2), (Vec2{-300.0f, 15.0f}));
 }
 
 TEST_F(PanelManagerTest, AfterTheLastLevelTheEndGamePanelShowsOnceAndClearsTheFlag) {
     data->endGame = true;
     engine.RunFrame();
     EXPECT_EQ(manager->currentPanel(), Panel(1));
-    EXPECT_TRUE(Panel(1)->activeSelf());
-    EXPECT_FALSE(Panel(0)->activeSelf());
+    EXPECT_TRUE(Panel(1)->IsShown());
+    EXPECT_FALSE(Panel(0)->IsShown());
     EXPECT_FALSE(data->endGame);
     ReturnToMenu();
     EXPECT_EQ(manager->currentPanel(), Panel(0));
-    EXPECT_FALSE(Panel(1)->activeSelf());
+    EXPECT_FALSE(Panel(1)->IsShown());
 }
 
 TEST_F(PanelManagerTest, ASlideBlocksInputUntilTheFrameItEndsAndMovesBothPanels) {
@@ -88,7 +88,7 @@ TEST_F(PanelManagerTest, ASlideBlocksInputUntilTheFrameItEndsAndMovesBothPanels)
     manager->SetDirection(-1);
     manager->OpenPanel("Stage_1");
     EXPECT_FALSE(InputOn());
-    EXPECT_TRUE(Panel(2)->activeSelf());
+    EXPECT_TRUE(Panel(2)->IsShown());
     // The new panel starts a width to the right and both move left.
     EXPECT_NEAR(At(2).x, 300.0f * 0.8f, 1e-3f);
     EXPECT_NEAR(At(0).x, -480.0f * 0.2f, 1e-3f);
@@ -101,9 +101,9 @@ TEST_F(PanelManagerTest, ASlideBlocksInputUntilTheFrameItEndsAndMovesBothPanels)
     // 26 moves while |x| > 1 (300 * 0.8^26 < 1), two of them above; the slide ends one step
     // after the last move.
     EXPECT_EQ(frames, 25);
-    EXPECT_EQ(At(2), (Vector2{0.0f, 0.0f}));
-    EXPECT_EQ(At(0), (Vector2{480.0f, 0.0f}));
-    EXPECT_FALSE(Panel(0)->activeSelf());
+    EXPECT_EQ(At(2), (Vec2{0.0f, 0.0f}));
+    EXPECT_EQ(At(0), (Vec2{480.0f, 0.0f}));
+    EXPECT_FALSE(Panel(0)->IsShown());
     EXPECT_EQ(manager->currentPanel(), Panel(2));
 }
 
@@ -117,7 +117,7 @@ TEST_F(PanelManagerTest, FullSpeedOrNoDirectionSwapsThePanelsAtOnce) {
     engine.RunFrame();
     EXPECT_TRUE(InputOn());
     EXPECT_EQ(manager->currentPanel(), Panel(2));
-    EXPECT_FALSE(Panel(0)->activeSelf());
+    EXPECT_FALSE(Panel(0)->IsShown());
 
     manager->speed = 0.2f;
     ReturnToMenu();
@@ -125,7 +125,7 @@ TEST_F(PanelManagerTest, FullSpeedOrNoDirectionSwapsThePanelsAtOnce) {
     manager->OpenPanel("EndGame");
     EXPECT_TRUE(InputOn());
     EXPECT_EQ(manager->currentPanel(), Panel(1));
-    EXPECT_EQ(At(1), (Vector2{0.0f, 0.0f}));
+    EXPECT_EQ(At(1), (Vec2{0.0f, 0.0f}));
 }
 
 TEST_F(PanelManagerTest, OpeningTheCurrentPanelOrAnUnknownOneChangesNothing) {
@@ -135,10 +135,10 @@ TEST_F(PanelManagerTest, OpeningTheCurrentPanelOrAnUnknownOneChangesNothing) {
     manager->OpenPanel("Settings");
     EXPECT_TRUE(InputOn());
     EXPECT_EQ(manager->currentPanel(), Panel(0));
-    EXPECT_FALSE(Panel(1)->activeSelf());
-    EXPECT_FALSE(Panel(2)->activeSelf());
+    EXPECT_FALSE(Panel(1)->IsShown());
+    EXPECT_FALSE(Panel(2)->IsShown());
     engine.RunFrame();
-    EXPECT_EQ(At(0), (Vector2{0.0f, 0.0f}));
+    EXPECT_EQ(At(0), (Vec2{0.0f, 0.0f}));
 }
 
 TEST_F(PanelManagerTest, LeavingTheMenuDuringASlideGivesInputBackAndTheNextVisitStartsClean) {
@@ -146,13 +146,13 @@ TEST_F(PanelManagerTest, LeavingTheMenuDuringASlideGivesInputBackAndTheNextVisit
     manager->SetDirection(-1);
     manager->OpenPanel("Stage_1");
     engine.RunFrame();
-    menu->SetActive(false);
+    menu->Hide();
     EXPECT_TRUE(InputOn());
-    menu->SetActive(true);
+    menu->Show();
     EXPECT_EQ(manager->currentPanel(), Panel(0));
-    EXPECT_TRUE(Panel(0)->activeSelf());
-    EXPECT_FALSE(Panel(2)->activeSelf());
-    EXPECT_EQ(At(2), (Vector2{-300.0f, 15.0f}));  // the cut-off slide never set its y
+    EXPECT_TRUE(Panel(0)->IsShown());
+    EXPECT_FALSE(Panel(2)->IsShown());
+    EXPECT_EQ(At(2), (Vec2{-300.0f, 15.0f}));  // the cut-off slide never set its y
 }
 
 class FullEditionTest : public ::testing::Test {
@@ -160,31 +160,31 @@ protected:
     void SetUp() override {
         engine.LoadSceneNow("s", 0, [&](Scene& s) {
             panel = s.CreateObject("FullEdition");
-            panel->transform().SetPosition({10.0f, -320.0f, 3.0f});
-            manager = panel->AddComponent<UIGetFullVersionManager>();
+            panel->Place().SetPosition({10.0f, -320.0f, 3.0f});
+            manager = panel->Add<UIGetFullVersionManager>();
         });
     }
     Engine engine{EngineConfig{}};
-    GameObject* panel = nullptr;
+    SceneObject* panel = nullptr;
     UIGetFullVersionManager* manager = nullptr;
 };
 
 TEST_F(FullEditionTest, HiddenAtCreationRaisedByOneViewHeightWhenOpened) {
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel->IsShown());
     manager->OpenPanel();
-    EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(panel->transform().position(), (Vector3{10.0f, 0.0f, -5.0f}));
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(panel->Place().Position(), (Vec3{10.0f, 0.0f, -5.0f}));
     manager->ClosePanel();
-    EXPECT_FALSE(panel->activeSelf());
-    EXPECT_EQ(panel->transform().position(), (Vector3{10.0f, -320.0f, 0.0f}));
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_EQ(panel->Place().Position(), (Vec3{10.0f, -320.0f, 0.0f}));
 }
 
 TEST_F(FullEditionTest, OpeningTwiceRaisesItAgainAndClosingReturnsOnlyToTheFirstRaise) {
     manager->OpenPanel();
     manager->OpenPanel();
-    EXPECT_EQ(panel->transform().position(), (Vector3{10.0f, 320.0f, -5.0f}));
+    EXPECT_EQ(panel->Place().Position(), (Vec3{10.0f, 320.0f, -5.0f}));
     manager->ClosePanel();
-    EXPECT_EQ(panel->transform().position(), (Vector3{10.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(panel->Place().Position(), (Vec3{10.0f, 0.0f, 0.0f}));
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 
 #include "app/MainManager.h"
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
+#include "platform/null/NullBackends.h"
 #include "menus/SettingMenuManager.h"
-#include "platform/Audio.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "util/TK2_SwitchTk2Sprite.h"
+#include "engine/api/Audio.h"
+#include "engine/api/Clock.h"
+#include "engine/api/Ui.h"
+#include "util/SpriteSwitch.h"
 
 namespace tw {
 namespace {
@@ -23,7 +23,7 @@ public:
     std::vector<float> timeScales;  ///< the game time scale when each call came
     void OnSwitch(bool open) {
         calls.push_back(open);
-        timeScales.push_back(Time::timeScale());
+        timeScales.push_back(GameClock().TimeScale());
     }
 };
 
@@ -31,7 +31,7 @@ public:
 class FocusApp : public NullApp {
 public:
     bool focused = true;
-    bool isFocused() const override { return focused; }
+    bool HasFocus() const override { return focused; }
 };
 
 constexpr int OPTIONS = 4;
@@ -43,41 +43,41 @@ protected:
         focus = app.get();
         engine.SetApp(std::move(app));
         engine.LoadSceneNow("s", 0, [&](Scene& s) {
-            GameObject* managers = s.CreateObject("Managers");
-            main = managers->AddComponent<MainManager>();
-            managers->SetActive(false);
+            SceneObject* managers = s.CreateObject("Managers");
+            main = managers->Add<MainManager>();
+            managers->Hide();
             gameRoot = s.CreateObject("GameRoot");
-            eventSystem = s.CreateObject("EventSystem");
-            eventSystem->AddComponent<EventSystem>();
-            GameObject* root = s.CreateObject("Settings");
-            drawer = root->AddComponent<SettingMenuManager>();
+            eventSystem = s.CreateObject("UiInput");
+            eventSystem->Add<UiInput>();
+            SceneObject* root = s.CreateObject("Settings");
+            drawer = root->Add<SettingMenuManager>();
             drawer->eventSystem = eventSystem;
             drawer->speed = 0.5f;
             backdrop = s.CreateObject("Backdrop", root);
             drawer->panel = backdrop;
             for (int i = 0; i < OPTIONS; ++i) {
-                GameObject* option = s.CreateObject("Option", root);
-                option->AddComponent<RectTransform>()->SetSizeDelta({100.0f, 100.0f});
-                option->transform().SetPosition({30.0f * static_cast<float>(i), 0.0f, 0.0f});
-                drawer->settingOptions.emplace_back(option->AddComponent<Button>());
+                SceneObject* option = s.CreateObject("Option", root);
+                option->Add<UiRect>()->SetSize({100.0f, 100.0f});
+                option->Place().SetPosition({30.0f * static_cast<float>(i), 0.0f, 0.0f});
+                drawer->settingOptions.emplace_back(option->Add<Button>());
             }
-            GameObject* toggle = s.CreateObject("Toggle", root);
-            auto* rect = toggle->AddComponent<RectTransform>();
-            rect->SetSizeDelta({100.0f, 100.0f});
+            SceneObject* toggle = s.CreateObject("Toggle", root);
+            auto* rect = toggle->Add<UiRect>();
+            rect->SetSize({100.0f, 100.0f});
             rect->SetAnchoredPosition({200.0f, 500.3f});
-            toggle->AddComponent<Image>()->frame = "icon_pause";
-            look = toggle->AddComponent<TK2_SwitchTk2Sprite>();
+            toggle->Add<UiImage>()->frame = "icon_pause";
+            look = toggle->Add<SpriteSwitch>();
             look->newSpriteName = "icon_play";
-            drawer->buttonOnOff = toggle->AddComponent<Button>();
-            log = s.CreateObject("Log")->AddComponent<SwitchLog>();
+            drawer->buttonOnOff = toggle->Add<Button>();
+            log = s.CreateObject("Log")->Add<SwitchLog>();
         });
         main->AddState(MainState::GAME, gameRoot);
-        drawer->OnSwitchOptions.Subscribe(log, &SwitchLog::OnSwitch);
+        drawer->OnSwitchOptions.Connect(log, &SwitchLog::OnSwitch);
         engine.RunFrame();
     }
-    float Y(int i) const { return drawer->settingOptions[static_cast<std::size_t>(i)]->transform().position().y; }
-    bool Shown(int i) const { return drawer->settingOptions[static_cast<std::size_t>(i)]->gameObject()->activeSelf(); }
-    bool InputOn() const { return eventSystem->activeSelf(); }
+    float Y(int i) const { return drawer->settingOptions[static_cast<std::size_t>(i)]->Place().Position().y; }
+    bool Shown(int i) const { return drawer->settingOptions[static_cast<std::size_t>(i)]->Owner()->IsShown(); }
+    bool InputOn() const { return eventSystem->IsShown(); }
     /// The toggle's click as the scene binds it.
     void ClickToggle() {
         drawer->SwitchOptions();
@@ -92,21 +92,21 @@ protected:
     Engine engine{EngineConfig{}};
     FocusApp* focus = nullptr;
     MainManager* main = nullptr;
-    GameObject* gameRoot = nullptr;
-    GameObject* eventSystem = nullptr;
-    GameObject* backdrop = nullptr;
+    SceneObject* gameRoot = nullptr;
+    SceneObject* eventSystem = nullptr;
+    SceneObject* backdrop = nullptr;
     SettingMenuManager* drawer = nullptr;
-    TK2_SwitchTk2Sprite* look = nullptr;
+    SpriteSwitch* look = nullptr;
     SwitchLog* log = nullptr;
 };
 
 TEST_F(SettingsDrawerTest, ClosedAtCreationWithEveryOptionHiddenOnTheToggle) {
     EXPECT_FALSE(drawer->isOpen());
-    EXPECT_FALSE(backdrop->activeSelf());
+    EXPECT_FALSE(backdrop->IsShown());
     for (int i = 0; i < OPTIONS; ++i) {
         EXPECT_FALSE(Shown(i));
-        EXPECT_EQ(drawer->settingOptions[static_cast<std::size_t>(i)]->transform().position(),
-                  (Vector3{200.0f, 500.3f, 0.0f}));
+        EXPECT_EQ(drawer->settingOptions[static_cast<std::size_t>(i)]->Place().Position(),
+                  (Vec3{200.0f, 500.3f, 0.0f}));
     }
 }
 
@@ -115,23 +115,23 @@ TEST_F(SettingsDrawerTest, WorkedExampleOnTheGameScreen) {
     ClickToggle();
     // First step, inside the click: time stops, the backdrop shows, the event is raised.
     EXPECT_EQ(log->calls, (std::vector<bool>{true}));
-    EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_TRUE(backdrop->activeSelf());
-    EXPECT_EQ(AudioListener::volume(), 0.25f);
+    EXPECT_EQ(GameClock().TimeScale(), 0.0f);
+    EXPECT_TRUE(backdrop->IsShown());
+    EXPECT_EQ(MasterVolume(), 0.25f);
     EXPECT_FALSE(InputOn());
     const int opening = FramesUntilInput();
     EXPECT_LT(opening, 60);
     for (int i = 0; i < OPTIONS; ++i) {
         EXPECT_EQ(Y(i), 400.0f - 100.0f * static_cast<float>(i));
         EXPECT_TRUE(Shown(i));
-        EXPECT_EQ(drawer->settingOptions[static_cast<std::size_t>(i)]->transform().position().x,
+        EXPECT_EQ(drawer->settingOptions[static_cast<std::size_t>(i)]->Place().Position().x,
                   200.0f);  // the x InitPositions gave it
     }
-    EXPECT_EQ(Time::timeScale(), 0.0f);  // the animation counted frames with time stopped
+    EXPECT_EQ(GameClock().TimeScale(), 0.0f);  // the animation counted frames with time stopped
 
     ClickToggle();
-    EXPECT_EQ(AudioListener::volume(), 1.0f);
-    EXPECT_FALSE(backdrop->activeSelf());
+    EXPECT_EQ(MasterVolume(), 1.0f);
+    EXPECT_FALSE(backdrop->IsShown());
     EXPECT_EQ(log->calls.size(), 1u);
     FramesUntilInput();
     for (int i = 0; i < OPTIONS; ++i) {
@@ -140,7 +140,7 @@ TEST_F(SettingsDrawerTest, WorkedExampleOnTheGameScreen) {
     }
     EXPECT_EQ(log->calls, (std::vector<bool>{true, false}));
     EXPECT_EQ(log->timeScales.back(), 1.0f);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(GameClock().TimeScale(), 1.0f);
 }
 
 TEST_F(SettingsDrawerTest, InputReturnsTheFrameAfterTheLastOptionArrives) {
@@ -158,8 +158,8 @@ TEST_F(SettingsDrawerTest, InputReturnsTheFrameAfterTheLastOptionArrives) {
 TEST_F(SettingsDrawerTest, OnTheMenuOnlyTheFirstOptionMovesAndTimeRuns) {
     main->mainState = MainState::MENU;
     ClickToggle();
-    EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_FALSE(backdrop->activeSelf());
+    EXPECT_EQ(GameClock().TimeScale(), 1.0f);
+    EXPECT_FALSE(backdrop->IsShown());
     FramesUntilInput();
     EXPECT_EQ(drawer->availableOptions(), 1);
     EXPECT_EQ(Y(0), 400.0f);
@@ -172,10 +172,10 @@ TEST_F(SettingsDrawerTest, OnTheMenuOnlyTheFirstOptionMovesAndTimeRuns) {
 }
 
 TEST_F(SettingsDrawerTest, AutoCloseOnAClosedDrawerChangesNothing) {
-    AudioListener::SetVolume(0.7f);
+    SetMasterVolume(0.7f);
     drawer->CheckAutoCloseOptions();
     EXPECT_EQ(look->currentFrame(), "icon_pause");
-    EXPECT_EQ(AudioListener::volume(), 0.7f);
+    EXPECT_EQ(MasterVolume(), 0.7f);
     EXPECT_TRUE(InputOn());
     EXPECT_TRUE(log->calls.empty());
 }
@@ -188,7 +188,7 @@ TEST_F(SettingsDrawerTest, ALevelButtonClosesAnOpenDrawerAndSwitchesTheToggleBac
     drawer->CheckAutoCloseOptions();
     EXPECT_FALSE(drawer->isOpen());
     EXPECT_EQ(look->currentFrame(), "icon_pause");
-    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_EQ(MasterVolume(), 1.0f);
     EXPECT_FALSE(InputOn());
     FramesUntilInput();
     EXPECT_EQ(Y(0), 501.0f);
@@ -199,7 +199,7 @@ TEST_F(SettingsDrawerTest, DisablingDuringAnAnimationGivesInputBack) {
     main->mainState = MainState::GAME;
     ClickToggle();
     engine.RunFrame();
-    drawer->gameObject()->SetActive(false);
+    drawer->Owner()->Hide();
     EXPECT_TRUE(InputOn());
 }
 
@@ -210,7 +210,7 @@ TEST_F(SettingsDrawerTest, LosingFocusDuringALevelOpensTheDrawerOnce) {
     EXPECT_TRUE(drawer->isOpen());
     EXPECT_EQ(look->currentFrame(), "icon_play");
     EXPECT_EQ(log->calls, (std::vector<bool>{true}));
-    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(GameClock().TimeScale(), 0.0f);
     FramesUntilInput();
     focus->focused = true;
     engine.RunFrame();
@@ -229,7 +229,7 @@ TEST_F(SettingsDrawerTest, LosingFocusOutsideALevelDoesNothing) {
         engine.RunFrame();
     }
     main->mainState = MainState::GAME;  // requested, but the game screen is not shown yet
-    gameRoot->SetActive(false);
+    gameRoot->Hide();
     focus->focused = false;
     engine.RunFrame();
     EXPECT_FALSE(drawer->isOpen());

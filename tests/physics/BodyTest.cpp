@@ -12,8 +12,8 @@ using BodyTest = PhysicsScene;
 
 struct ForceCase {
     float mass;
-    Vector2 boxSize;  // Box2D would give a different mass for each size; the game's mass wins
-    Vector2 force;
+    Vec2 boxSize;  // Box2D would give a different mass for each size; the game's mass wins
+    Vec2 force;
 };
 
 class ForceTest : public PhysicsScene, public ::testing::WithParamInterface<ForceCase> {};
@@ -22,29 +22,29 @@ class ForceTest : public PhysicsScene, public ::testing::WithParamInterface<Forc
 // step (dv = F / m * dt), and is gone after it.
 TEST_P(ForceTest, AForceActsOverTheNextStepOnly) {
     const ForceCase fc = GetParam();
-    Rigidbody2D* rb = nullptr;
+    Body* rb = nullptr;
     Build([&](Scene& s) {
-        rb = AddBox(s, {0.0f, 0.0f}, fc.boxSize)->GetComponent<Rigidbody2D>();
+        rb = AddBox(s, {0.0f, 0.0f}, fc.boxSize)->Get<Body>();
         rb->SetGravityScale(0.0f);
         rb->SetMass(fc.mass);
         rb->SetVelocity({10.0f, 0.0f});
     });
     RunSteps(2);
-    const Vector2 v0 = rb->velocity();
-    rb->AddForce(fc.force * 0.25f);
-    rb->AddForce(fc.force * 0.75f);
-    EXPECT_EQ(rb->velocity(), v0);
-    EXPECT_EQ(rb->pendingForce(), fc.force);
+    const Vec2 v0 = rb->Velocity();
+    rb->ApplyForce(fc.force * 0.25f);
+    rb->ApplyForce(fc.force * 0.75f);
+    EXPECT_EQ(rb->Velocity(), v0);
+    EXPECT_EQ(rb->PendingForce(), fc.force);
 
     RunSteps(1);
-    const Vector2 expected = v0 + fc.force / fc.mass * STEP;
-    EXPECT_NEAR(rb->velocity().x, expected.x, 1e-3f);
-    EXPECT_NEAR(rb->velocity().y, expected.y, 1e-3f);
-    EXPECT_EQ(rb->pendingForce(), Vector2{});
+    const Vec2 expected = v0 + fc.force / fc.mass * STEP;
+    EXPECT_NEAR(rb->Velocity().x, expected.x, 1e-3f);
+    EXPECT_NEAR(rb->Velocity().y, expected.y, 1e-3f);
+    EXPECT_EQ(rb->PendingForce(), Vec2{});
 
     RunSteps(1);
-    EXPECT_NEAR(rb->velocity().x, expected.x, 1e-3f);
-    EXPECT_NEAR(rb->velocity().y, expected.y, 1e-3f);
+    EXPECT_NEAR(rb->Velocity().x, expected.x, 1e-3f);
+    EXPECT_NEAR(rb->Velocity().y, expected.y, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForceTest,
@@ -52,29 +52,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForceTest,
                                            ForceCase{2.5f, {10.0f, 10.0f}, {0.0f, 5000.0f}},
                                            ForceCase{0.2f, {48.0f, 12.0f}, {-30.0f, 70.0f}}));
 
-// A force added in FixedUpdate acts in the step that follows it, the same step.
+// A force added in EveryPhysicsStep acts in the step that follows it, the same step.
 class Pusher : public Component {
 public:
-    Vector2 force;
+    Vec2 force;
     bool once = true;
-    void FixedUpdate() override {
+    void EveryPhysicsStep() override {
         if (!once) return;
         once = false;
-        GetComponent<Rigidbody2D>()->AddForce(force);
+        Get<Body>()->ApplyForce(force);
     }
 };
 
 TEST_F(BodyTest, AForceAddedInFixedUpdateActsInThatStep) {
-    Rigidbody2D* rb = nullptr;
+    Body* rb = nullptr;
     Build([&](Scene& s) {
-        GameObject* b = AddBox(s, {0.0f, 0.0f}, {20.0f, 20.0f});
-        rb = b->GetComponent<Rigidbody2D>();
+        SceneObject* b = AddBox(s, {0.0f, 0.0f}, {20.0f, 20.0f});
+        rb = b->Get<Body>();
         rb->SetGravityScale(0.0f);
         rb->SetMass(2.0f);
-        b->AddComponent<Pusher>()->force = {0.0f, 400.0f};
+        b->Add<Pusher>()->force = {0.0f, 400.0f};
     });
     RunSteps(1);
-    EXPECT_NEAR(rb->velocity().y, 400.0f / 2.0f * STEP, 1e-3f);
+    EXPECT_NEAR(rb->Velocity().y, 400.0f / 2.0f * STEP, 1e-3f);
 }
 
 struct FallCase {
@@ -88,18 +88,18 @@ class FallTest : public PhysicsScene, public ::testing::WithParamInterface<FallC
 // in world units, so the figures come out in units / s with no metres in sight.
 TEST_P(FallTest, GravityScaleAndDragShapeTheFall) {
     const FallCase fc = GetParam();
-    Rigidbody2D* rb = nullptr;
+    Body* rb = nullptr;
     Build([&](Scene& s) {
-        rb = AddBox(s, {0.0f, 0.0f}, {20.0f, 20.0f})->GetComponent<Rigidbody2D>();
+        rb = AddBox(s, {0.0f, 0.0f}, {20.0f, 20.0f})->Get<Body>();
         rb->SetGravityScale(fc.gravityScale);
         rb->SetDrag(fc.drag);
     });
-    Physics2D::SetGravity({0.0f, -500.0f});
+    physics::SetGravity({0.0f, -500.0f});
     RunSteps(10);
     float v = 0.0f;
     for (int i = 0; i < 10; ++i) v = (v + -500.0f * fc.gravityScale * STEP) / (1.0f + fc.drag * STEP);
-    EXPECT_NEAR(rb->velocity().y, v, 1e-2f);
-    EXPECT_NEAR(rb->velocity().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(rb->Velocity().y, v, 1e-2f);
+    EXPECT_NEAR(rb->Velocity().x, 0.0f, 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FallTest,
@@ -107,134 +107,134 @@ INSTANTIATE_TEST_SUITE_P(Cases, FallTest,
                                            FallCase{-1.0f, 0.0f}, FallCase{1.0f, 3.0f}));
 
 TEST_F(BodyTest, DefaultGravityIsSixHundredUnitsDown) {
-    EXPECT_EQ(Physics2D::gravity(), (Vector2{0.0f, -600.0f}));
+    EXPECT_EQ(physics::Gravity(), (Vec2{0.0f, -600.0f}));
 }
 
 // Moving the transform teleports the body at the next step and keeps its velocity.
 TEST_F(BodyTest, MovingTheTransformTeleportsAndKeepsVelocity) {
-    GameObject* box = nullptr;
+    SceneObject* box = nullptr;
     Build([&](Scene& s) {
         box = AddBox(s, {0.0f, 0.0f}, {20.0f, 20.0f});
-        box->GetComponent<Rigidbody2D>()->SetGravityScale(0.0f);
-        box->GetComponent<Rigidbody2D>()->SetVelocity({100.0f, 50.0f});
+        box->Get<Body>()->SetGravityScale(0.0f);
+        box->Get<Body>()->SetVelocity({100.0f, 50.0f});
     });
     RunSteps(3);
-    box->transform().SetPosition({500.0f, -200.0f, 3.0f});
+    box->Place().SetPosition({500.0f, -200.0f, 3.0f});
     RunSteps(1);
-    const Vector3 p = box->transform().position();
+    const Vec3 p = box->Place().Position();
     EXPECT_NEAR(p.x, 500.0f + 100.0f * STEP, 1e-3f);
     EXPECT_NEAR(p.y, -200.0f + 50.0f * STEP, 1e-3f);
     EXPECT_EQ(p.z, 3.0f) << "physics leaves z alone";
-    EXPECT_NEAR(box->GetComponent<Rigidbody2D>()->velocity().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(box->Get<Body>()->Velocity().x, 100.0f, 1e-3f);
 }
 
 // A body under a moved parent: positions written back through the transform land in world space.
 TEST_F(BodyTest, BodiesUnderAMovedParentKeepTheirWorldPosition) {
-    GameObject* box = nullptr;
+    SceneObject* box = nullptr;
     Build([&](Scene& s) {
-        GameObject* root = Place(s, "Root", {1000.0f, 0.0f});
-        root->transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+        SceneObject* root = Place(s, "Root", {1000.0f, 0.0f});
+        root->Place().SetLocalScale({2.0f, 2.0f, 1.0f});
         box = AddBox(s, {1000.0f, 100.0f}, {10.0f, 10.0f});
         box->SetParent(root);
-        box->GetComponent<Rigidbody2D>()->SetGravityScale(0.0f);
-        box->GetComponent<Rigidbody2D>()->SetVelocity({-50.0f, 0.0f});
+        box->Get<Body>()->SetGravityScale(0.0f);
+        box->Get<Body>()->SetVelocity({-50.0f, 0.0f});
     });
     RunSteps(10);
-    EXPECT_NEAR(box->transform().position().x, 1000.0f - 50.0f * 10 * STEP, 1e-2f);
-    EXPECT_NEAR(box->transform().position().y, 100.0f, 1e-2f);
-    EXPECT_NEAR(box->GetComponent<Rigidbody2D>()->position().x, 990.0f, 1e-2f);
+    EXPECT_NEAR(box->Place().Position().x, 1000.0f - 50.0f * 10 * STEP, 1e-2f);
+    EXPECT_NEAR(box->Place().Position().y, 100.0f, 1e-2f);
+    EXPECT_NEAR(box->Get<Body>()->Position().x, 990.0f, 1e-2f);
 }
 
 TEST_F(BodyTest, KinematicAndStaticBodiesIgnoreGravity) {
-    Rigidbody2D* kinematic = nullptr;
-    Rigidbody2D* fixedBody = nullptr;
+    Body* kinematic = nullptr;
+    Body* fixedBody = nullptr;
     Build([&](Scene& s) {
-        kinematic = AddBox(s, {0.0f, 0.0f}, {10.0f, 10.0f}, "K")->GetComponent<Rigidbody2D>();
-        kinematic->SetBodyType(BodyType::Kinematic);
-        fixedBody = AddBox(s, {100.0f, 0.0f}, {10.0f, 10.0f}, "S")->GetComponent<Rigidbody2D>();
+        kinematic = AddBox(s, {0.0f, 0.0f}, {10.0f, 10.0f}, "K")->Get<Body>();
+        kinematic->SetType(BodyType::Kinematic);
+        fixedBody = AddBox(s, {100.0f, 0.0f}, {10.0f, 10.0f}, "S")->Get<Body>();
     });
-    fixedBody->SetBodyType(BodyType::Static);
+    fixedBody->SetType(BodyType::Static);
     kinematic->SetVelocity({0.0f, 25.0f});
     RunSteps(10);
-    EXPECT_NEAR(kinematic->transform().position().y, 25.0f * 10 * STEP, 1e-3f);
-    EXPECT_EQ(fixedBody->transform().position(), (Vector3{100.0f, 0.0f, 0.0f}));
-    fixedBody->SetBodyType(BodyType::Dynamic);
+    EXPECT_NEAR(kinematic->Place().Position().y, 25.0f * 10 * STEP, 1e-3f);
+    EXPECT_EQ(fixedBody->Place().Position(), (Vec3{100.0f, 0.0f, 0.0f}));
+    fixedBody->SetType(BodyType::Dynamic);
     RunSteps(10);
-    EXPECT_LT(fixedBody->transform().position().y, -10.0f) << "falls once dynamic again";
+    EXPECT_LT(fixedBody->Place().Position().y, -10.0f) << "falls once dynamic again";
 }
 
 // A collider on a child belongs to the parent's body: the parent lands, and the child's offset
 // from the parent holds.
 TEST_F(BodyTest, AChildColliderBelongsToTheParentBody) {
-    GameObject* parent = nullptr;
-    BoxCollider2D* childBox = nullptr;
+    SceneObject* parent = nullptr;
+    BoxShape* childBox = nullptr;
     Build([&](Scene& s) {
         AddGround(s, {0.0f, -12.0f}, {400.0f, 24.0f});
         parent = Place(s, "Body", {0.0f, 100.0f});
-        parent->AddComponent<Rigidbody2D>();
-        GameObject* feet = Place(s, "Feet", {0.0f, 80.0f}, parent);
-        childBox = feet->AddComponent<BoxCollider2D>();
+        parent->Add<Body>();
+        SceneObject* feet = Place(s, "Feet", {0.0f, 80.0f}, parent);
+        childBox = feet->Add<BoxShape>();
         childBox->SetSize({20.0f, 10.0f});
     });
     RunSteps(80);
-    EXPECT_EQ(childBox->attachedRigidbody(), parent->GetComponent<Rigidbody2D>());
-    EXPECT_NEAR(parent->transform().position().y, 25.0f, 1.0f) << "feet box (half height 5) rests on y = 0";
+    EXPECT_EQ(childBox->AttachedBody(), parent->Get<Body>());
+    EXPECT_NEAR(parent->Place().Position().y, 25.0f, 1.0f) << "feet box (half height 5) rests on y = 0";
 }
 
-// Without a Rigidbody2D a collider is static: it holds where its object is, and follows when the
+// Without a Body a collider is static: it holds where its object is, and follows when the
 // game moves the object.
 TEST_F(BodyTest, AStaticColliderFollowsItsObject) {
-    GameObject* ground = nullptr;
-    GameObject* box = nullptr;
+    SceneObject* ground = nullptr;
+    SceneObject* box = nullptr;
     Build([&](Scene& s) {
         ground = AddGround(s, {0.0f, -12.0f}, {400.0f, 24.0f});
         box = AddBox(s, {0.0f, 11.0f}, {20.0f, 20.0f});
     });
     RunSteps(5);
-    EXPECT_EQ(ground->GetComponent<BoxCollider2D>()->attachedRigidbody(), nullptr);
-    ground->transform().SetPosition({0.0f, -112.0f, 0.0f});
+    EXPECT_EQ(ground->Get<BoxShape>()->AttachedBody(), nullptr);
+    ground->Place().SetPosition({0.0f, -112.0f, 0.0f});
     RunSteps(40);
-    EXPECT_NEAR(box->transform().position().y, -90.0f, 1.0f);
+    EXPECT_NEAR(box->Place().Position().y, -90.0f, 1.0f);
 }
 
 // The object's rotation is the body's angle: a tall box turned on its side rests on its long face.
 TEST_F(BodyTest, TheTransformRotationTurnsTheBody) {
-    GameObject* box = nullptr;
+    SceneObject* box = nullptr;
     Build([&](Scene& s) {
         AddGround(s, {0.0f, -12.0f}, {400.0f, 24.0f});
         box = AddBox(s, {0.0f, 60.0f}, {10.0f, 40.0f});
-        box->transform().SetRotation(90.0f);
+        box->Place().SetRotation(90.0f);
     });
     RunSteps(60);
-    EXPECT_NEAR(box->transform().position().y, 5.0f, 1.0f);
-    EXPECT_FLOAT_EQ(box->transform().rotation(), 90.0f) << "fixed rotation: physics never turns it";
+    EXPECT_NEAR(box->Place().Position().y, 5.0f, 1.0f);
+    EXPECT_FLOAT_EQ(box->Place().Rotation(), 90.0f) << "fixed rotation: physics never turns it";
 }
 
 // A clone made at run time gets its own body and collides like the template.
 TEST_F(BodyTest, AnInstantiatedBodyCollides) {
-    GameObject* box = nullptr;
+    SceneObject* box = nullptr;
     Build([&](Scene& s) {
         AddGround(s, {0.0f, -12.0f}, {400.0f, 24.0f});
         box = AddBox(s, {-50.0f, 30.0f}, {20.0f, 20.0f});
     });
-    GameObject* copy = Instantiate(box);
-    copy->transform().SetPosition({50.0f, 60.0f, 0.0f});
+    SceneObject* copy = Clone(box);
+    copy->Place().SetPosition({50.0f, 60.0f, 0.0f});
     RunSteps(60);
-    EXPECT_NEAR(copy->transform().position().y, 10.0f, 1.0f);
-    EXPECT_NEAR(copy->transform().position().x, 50.0f, 0.1f);
-    EXPECT_NEAR(box->transform().position().x, -50.0f, 0.1f);
+    EXPECT_NEAR(copy->Place().Position().y, 10.0f, 1.0f);
+    EXPECT_NEAR(copy->Place().Position().x, 50.0f, 0.1f);
+    EXPECT_NEAR(box->Place().Position().x, -50.0f, 0.1f);
 }
 
 // Bad values from the game are reported and replaced, never passed to Box2D.
 TEST_F(BodyTest, NonPositiveMassAndNegativeDragAreReplaced) {
-    Rigidbody2D* rb = nullptr;
-    Build([&](Scene& s) { rb = AddBox(s, {0.0f, 0.0f}, {20.0f, 20.0f})->GetComponent<Rigidbody2D>(); });
+    Body* rb = nullptr;
+    Build([&](Scene& s) { rb = AddBox(s, {0.0f, 0.0f}, {20.0f, 20.0f})->Get<Body>(); });
     rb->SetMass(0.0f);
     rb->SetDrag(-1.0f);
-    EXPECT_GT(rb->mass(), 0.0f);
-    EXPECT_EQ(rb->drag(), 0.0f);
+    EXPECT_GT(rb->Mass(), 0.0f);
+    EXPECT_EQ(rb->Drag(), 0.0f);
     RunSteps(2);
-    EXPECT_TRUE(std::isfinite(rb->velocity().y));
+    EXPECT_TRUE(std::isfinite(rb->Velocity().y));
 }
 
 }  // namespace

@@ -11,20 +11,20 @@ namespace {
 constexpr float TILE = 24.0f;
 constexpr float BOX = 20.0f;
 
-std::vector<Vector2> Reversed(std::vector<Vector2> v) {
+std::vector<Vec2> Reversed(std::vector<Vec2> v) {
     std::reverse(v.begin(), v.end());
     return v;
 }
 
 // A floor slab outlined counter-clockwise (solid ground), and a room outlined clockwise (the
 // hollow inside a cavity, as the tile map outlines holes).
-std::vector<Vector2> Slab() { return TileRunLoop(-5 * TILE, 5 * TILE, -TILE, 0.0f, TILE); }
-std::vector<Vector2> Room() { return Reversed(TileRunLoop(-5 * TILE, 5 * TILE, -TILE, 4 * TILE, TILE)); }
-const std::vector<Vector2> FLOOR_RIGHT_TO_LEFT{{5 * TILE, 0.0f}, {0.0f, 0.0f}, {-5 * TILE, 0.0f}};
+std::vector<Vec2> Slab() { return TileRunLoop(-5 * TILE, 5 * TILE, -TILE, 0.0f, TILE); }
+std::vector<Vec2> Room() { return Reversed(TileRunLoop(-5 * TILE, 5 * TILE, -TILE, 4 * TILE, TILE)); }
+const std::vector<Vec2> FLOOR_RIGHT_TO_LEFT{{5 * TILE, 0.0f}, {0.0f, 0.0f}, {-5 * TILE, 0.0f}};
 
 struct DropCase {
     const char* label;
-    std::vector<Vector2> points;
+    std::vector<Vec2> points;
     bool loop;
     float dropFrom;
     float restY;  // where the box's centre ends; below -TILE * 3 means it fell out
@@ -37,16 +37,16 @@ class ChainDropTest : public PhysicsScene, public ::testing::WithParamInterface<
 // whether ground holds.
 TEST_P(ChainDropTest, TheWindingDecidesWhereABoxComesToRest) {
     const DropCase dc = GetParam();
-    GameObject* box = nullptr;
+    SceneObject* box = nullptr;
     Build([&](Scene& s) {
         AddChain(s, dc.points, dc.loop);
         box = AddBox(s, {TILE * 0.5f, dc.dropFrom}, {BOX, BOX});
     });
     RunSteps(120);
     if (dc.restY < -3 * TILE) {
-        EXPECT_LT(box->transform().position().y, -3 * TILE);
+        EXPECT_LT(box->Place().Position().y, -3 * TILE);
     } else {
-        EXPECT_NEAR(box->transform().position().y, dc.restY, 1.0f);
+        EXPECT_NEAR(box->Place().Position().y, dc.restY, 1.0f);
     }
 }
 
@@ -69,22 +69,22 @@ class FromBelowTest : public PhysicsScene, public ::testing::WithParamInterface<
 // with the normal pointing down at it. An open floor lets it up through (and out on top).
 TEST_P(FromBelowTest, ASlabIsSolidFromBelowAndAnOpenFloorIsNot) {
     const bool slab = GetParam();
-    GameObject* box = nullptr;
+    SceneObject* box = nullptr;
     ContactLog* log = nullptr;
     Build([&](Scene& s) {
         AddChain(s, slab ? Slab() : FLOOR_RIGHT_TO_LEFT, slab);
         box = AddBox(s, {0.0f, -100.0f}, {BOX, BOX});
-        log = box->AddComponent<ContactLog>();
+        log = box->Add<ContactLog>();
     });
-    box->GetComponent<Rigidbody2D>()->SetVelocity({0.0f, 600.0f});
+    box->Get<Body>()->SetVelocity({0.0f, 600.0f});
     RunSteps(20);
     if (!slab) {
-        EXPECT_GT(box->transform().position().y, BOX);
+        EXPECT_GT(box->Place().Position().y, BOX);
         return;
     }
     ASSERT_EQ(log->Count(Hook::Enter), 1);
     EXPECT_NEAR(log->First(Hook::Enter)->first.normal.y, -1.0f, 1e-3f);
-    EXPECT_LT(box->transform().position().y, -TILE - BOX * 0.5f + 0.5f);
+    EXPECT_LT(box->Place().Position().y, -TILE - BOX * 0.5f + 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grounds, FromBelowTest, ::testing::Values(true, false),
@@ -95,10 +95,10 @@ class Runner : public Component {
 public:
     static constexpr float SPEED = 550.0f;  // the fastest the game moves (tube exit speed)
     static constexpr float PUSH = 2000.0f;
-    void FixedUpdate() override {
-        auto* rb = GetComponent<Rigidbody2D>();
-        rb->SetVelocity(Vector2::ClampMagnitude(rb->velocity(), SPEED));
-        rb->AddForce({PUSH, 0.0f});
+    void EveryPhysicsStep() override {
+        auto* rb = Get<Body>();
+        rb->SetVelocity(ClampLength(rb->Velocity(), SPEED));
+        rb->ApplyForce({PUSH, 0.0f});
     }
 };
 
@@ -118,7 +118,7 @@ class SeamTest : public PhysicsScene, public ::testing::WithParamInterface<SeamC
 TEST_P(SeamTest, ARunningBoxCrossesEverySeam) {
     constexpr int TILES = 200;
     const SeamCase sc = GetParam();
-    GameObject* box = nullptr;
+    SceneObject* box = nullptr;
     Build([&](Scene& s) {
         if (sc.ground == Ground::TileLoop) {
             AddChain(s, TileRunLoop(-TILE, TILES * TILE, -TILE, 0.0f, TILE), true);
@@ -127,13 +127,13 @@ TEST_P(SeamTest, ARunningBoxCrossesEverySeam) {
                 AddGround(s, {(static_cast<float>(i) + 0.5f) * TILE, -TILE * 0.5f}, {TILE, TILE}, "Tile");
         }
         box = AddBox(s, {sc.startX, 60.0f}, {TILE, TILE});
-        box->AddComponent<StepTrace>();
-        box->AddComponent<Runner>();
+        box->Add<StepTrace>();
+        box->Add<Runner>();
     });
     RunSteps(60);  // land and get up to speed
-    const std::size_t from = box->GetComponent<StepTrace>()->samples.size();
+    const std::size_t from = box->Get<StepTrace>()->samples.size();
     RunSteps(300);
-    const auto& samples = box->GetComponent<StepTrace>()->samples;
+    const auto& samples = box->Get<StepTrace>()->samples;
     float minVx = Runner::SPEED * 2;
     float maxAbsVy = 0.0f;
     for (std::size_t i = from; i < samples.size(); ++i) {
@@ -146,7 +146,7 @@ TEST_P(SeamTest, ARunningBoxCrossesEverySeam) {
     }
     EXPECT_GE(minVx, Runner::SPEED);
     EXPECT_LT(maxAbsVy, 1.0f);
-    EXPECT_GT(box->transform().position().x, static_cast<float>(TILES - 40) * TILE);
+    EXPECT_GT(box->Place().Position().x, static_cast<float>(TILES - 40) * TILE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grounds, SeamTest,
@@ -157,26 +157,26 @@ INSTANTIATE_TEST_SUITE_P(Grounds, SeamTest,
                          [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(ChainTest, TooFewDistinctPointsMakeNoShape) {
-    GameObject* box = nullptr;
+    SceneObject* box = nullptr;
     Build([&](Scene& s) {
         AddChain(s, {{0.0f, 0.0f}, {0.1f, 0.0f}, {0.0f, 0.1f}}, true);
         box = AddBox(s, {0.0f, 30.0f}, {BOX, BOX});
     });
     RunSteps(30);
-    EXPECT_LT(box->transform().position().y, 0.0f);
+    EXPECT_LT(box->Place().Position().y, 0.0f);
 }
 
 // New points replace the shape: the floor moves up and the box rests on the new one.
 TEST_F(ChainTest, SetPointsRebuildsTheChain) {
-    GameObject* floor = nullptr;
-    GameObject* box = nullptr;
+    SceneObject* floor = nullptr;
+    SceneObject* box = nullptr;
     Build([&](Scene& s) {
         floor = AddChain(s, TileRunLoop(-100.0f, 100.0f, -24.0f, 0.0f, TILE), true);
         box = AddBox(s, {0.0f, 100.0f}, {BOX, BOX});
     });
-    floor->GetComponent<ChainCollider2D>()->SetPoints(TileRunLoop(-100.0f, 100.0f, 0.0f, 48.0f, TILE), true);
+    floor->Get<ChainShape>()->SetPoints(TileRunLoop(-100.0f, 100.0f, 0.0f, 48.0f, TILE), true);
     RunSteps(80);
-    EXPECT_NEAR(box->transform().position().y, 48.0f + BOX * 0.5f, 1.0f);
+    EXPECT_NEAR(box->Place().Position().y, 48.0f + BOX * 0.5f, 1.0f);
 }
 
 }  // namespace

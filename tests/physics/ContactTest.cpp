@@ -12,8 +12,8 @@ constexpr float BOX_HALF = 10.0f;
 enum class GroundKind { Box, TileLoop };
 
 struct Drop {
-    GameObject* box = nullptr;
-    GameObject* ground = nullptr;
+    SceneObject* box = nullptr;
+    SceneObject* ground = nullptr;
     ContactLog* boxLog = nullptr;
     ContactLog* groundLog = nullptr;
     StepTrace* trace = nullptr;
@@ -27,9 +27,9 @@ Drop BuildDrop(Scene& s, GroundKind kind, float dropHeight) {
         d.ground = AddChain(s, TileRunLoop(-240.0f, 240.0f, GROUND_TOP - 24.0f, GROUND_TOP, 24.0f), true);
     }
     d.box = AddBox(s, {0.0f, GROUND_TOP + BOX_HALF + dropHeight}, {2 * BOX_HALF, 2 * BOX_HALF});
-    d.boxLog = d.box->AddComponent<ContactLog>();
-    d.groundLog = d.ground->AddComponent<ContactLog>();
-    d.trace = d.box->AddComponent<StepTrace>();
+    d.boxLog = d.box->Add<ContactLog>();
+    d.groundLog = d.ground->Add<ContactLog>();
+    d.trace = d.box->Add<StepTrace>();
     return d;
 }
 
@@ -56,7 +56,7 @@ TEST_P(DropTest, EnterStayExitComeAtTheStepsOfTouching) {
     EXPECT_NEAR(after(enter).position.y - BOX_HALF, GROUND_TOP, 1.0f);
 
     RunSteps(10);
-    d.box->transform().SetPosition({0.0f, 300.0f, 0.0f});  // the game lifts it between frames
+    d.box->Place().SetPosition({0.0f, 300.0f, 0.0f});  // the game lifts it between frames
     const long long lifted = step();
     RunSteps(5);
 
@@ -98,10 +98,10 @@ TEST_F(ContactTest, SlidingAlongAChainIsOneContactUntilItLeavesTheEnd) {
     Build([&](Scene& s) {
         d.ground = AddChain(s, TileRunLoop(-24.0f, 24.0f * 20, -24.0f, 0.0f, 24.0f), true);
         d.box = AddBox(s, {0.0f, BOX_HALF + 0.5f}, {2 * BOX_HALF, 2 * BOX_HALF});
-        d.boxLog = d.box->AddComponent<ContactLog>();
+        d.boxLog = d.box->Add<ContactLog>();
     });
-    d.box->GetComponent<Rigidbody2D>()->SetVelocity({300.0f, 0.0f});
-    ASSERT_TRUE(RunUntil([&] { return d.box->transform().position().y < -50.0f; }, 400));
+    d.box->Get<Body>()->SetVelocity({300.0f, 0.0f});
+    ASSERT_TRUE(RunUntil([&] { return d.box->Place().Position().y < -50.0f; }, 400));
     EXPECT_EQ(d.boxLog->Count(Hook::Enter), 1);
     EXPECT_EQ(d.boxLog->Count(Hook::Exit), 1);
     const long long exitStep = d.boxLog->Steps(Hook::Exit).front();
@@ -114,7 +114,7 @@ TEST_F(ContactTest, EveryComponentOfBothObjectsGetsTheHooks) {
     ContactLog* second = nullptr;
     Build([&](Scene& s) {
         d = BuildDrop(s, GroundKind::Box, 20.0f);
-        second = d.box->AddComponent<ContactLog>();
+        second = d.box->Add<ContactLog>();
         second->SetEnabled(false);
     });
     ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Enter) > 0; }, 200));
@@ -127,9 +127,9 @@ TEST_F(ContactTest, TriggersGetTriggerHooksAndDoNotStopTheBody) {
     ContactLog* zoneLog = nullptr;
     Build([&](Scene& s) {
         d = BuildDrop(s, GroundKind::Box, 200.0f);
-        GameObject* zone = AddGround(s, {0.0f, 100.0f}, {100.0f, 40.0f}, "Zone");
-        zone->GetComponent<BoxCollider2D>()->SetTrigger(true);
-        zoneLog = zone->AddComponent<ContactLog>();
+        SceneObject* zone = AddGround(s, {0.0f, 100.0f}, {100.0f, 40.0f}, "Zone");
+        zone->Get<BoxShape>()->SetSensor(true);
+        zoneLog = zone->Add<ContactLog>();
     });
     ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Enter) > 0; }, 300));
     EXPECT_EQ(zoneLog->Count(Hook::TriggerEnter), 1);
@@ -146,7 +146,7 @@ TEST_F(ContactTest, SwitchingTheTriggerFlagWhileTouchingSwapsTheHooks) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 0.5f); });
     ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 2; }, 100));
-    d.box->GetComponent<BoxCollider2D>()->SetTrigger(true);
+    d.box->Get<BoxShape>()->SetSensor(true);
     RunSteps(1);
     EXPECT_EQ(d.boxLog->Count(Hook::Exit), 1);
     EXPECT_EQ(d.boxLog->Count(Hook::TriggerEnter), 1);
@@ -162,32 +162,32 @@ TEST_P(DisabledColliderTest, ADisabledColliderTouchesNothing) {
     Drop d;
     Build([&](Scene& s) {
         d.ground = AddGround(s, {0.0f, -12.0f}, {480.0f, 24.0f});
-        d.groundLog = d.ground->AddComponent<ContactLog>();
+        d.groundLog = d.ground->Add<ContactLog>();
         d.box = Place(s, "Box", {0.0f, 60.0f});
-        d.box->AddComponent<Rigidbody2D>();
-        d.boxLog = d.box->AddComponent<ContactLog>();
-        GameObject* shape = GetParam() == Switch::ChildColliderHidden ? Place(s, "Shape", {0.0f, 60.0f}, d.box) : d.box;
-        auto* col = shape->AddComponent<BoxCollider2D>();
+        d.box->Add<Body>();
+        d.boxLog = d.box->Add<ContactLog>();
+        SceneObject* shape = GetParam() == Switch::ChildColliderHidden ? Place(s, "Shape", {0.0f, 60.0f}, d.box) : d.box;
+        auto* col = shape->Add<BoxShape>();
         col->SetSize({20.0f, 20.0f});
         switch (GetParam()) {
             case Switch::BoxColliderOff: col->SetEnabled(false); break;
-            case Switch::ChildColliderHidden: shape->SetActive(false); break;
-            case Switch::GroundColliderOff: d.ground->GetComponent<BoxCollider2D>()->SetEnabled(false); break;
+            case Switch::ChildColliderHidden: shape->Hide(); break;
+            case Switch::GroundColliderOff: d.ground->Get<BoxShape>()->SetEnabled(false); break;
             case Switch::OffThenOnAgain: col->SetEnabled(false); break;
         }
     });
     if (GetParam() == Switch::OffThenOnAgain) {
         RunSteps(3);
-        d.box->GetComponent<BoxCollider2D>()->SetEnabled(true);
+        d.box->Get<BoxShape>()->SetEnabled(true);
     }
     RunSteps(100);
     const bool shouldLand = GetParam() == Switch::OffThenOnAgain;
     EXPECT_EQ(d.boxLog->Count(Hook::Enter), shouldLand ? 1 : 0);
     EXPECT_EQ(d.groundLog->Count(Hook::Enter), shouldLand ? 1 : 0);
     if (shouldLand) {
-        EXPECT_NEAR(d.box->transform().position().y, 10.0f, 1.0f);
+        EXPECT_NEAR(d.box->Place().Position().y, 10.0f, 1.0f);
     } else {
-        EXPECT_LT(d.box->transform().position().y, -100.0f);
+        EXPECT_LT(d.box->Place().Position().y, -100.0f);
     }
 }
 
@@ -200,13 +200,13 @@ TEST_F(ContactTest, DisablingATouchingColliderSendsExitAtOnce) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 0.5f); });
     ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
-    d.ground->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    d.ground->Get<BoxShape>()->SetEnabled(false);
     EXPECT_EQ(d.boxLog->Count(Hook::Exit), 1);
     EXPECT_EQ(d.groundLog->Count(Hook::Exit), 1);
     const std::size_t before = d.boxLog->events.size();
     RunSteps(30);
     EXPECT_EQ(d.boxLog->events.size(), before);
-    EXPECT_LT(d.box->transform().position().y, 0.0f);
+    EXPECT_LT(d.box->Place().Position().y, 0.0f);
 }
 
 // Hiding the touching object ends its contacts; only the object that stays visible is told.
@@ -214,10 +214,10 @@ TEST_F(ContactTest, HidingAnObjectTellsOnlyTheOtherOne) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 0.5f); });
     ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
-    d.box->SetActive(false);
+    d.box->Hide();
     EXPECT_EQ(d.groundLog->Count(Hook::Exit), 1);
     EXPECT_EQ(d.boxLog->Count(Hook::Exit), 0);
-    d.box->SetActive(true);
+    d.box->Show();
     RunSteps(2);
     EXPECT_EQ(d.groundLog->Count(Hook::Enter), 2) << "touching again once shown";
 }
@@ -230,14 +230,14 @@ TEST_F(ContactTest, HidingAnObjectTellsOnlyTheOtherOne) {
 TEST_F(ContactTest, DisablingInsideAHookTakesEffectAfterTheDispatch) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 20.0f); });
-    d.groundLog->onEnter = [&](const Collision2D& c) { c.collider->SetEnabled(false); };
+    d.groundLog->onEnter = [&](const Contact& c) { c.other->SetEnabled(false); };
     ASSERT_TRUE(RunUntil([&] { return d.groundLog->Count(Hook::Enter) > 0; }, 200));
     const long long enter = d.groundLog->Steps(Hook::Enter).front();
     EXPECT_EQ(d.boxLog->Steps(Hook::Enter), std::vector<long long>{enter});
     EXPECT_EQ(d.groundLog->Steps(Hook::Exit), std::vector<long long>{enter});
     EXPECT_EQ(d.boxLog->Steps(Hook::Exit), std::vector<long long>{enter});
     RunSteps(40);
-    EXPECT_LT(d.box->transform().position().y, -50.0f);
+    EXPECT_LT(d.box->Place().Position().y, -50.0f);
 }
 
 enum class Victim { BoxFromGroundHook, BoxFromItsOwnHook, GroundFromBoxHook };
@@ -248,15 +248,15 @@ TEST_P(DestroyInHookTest, DestroyingInsideEnterIsSafe) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GroundKind::TileLoop, 20.0f); });
     const Victim v = GetParam();
-    GameObject* victim = v == Victim::GroundFromBoxHook ? d.ground : d.box;
+    SceneObject* victim = v == Victim::GroundFromBoxHook ? d.ground : d.box;
     ContactLog* survivor = v == Victim::GroundFromBoxHook ? d.boxLog : d.groundLog;
     ContactLog* hookOwner = v == Victim::BoxFromGroundHook ? d.groundLog : d.boxLog;
-    hookOwner->onEnter = [victim](const Collision2D&) { Destroy(victim); };
-    const Ref<GameObject> victimRef(victim);
+    hookOwner->onEnter = [victim](const Contact&) { Remove(victim); };
+    const Ref<SceneObject> victimRef(victim);
 
     ASSERT_TRUE(RunUntil([&] { return survivor->Count(Hook::Enter) > 0; }, 200));
     RunSteps(60);
-    EXPECT_FALSE(victimRef.exists());
+    EXPECT_FALSE(victimRef.Exists());
     EXPECT_EQ(survivor->Count(Hook::Enter), 1);
     EXPECT_EQ(survivor->Count(Hook::Exit), 1);
     EXPECT_EQ(world().contactPairCount(), 0u);
@@ -268,19 +268,19 @@ INSTANTIATE_TEST_SUITE_P(Victims, DestroyInHookTest,
 
 // Outside a frame Destroy is immediate. The ground's Exit hook (it runs first: the older collider)
 // frees the box while the rest of that dispatch is queued: the box's own calls, and the ground's
-// second component, whose Collision2D would name the freed collider. All are skipped.
+// second component, whose Contact would name the freed collider. All are skipped.
 TEST_F(ContactTest, ImmediateDestroyInsideAnExitHookSkipsTheFreedObject) {
     Drop d;
     ContactLog* groundSecond = nullptr;
     Build([&](Scene& s) {
         d = BuildDrop(s, GroundKind::Box, 0.5f);
-        groundSecond = d.ground->AddComponent<ContactLog>();
+        groundSecond = d.ground->Add<ContactLog>();
     });
     ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
-    const Ref<GameObject> box(d.box);
-    d.groundLog->onExit = [](const Collision2D& c) { Destroy(c.gameObject); };
-    d.box->GetComponent<BoxCollider2D>()->SetEnabled(false);
-    EXPECT_FALSE(box.exists());
+    const Ref<SceneObject> box(d.box);
+    d.groundLog->onExit = [](const Contact& c) { Remove(c.otherObject); };
+    d.box->Get<BoxShape>()->SetEnabled(false);
+    EXPECT_FALSE(box.Exists());
     EXPECT_EQ(d.groundLog->Count(Hook::Exit), 1);
     EXPECT_EQ(groundSecond->Count(Hook::Exit), 0);
     RunSteps(10);
@@ -292,9 +292,9 @@ TEST_F(ContactTest, ImmediateDestroyInsideAnExitHookSkipsTheFreedObject) {
 TEST_F(ContactTest, IgnoredLayersDoNotTouchAndALayerChangeActsAtTheNextStep) {
     Drop d;
     Build([&](Scene& s) {
-        Physics2D::SetLayerName(8, "Ground");
-        Physics2D::SetLayerName(9, "Ghost");
-        Physics2D::IgnoreLayerCollision(8, 9);
+        physics::NameLayer(8, "Ground");
+        physics::NameLayer(9, "Ghost");
+        physics::IgnoreLayerPair(8, 9);
         d = BuildDrop(s, GroundKind::Box, 0.5f);
         d.ground->layer = 8;
     });
@@ -303,11 +303,11 @@ TEST_F(ContactTest, IgnoredLayersDoNotTouchAndALayerChangeActsAtTheNextStep) {
     const long long changed = step();
     RunSteps(30);
     EXPECT_EQ(d.boxLog->Steps(Hook::Exit), std::vector<long long>{changed + 1});
-    EXPECT_LT(d.box->transform().position().y, -20.0f);
+    EXPECT_LT(d.box->Place().Position().y, -20.0f);
 
-    Physics2D::IgnoreLayerCollision(8, 9, false);
-    d.box->transform().SetPosition({0.0f, 30.0f, 0.0f});
-    d.box->GetComponent<Rigidbody2D>()->SetVelocity({});
+    physics::IgnoreLayerPair(8, 9, false);
+    d.box->Place().SetPosition({0.0f, 30.0f, 0.0f});
+    d.box->Get<Body>()->SetVelocity({});
     RunSteps(40);
     EXPECT_EQ(d.boxLog->Count(Hook::Enter), 2);
 }
@@ -317,13 +317,13 @@ TEST_F(ContactTest, ReshapingATouchingBoxKeepsItsContact) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 0.5f); });
     ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
-    d.box->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    d.box->Place().SetLocalScale({-1.0f, 1.0f, 1.0f});
     RunSteps(3);
-    d.box->GetComponent<BoxCollider2D>()->SetSize({30.0f, 20.0f});
+    d.box->Get<BoxShape>()->SetSize({30.0f, 20.0f});
     RunSteps(3);
     EXPECT_EQ(d.boxLog->Count(Hook::Enter), 1);
     EXPECT_EQ(d.boxLog->Count(Hook::Exit), 0);
-    const RaycastHit2D hit = Physics2D::Raycast({-40.0f, 10.0f}, {1.0f, 0.0f}, 100.0f);
+    const RayHit hit = physics::CastRay({-40.0f, 10.0f}, {1.0f, 0.0f}, 100.0f);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.point.x, -15.0f, 0.5f) << "the box is 30 wide now";
 }

@@ -15,13 +15,15 @@ struct Outcome {
 class HookOrder : public Component {
 public:
     std::vector<std::string>* out = nullptr;
-    void OnCollisionEnter2D(const Collision2D& c) override { Note("enter", c); }
-    void OnCollisionExit2D(const Collision2D& c) override { Note("exit", c); }
+    void OnContact(const Contact& c) override {
+        if (c.phase == ContactPhase::Begins) Note("enter", c);
+        if (c.phase == ContactPhase::Ends) Note("exit", c);
+    }
 
 private:
-    void Note(const char* what, const Collision2D& c) {
-        out->push_back(std::to_string(Engine::Get().fixedStepCount()) + " " + name() + " " + what + " " +
-                       c.gameObject->name());
+    void Note(const char* what, const Contact& c) {
+        out->push_back(std::to_string(Engine::Get().fixedStepCount()) + " " + Name() + " " + what + " " +
+                       c.otherObject->Name());
     }
 };
 
@@ -29,24 +31,24 @@ Outcome Simulate() {
     Outcome run;
     Engine engine{EngineConfig{}};
     if (!PhysicsWorld::Current()) InstallBox2DPhysics(engine);
-    std::vector<Rigidbody2D*> bodies;
+    std::vector<Body*> bodies;
     engine.LoadSceneNow("pile", 0, [&](Scene& s) {
         AddChain(s, TileRunLoop(-240.0f, 240.0f, -24.0f, 0.0f, 24.0f), true);
         for (int i = 0; i < 24; ++i) {
             const float fi = static_cast<float>(i);
-            GameObject* b = AddBox(s, {-120.0f + 11.0f * fi, 30.0f + 23.0f * fi}, {18.0f, 18.0f},
+            SceneObject* b = AddBox(s, {-120.0f + 11.0f * fi, 30.0f + 23.0f * fi}, {18.0f, 18.0f},
                                    "Box" + std::to_string(i));
-            auto* rb = b->GetComponent<Rigidbody2D>();
+            auto* rb = b->Get<Body>();
             rb->SetVelocity({i % 3 == 0 ? 80.0f : -35.0f, 0.0f});
             rb->fixedRotation = i % 2 == 0;
-            b->AddComponent<HookOrder>()->out = &run.hooks;
+            b->Add<HookOrder>()->out = &run.hooks;
             bodies.push_back(rb);
         }
     });
     for (int i = 0; i < 240; ++i) engine.RunFrame();
-    for (Rigidbody2D* rb : bodies) {
-        const Vector3 p = rb->transform().position();
-        run.state.insert(run.state.end(), {p.x, p.y, rb->transform().rotation(), rb->velocity().x, rb->velocity().y});
+    for (Body* rb : bodies) {
+        const Vec3 p = rb->Place().Position();
+        run.state.insert(run.state.end(), {p.x, p.y, rb->Place().Rotation(), rb->Velocity().x, rb->Velocity().y});
     }
     return run;
 }

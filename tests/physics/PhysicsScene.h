@@ -9,7 +9,7 @@
 
 #include "engine/box2d/PhysicsWorld.h"
 #include "engine/core/Engine.h"
-#include "platform/Physics.h"
+#include "engine/api/Physics.h"
 
 namespace tw::test {
 
@@ -20,28 +20,29 @@ struct HookEvent {
     long long step = 0;
     std::string other;
     int contactCount = 0;
-    ContactPoint2D first;
+    ContactPoint first;
 };
 
 /// Records the contact hooks of its object; optional actions run inside a hook.
 class ContactLog : public Component {
 public:
     std::vector<HookEvent> events;
-    std::function<void(const Collision2D&)> onEnter;
-    std::function<void(const Collision2D&)> onExit;
+    std::function<void(const Contact&)> onEnter;
+    std::function<void(const Contact&)> onExit;
 
-    void OnCollisionEnter2D(const Collision2D& c) override {
-        Record(Hook::Enter, c);
-        if (onEnter) onEnter(c);
+    void OnContact(const Contact& c) override {
+        static constexpr Hook SOLID[] = {Hook::Enter, Hook::Stay, Hook::Exit};
+        static constexpr Hook SENSOR[] = {Hook::TriggerEnter, Hook::TriggerStay, Hook::TriggerExit};
+        const auto phase = static_cast<std::size_t>(c.phase);
+        if (c.sensor) {
+            EXPECT_EQ(c.pointCount, 0) << "a sensor contact has no points";
+            RecordTrigger(SENSOR[phase], c.other);
+            return;
+        }
+        Record(SOLID[phase], c);
+        if (c.phase == ContactPhase::Begins && onEnter) onEnter(c);
+        if (c.phase == ContactPhase::Ends && onExit) onExit(c);
     }
-    void OnCollisionStay2D(const Collision2D& c) override { Record(Hook::Stay, c); }
-    void OnCollisionExit2D(const Collision2D& c) override {
-        Record(Hook::Exit, c);
-        if (onExit) onExit(c);
-    }
-    void OnTriggerEnter2D(Collider2D* o) override { RecordTrigger(Hook::TriggerEnter, o); }
-    void OnTriggerStay2D(Collider2D* o) override { RecordTrigger(Hook::TriggerStay, o); }
-    void OnTriggerExit2D(Collider2D* o) override { RecordTrigger(Hook::TriggerExit, o); }
 
     int Count(Hook h) const {
         int n = 0;
@@ -61,13 +62,13 @@ public:
     }
 
 private:
-    void Record(Hook h, const Collision2D& c) {
-        HookEvent e{h, Engine::Get().fixedStepCount(), c.gameObject ? c.gameObject->name() : "?",
-                    c.contactCount, c.contacts[0]};
+    void Record(Hook h, const Contact& c) {
+        HookEvent e{h, Engine::Get().fixedStepCount(), c.otherObject ? c.otherObject->Name() : "?",
+                    c.pointCount, c.points[0]};
         events.push_back(e);
     }
-    void RecordTrigger(Hook h, Collider2D* o) {
-        events.push_back({h, Engine::Get().fixedStepCount(), o ? o->gameObject()->name() : "?", 0, {}});
+    void RecordTrigger(Hook h, Shape* o) {
+        events.push_back({h, Engine::Get().fixedStepCount(), o ? o->Owner()->Name() : "?", 0, {}});
     }
 };
 
@@ -76,13 +77,13 @@ class StepTrace : public Component {
 public:
     struct Sample {
         long long step;
-        Vector2 position;
-        Vector2 velocity;
+        Vec2 position;
+        Vec2 velocity;
     };
     std::vector<Sample> samples;
-    void FixedUpdate() override {
-        auto* rb = GetComponent<Rigidbody2D>();
-        samples.push_back({Engine::Get().fixedStepCount(), transform().position().xy(), rb->velocity()});
+    void EveryPhysicsStep() override {
+        auto* rb = Get<Body>();
+        samples.push_back({Engine::Get().fixedStepCount(), Place().Position().XY(), rb->Velocity()});
     }
 };
 
@@ -112,31 +113,31 @@ protected:
     Engine engine{EngineConfig{}};
 };
 
-inline GameObject* Place(Scene& s, const std::string& name, Vector2 at, GameObject* parent = nullptr) {
-    GameObject* go = s.CreateObject(name, parent);
-    go->transform().SetPosition({at.x, at.y, 0.0f});
+inline SceneObject* Place(Scene& s, const std::string& name, Vec2 at, SceneObject* parent = nullptr) {
+    SceneObject* go = s.CreateObject(name, parent);
+    go->Place().SetPosition({at.x, at.y, 0.0f});
     return go;
 }
 
 /// A static box collider centred at `centre`.
-inline GameObject* AddGround(Scene& s, Vector2 centre, Vector2 size, const std::string& name = "Ground") {
-    GameObject* g = Place(s, name, centre);
-    g->AddComponent<BoxCollider2D>()->SetSize(size);
+inline SceneObject* AddGround(Scene& s, Vec2 centre, Vec2 size, const std::string& name = "Ground") {
+    SceneObject* g = Place(s, name, centre);
+    g->Add<BoxShape>()->SetSize(size);
     return g;
 }
 
-/// A dynamic box with a Rigidbody2D and a BoxCollider2D.
-inline GameObject* AddBox(Scene& s, Vector2 centre, Vector2 size, const std::string& name = "Box") {
-    GameObject* b = Place(s, name, centre);
-    b->AddComponent<Rigidbody2D>();
-    b->AddComponent<BoxCollider2D>()->SetSize(size);
+/// A dynamic box with a Body and a BoxShape.
+inline SceneObject* AddBox(Scene& s, Vec2 centre, Vec2 size, const std::string& name = "Box") {
+    SceneObject* b = Place(s, name, centre);
+    b->Add<Body>();
+    b->Add<BoxShape>()->SetSize(size);
     return b;
 }
 
 /// A rectangle as a counter-clockwise loop with a vertex every `spacing` units along the top and
 /// the bottom, like a run of tiles.
-inline std::vector<Vector2> TileRunLoop(float left, float right, float bottom, float top, float spacing) {
-    std::vector<Vector2> pts;
+inline std::vector<Vec2> TileRunLoop(float left, float right, float bottom, float top, float spacing) {
+    std::vector<Vec2> pts;
     for (float x = left; x < right; x += spacing) pts.push_back({x, bottom});
     pts.push_back({right, bottom});
     for (float x = right; x > left; x -= spacing) pts.push_back({x, top});
@@ -144,9 +145,9 @@ inline std::vector<Vector2> TileRunLoop(float left, float right, float bottom, f
     return pts;
 }
 
-inline GameObject* AddChain(Scene& s, std::vector<Vector2> points, bool loop, const std::string& name = "Ground") {
-    GameObject* g = Place(s, name, {0.0f, 0.0f});
-    g->AddComponent<ChainCollider2D>()->SetPoints(std::move(points), loop);
+inline SceneObject* AddChain(Scene& s, std::vector<Vec2> points, bool loop, const std::string& name = "Ground") {
+    SceneObject* g = Place(s, name, {0.0f, 0.0f});
+    g->Add<ChainShape>()->SetPoints(std::move(points), loop);
     return g;
 }
 

@@ -13,17 +13,17 @@ class RaycastTest : public PhysicsScene {
 protected:
     void SetUp() override {
         Build([&](Scene& s) {
-            Physics2D::SetLayerName(GROUND, "Ground");
-            Physics2D::SetLayerName(WALL, "Wall");
-            AddOn(s, "Trigger", 50.0f, GROUND)->GetComponent<BoxCollider2D>()->SetTrigger(true);
+            physics::NameLayer(GROUND, "Ground");
+            physics::NameLayer(WALL, "Wall");
+            AddOn(s, "Trigger", 50.0f, GROUND)->Get<BoxShape>()->SetSensor(true);
             AddOn(s, "Near", 100.0f, GROUND);
             AddOn(s, "Wall", 200.0f, WALL);
             AddOn(s, "Far", 300.0f, GROUND);
-            AddOn(s, "Off", 400.0f, 0)->GetComponent<BoxCollider2D>()->SetEnabled(false);
+            AddOn(s, "Off", 400.0f, 0)->Get<BoxShape>()->SetEnabled(false);
         });
     }
-    static GameObject* AddOn(Scene& s, const std::string& name, float x, int layer) {
-        GameObject* g = AddGround(s, {x, 0.0f}, {20.0f, 20.0f}, name);
+    static SceneObject* AddOn(Scene& s, const std::string& name, float x, int layer) {
+        SceneObject* g = AddGround(s, {x, 0.0f}, {20.0f, 20.0f}, name);
         g->layer = layer;
         return g;
     }
@@ -31,8 +31,8 @@ protected:
 
 struct RayCase {
     const char* label;
-    Vector2 origin;
-    Vector2 direction;
+    Vec2 origin;
+    Vec2 direction;
     float distance;
     const char* mask;  // layer name; "" for every layer, "-" for an empty mask
     const char* expected;  // object name, "" for no hit
@@ -41,22 +41,22 @@ struct RayCase {
 void PrintTo(const RayCase& c, std::ostream* os) { *os << c.label; }
 
 int MaskOf(const char* name) {
-    if (std::string(name).empty()) return Physics2D::ALL_LAYERS;
+    if (std::string(name).empty()) return physics::ALL_LAYERS;
     if (std::string(name) == "-") return 0;
-    return LayerMask::GetMask(name);
+    return physics::LayerBit(name);
 }
 
 class RayCaseTest : public RaycastTest, public ::testing::WithParamInterface<RayCase> {};
 
 TEST_P(RayCaseTest, HitsTheNearestColliderOnTheMask) {
     const RayCase rc = GetParam();
-    const RaycastHit2D hit = Physics2D::Raycast(rc.origin, rc.direction, rc.distance, MaskOf(rc.mask));
+    const RayHit hit = physics::CastRay(rc.origin, rc.direction, rc.distance, MaskOf(rc.mask));
     if (std::string(rc.expected).empty()) {
-        EXPECT_FALSE(hit) << "hit " << hit.collider->name();
+        EXPECT_FALSE(hit) << "hit " << hit.shape->Name();
         return;
     }
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit.collider->name(), rc.expected);
+    EXPECT_EQ(hit.shape->Name(), rc.expected);
     EXPECT_NEAR(hit.point.x, rc.hitX, 1e-3f);
     EXPECT_NEAR(hit.point.y, rc.origin.y, 1e-3f);
     EXPECT_NEAR(hit.distance, std::fabs(rc.hitX - rc.origin.x), 1e-3f);
@@ -82,28 +82,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(RaycastTest, LayerNamesAndMasks) {
-    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
-    EXPECT_EQ(LayerMask::NameToLayer("Ground"), GROUND);
-    EXPECT_EQ(LayerMask::LayerToName(WALL), "Wall");
-    EXPECT_EQ(LayerMask::GetMask("Ground"), 1 << GROUND);
-    EXPECT_EQ(LayerMask::NameToLayer("NoSuchLayer"), -1);
-    EXPECT_EQ(LayerMask::GetMask("NoSuchLayer"), 0);
-    EXPECT_EQ(LayerMask::LayerToName(40), "");
-    Physics2D::SetLayerName(31, "Top");
-    EXPECT_EQ(LayerMask::GetMask("Top"), static_cast<int>(1u << 31));
+    EXPECT_EQ(physics::LayerIndex("Default"), 0);
+    EXPECT_EQ(physics::LayerIndex("Ground"), GROUND);
+    EXPECT_EQ(physics::LayerName(WALL), "Wall");
+    EXPECT_EQ(physics::LayerBit("Ground"), 1 << GROUND);
+    EXPECT_EQ(physics::LayerIndex("NoSuchLayer"), -1);
+    EXPECT_EQ(physics::LayerBit("NoSuchLayer"), 0);
+    EXPECT_EQ(physics::LayerName(40), "");
+    physics::NameLayer(31, "Top");
+    EXPECT_EQ(physics::LayerBit("Top"), static_cast<int>(1u << 31));
 }
 
 // The player's ground rays start at its centre, inside its own box, and look for "Ground" only.
 TEST_F(RaycastTest, ARayFromInsideABodyOnAnotherLayerFindsTheGroundBelow) {
-    GameObject* player = nullptr;
+    SceneObject* player = nullptr;
     Build([&](Scene& s) {
-        AddOn(s, "Floor", 0.0f, GROUND)->transform().SetPosition({0.0f, -100.0f, 0.0f});
+        AddOn(s, "Floor", 0.0f, GROUND)->Place().SetPosition({0.0f, -100.0f, 0.0f});
         player = AddBox(s, {0.0f, -80.0f}, {20.0f, 20.0f}, "Player");
     });
-    const Vector2 at = player->transform().position().xy();
-    const RaycastHit2D down = Physics2D::Raycast(at, {0.0f, -1.0f}, 20.0f, LayerMask::GetMask("Ground"));
+    const Vec2 at = player->Place().Position().XY();
+    const RayHit down = physics::CastRay(at, {0.0f, -1.0f}, 20.0f, physics::LayerBit("Ground"));
     ASSERT_TRUE(down);
-    EXPECT_EQ(down.collider->name(), "Floor");
+    EXPECT_EQ(down.shape->Name(), "Floor");
     EXPECT_NEAR(down.distance, 10.0f, 1e-3f);
     EXPECT_NEAR(down.normal.y, 1.0f, 1e-5f);
 }
@@ -111,12 +111,12 @@ TEST_F(RaycastTest, ARayFromInsideABodyOnAnotherLayerFindsTheGroundBelow) {
 // A rotated static collider is cast against in its rotated shape.
 TEST_F(RaycastTest, RotatedCollidersAreHitWhereTheyAre) {
     Build([&](Scene& s) {
-        GameObject* plank = AddGround(s, {0.0f, 500.0f}, {200.0f, 10.0f}, "Plank");
-        plank->transform().SetRotation(90.0f);
+        SceneObject* plank = AddGround(s, {0.0f, 500.0f}, {200.0f, 10.0f}, "Plank");
+        plank->Place().SetRotation(90.0f);
     });
-    const RaycastHit2D hit = Physics2D::Raycast({-50.0f, 580.0f}, {1.0f, 0.0f}, 100.0f);
+    const RayHit hit = physics::CastRay({-50.0f, 580.0f}, {1.0f, 0.0f}, 100.0f);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit.collider->name(), "Plank");
+    EXPECT_EQ(hit.shape->Name(), "Plank");
     EXPECT_NEAR(hit.point.x, -5.0f, 1e-3f);
 }
 

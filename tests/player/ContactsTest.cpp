@@ -7,9 +7,9 @@ namespace {
 
 constexpr int SETTLE_FRAMES = 30;
 
-bool ShownAt(const PlayerHarness& h, const char* pool, Vector2 at) {
-    for (GameObject* g : h.ShownEffects(pool))
-        if (Vector2::Distance(g->transform().position().xy(), at) < 1e-3f) return true;
+bool ShownAt(const PlayerHarness& h, const char* pool, Vec2 at) {
+    for (SceneObject* g : h.ShownEffects(pool))
+        if (Distance(g->Place().Position().XY(), at) < 1e-3f) return true;
     return false;
 }
 
@@ -25,7 +25,7 @@ TEST(ContactsTest, ALandingResetsTheJumpCounterWithAPuffAndASound) {
     ASSERT_TRUE(h.RunUntil([&] { return h.player->grounded(); }, 200));
     EXPECT_EQ(h.player->jumpCounter(), 0);
     EXPECT_EQ(h.SoundCount("landing"), landings + 1);
-    const Vector2 at = h.Position();
+    const Vec2 at = h.Position();
     EXPECT_TRUE(ShownAt(h, PlayerManager::EFFECT_LANDING, {at.x - PlayerManager::EFFECT_BEHIND, at.y + PlayerManager::EFFECT_RISE}));
     h.Frames(2);
     h.TapFacing();
@@ -60,7 +60,7 @@ TEST(ContactsTest, EitherSideOfTheColliderOverGroundIsALanding) {
         ASSERT_EQ(h.player->jumpCounter(), 2);
         if (c.facing != h.player->facing) h.player->Flip();
         const int landings = h.SoundCount("landing");
-        h.player->transform().SetPosition({c.x, 90.0f, 0.0f});
+        h.player->Place().SetPosition({c.x, 90.0f, 0.0f});
         h.player->playerBody()->SetVelocity({0.0f, 0.0f});
         h.RunUntil([&] { return h.player->grounded(); }, 30);
         EXPECT_EQ(h.player->grounded(), c.lands);
@@ -74,7 +74,7 @@ TEST(ContactsTest, AWallAheadTurnsACharacterOnTheGround) {
     PlayerHarness h("wall");
     h.StartLevel();
     ASSERT_TRUE(h.RunUntil([&] { return h.player->facing == -1; }, 300));
-    const Vector2 at = h.Position();
+    const Vec2 at = h.Position();
     EXPECT_GE(at.x, 432.0f - PlayerManager::RAY_LENGTH);
     EXPECT_TRUE(h.player->grounded());
     EXPECT_EQ(h.player->direction(), -1);
@@ -124,9 +124,9 @@ TEST(ContactsTest, HazardsInjureOrKillAndTheCharacterRespawns) {
         SCOPED_TRACE(c.tile);
         PlayerHarness h("flat");
         h.StartLevel();
-        const Vector2 spawn = GameDataManager::Instance()->levelCurrentSpawnPosition;
+        const Vec2 spawn = GameDataManager::Instance()->levelCurrentSpawnPosition;
         h.Frames(SETTLE_FRAMES);
-        const Vector2 tile = h.Position();
+        const Vec2 tile = h.Position();
         const std::size_t from = h.log->states.size();
         h.player->TileIdEffect(c.tile, tile, {0.0f, 0.0f});
         if (c.sound) {
@@ -138,8 +138,8 @@ TEST(ContactsTest, HazardsInjureOrKillAndTheCharacterRespawns) {
         const std::vector<PlayerState> seen(h.log->states.begin() + static_cast<long>(from), h.log->states.end());
         EXPECT_EQ(seen, c.sequence);
         EXPECT_EQ(h.Position(), spawn);
-        EXPECT_EQ(h.player->transform().rotation(), h.player->originalRotationValue());
-        EXPECT_TRUE(h.player->playerCollider()->enabled());
+        EXPECT_EQ(h.player->Place().Rotation(), h.player->originalRotationValue());
+        EXPECT_TRUE(h.player->playerCollider()->IsEnabled());
         EXPECT_EQ(h.player->playerSprite()->sortingOrder, PlayerManager::SORTING_ORDER_DEFAULT);
         EXPECT_EQ(h.CurrentClip(), PlayerManager::CLIP_IDLE);
         EXPECT_EQ(h.gameplay->currentState(), GamePlayState::CONTINUE);
@@ -160,12 +160,12 @@ TEST(ContactsTest, AnInjuredCharacterHopsSpinsAndFallsThroughTheLevel) {
     h.Frames(1);
     ASSERT_EQ(h.player->currentState, PlayerState::INJURED);
     EXPECT_EQ(h.CurrentClip(), PlayerManager::CLIP_INJURIED);
-    EXPECT_FALSE(h.player->playerCollider()->enabled());
-    EXPECT_EQ(h.player->playerBody()->pendingForce(),
-              Vector2(0.0f, static_cast<float>(h.player->jumpForce) * PlayerManager::INJURED_HOP_FACTOR));
+    EXPECT_FALSE(h.player->playerCollider()->IsEnabled());
+    EXPECT_EQ(h.player->playerBody()->PendingForce(),
+              Vec2(0.0f, static_cast<float>(h.player->jumpForce) * PlayerManager::INJURED_HOP_FACTOR));
     const int spinFrames = 6;
     h.Frames(spinFrames);
-    EXPECT_EQ(h.player->transform().rotation(), -PlayerManager::INJURED_SPIN_DEGREES * spinFrames);
+    EXPECT_EQ(h.player->Place().Rotation(), -PlayerManager::INJURED_SPIN_DEGREES * spinFrames);
     EXPECT_EQ(h.player->playerSprite()->sortingOrder, PlayerManager::SORTING_ORDER_INJURED);
     EXPECT_GT(h.Position().y, y0) << "the hop";
     ASSERT_TRUE(h.RunUntil([&] { return h.player->currentState != PlayerState::INJURED; }, 200));
@@ -179,7 +179,7 @@ TEST(ContactsTest, AnExplosiveTileFoundByTheProbeInjuresTheCharacter) {
     PlayerHarness h("tube");
     h.StartLevel();
     ASSERT_TRUE(h.RunUntil([&] { return h.log->Count(PlayerState::INJURED) > 0; }, 600));
-    const Vector2 tile = h.CellCentre(24, 4);
+    const Vec2 tile = h.CellCentre(24, 4);
     EXPECT_TRUE(ShownAt(h, PlayerManager::EFFECT_EXPLOSION, {tile.x, tile.y + PlayerManager::EFFECT_RISE}));
     EXPECT_EQ(h.SoundCount("explosion"), 1);
     EXPECT_EQ(h.map->GetTile(24, 4, GamePlayManager::PROBE_LAYER), -1) << "the item is used up";
@@ -202,7 +202,7 @@ TEST(ContactsTest, RunningRaisesDustOncePerStride) {
         if (frame == PlayerManager::STEP_ON_DUST_FRAME) ++framesOnStepFrame;
         if (frame == PlayerManager::STEP_ON_DUST_FRAME && last != frame) {
             ++strides;
-            const Vector2 at = h.Position();
+            const Vec2 at = h.Position();
             dustAtStride = dustAtStride && ShownAt(h, PlayerManager::EFFECT_STEP_ON_DUST,
                                                    {at.x - PlayerManager::EFFECT_BEHIND, at.y + PlayerManager::EFFECT_RISE});
         }

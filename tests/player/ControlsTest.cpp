@@ -1,7 +1,7 @@
 // Taps, turns, jumps, pass-through platforms, the speed limit and the fall out of the level, on
 // headless fixture levels with the real gameplay manager.
 #include "PlayerHarness.h"
-#include "platform/Time.h"
+#include "engine/api/Clock.h"
 
 namespace tw::player_test {
 namespace {
@@ -11,7 +11,7 @@ constexpr int SETTLE_FRAMES = 30;
 int JumpSounds(const PlayerHarness& h) { return h.SoundCount("jump_00") + h.SoundCount("jump_01"); }
 
 float HintsScaleX(const PlayerHarness& h) {
-    return h.hud->panel(GameDataManager::PANEL_CONTROLS)->transform().localScale().x;
+    return h.hud->panel(GameDataManager::PANEL_CONTROLS)->Place().LocalScale().x;
 }
 
 TEST(ControlsTest, TapsOnTheFacingSideJumpThenDoubleJumpThenDoNothing) {
@@ -26,7 +26,7 @@ TEST(ControlsTest, TapsOnTheFacingSideJumpThenDoubleJumpThenDoNothing) {
     EXPECT_EQ(h.CurrentClip(), PlayerManager::CLIP_JUMP_00);
     EXPECT_EQ(h.player->jumpCounter(), 1);
     EXPECT_FALSE(h.player->grounded());
-    EXPECT_EQ(h.player->playerBody()->pendingForce().y, jumpForce);
+    EXPECT_EQ(h.player->playerBody()->PendingForce().y, jumpForce);
     EXPECT_EQ(JumpSounds(h), 1);
 
     h.Frames(10);
@@ -35,7 +35,7 @@ TEST(ControlsTest, TapsOnTheFacingSideJumpThenDoubleJumpThenDoNothing) {
     EXPECT_EQ(h.player->currentState, PlayerState::JUMP_DOUBLE);
     EXPECT_EQ(h.CurrentClip(), PlayerManager::CLIP_JUMP_01);
     EXPECT_EQ(h.player->jumpCounter(), 2);
-    EXPECT_EQ(h.player->playerBody()->pendingForce().y, jumpForce);
+    EXPECT_EQ(h.player->playerBody()->PendingForce().y, jumpForce);
     EXPECT_EQ(JumpSounds(h), 2);
 
     h.Frames(10);
@@ -43,7 +43,7 @@ TEST(ControlsTest, TapsOnTheFacingSideJumpThenDoubleJumpThenDoNothing) {
     h.Frames(1);
     EXPECT_EQ(h.player->currentState, PlayerState::JUMP_DOUBLE);
     EXPECT_EQ(h.player->jumpCounter(), 2);
-    EXPECT_EQ(h.player->playerBody()->pendingForce().y, 0.0f) << "a third tap must add no force";
+    EXPECT_EQ(h.player->playerBody()->PendingForce().y, 0.0f) << "a third tap must add no force";
     EXPECT_EQ(JumpSounds(h), 2);
 }
 
@@ -54,7 +54,7 @@ TEST(ControlsTest, ATapWhileMovingVerticallyAtTheJumpForceIsIgnored) {
         PlayerHarness h("flat");
         h.StartLevel();
         h.Frames(SETTLE_FRAMES);
-        Time::SetTimeScale(0.0f);  // no physics step clamps the speed before the tap is read
+        GameClock().SetTimeScale(0.0f);  // no physics step clamps the speed before the tap is read
         const float vy = static_cast<float>(h.player->jumpForce) + aboveForce;
         for (float sign : {1.0f, -1.0f}) {
             h.player->playerBody()->SetVelocity({0.0f, sign * vy});
@@ -62,7 +62,7 @@ TEST(ControlsTest, ATapWhileMovingVerticallyAtTheJumpForceIsIgnored) {
             h.Frames(1);
             EXPECT_EQ(h.player->currentState == PlayerState::RUN, ignored) << "vy = " << sign * vy;
             h.player->UpdateState(PlayerState::RUN);
-            h.player->playerBody()->AddForce({0.0f, -h.player->playerBody()->pendingForce().y});
+            h.player->playerBody()->ApplyForce({0.0f, -h.player->playerBody()->PendingForce().y});
         }
     }
 }
@@ -76,7 +76,7 @@ TEST(ControlsTest, ATurnOnTheGroundIsHeardAndMirrorsTheHints) {
     h.Frames(1);
     EXPECT_EQ(h.player->facing, -1);
     EXPECT_EQ(h.player->direction(), -1);
-    EXPECT_EQ(h.player->transform().localScale().x, -1.0f);
+    EXPECT_EQ(h.player->Place().LocalScale().x, -1.0f);
     EXPECT_EQ(h.SoundCount("drift_00"), 1);
     EXPECT_EQ(HintsScaleX(h), -1.0f);
     EXPECT_EQ(h.player->currentState, PlayerState::RUN);
@@ -108,9 +108,9 @@ TEST(ControlsTest, ATapOnAHudButtonNeitherJumpsNorTurns) {
     h.Frames(SETTLE_FRAMES);
     for (bool touches : {false, true}) {
         h.input()->asTouches = touches;
-        h.app()->platformId = touches ? RuntimePlatform::Android : RuntimePlatform::LinuxPlayer;
+        h.app()->platformId = touches ? PlatformId::PhoneAndroid : PlatformId::DesktopLinux;
         h.player->SetPlatformControl();
-        const Vector2 p = h.PauseButtonPoint();
+        const Vec2 p = h.PauseButtonPoint();
         h.TapAt(p.x, p.y);  // on the facing side: a jump if it reached the character
         h.Frames(1);
         EXPECT_EQ(h.player->currentState, PlayerState::RUN) << (touches ? "touch" : "mouse");
@@ -125,12 +125,12 @@ TEST(ControlsTest, ATapOnAHudButtonNeitherJumpsNorTurns) {
 
 TEST(ControlsTest, ThePlatformChoosesTouchOrMouseInput) {
     PlayerHarness h("flat");
-    const std::vector<std::pair<RuntimePlatform, PlayerManager::CurrentPlatformControl>> cases = {
-        {RuntimePlatform::Android, &PlayerManager::TouchInput},
-        {RuntimePlatform::IPhonePlayer, &PlayerManager::TouchInput},
-        {RuntimePlatform::LinuxPlayer, &PlayerManager::MouseInput},
-        {RuntimePlatform::WindowsPlayer, &PlayerManager::MouseInput},
-        {RuntimePlatform::OSXPlayer, &PlayerManager::MouseInput},
+    const std::vector<std::pair<PlatformId, PlayerManager::CurrentPlatformControl>> cases = {
+        {PlatformId::PhoneAndroid, &PlayerManager::TouchInput},
+        {PlatformId::PhoneIos, &PlayerManager::TouchInput},
+        {PlatformId::DesktopLinux, &PlayerManager::MouseInput},
+        {PlatformId::DesktopWindows, &PlayerManager::MouseInput},
+        {PlatformId::DesktopMac, &PlayerManager::MouseInput},
     };
     for (const auto& [platform, expected] : cases) {
         h.app()->platformId = platform;
@@ -193,7 +193,7 @@ TEST(ControlsTest, ATapNextToAPassThroughPlatformMovesTheCharacterThere) {
         h.engine.RunFrame();
         // Read before the next physics step moves it.
         EXPECT_EQ(h.Position().y, c.targetY);
-        EXPECT_EQ(h.Velocity(), Vector2(0.0f, 0.0f));
+        EXPECT_EQ(h.Velocity(), Vec2(0.0f, 0.0f));
         EXPECT_EQ(h.player->jumpCounter(), c.jumpsBefore + 1);
         EXPECT_EQ(h.player->currentState, before);
         EXPECT_EQ(JumpSounds(h), jumpSounds);
@@ -213,15 +213,15 @@ TEST(ControlsTest, TheSpeedLimitHoldsInTheRunningStatesOnly) {
     };
     PlayerHarness h("flat");
     h.StartLevel();
-    Time::SetTimeScale(0.0f);  // no physics step between setting and reading
+    GameClock().SetTimeScale(0.0f);  // no physics step between setting and reading
     for (const Case& c : cases) {
         h.player->UpdateState(c.state);
-        const Vector2 fast{300.0f, -400.0f};
+        const Vec2 fast{300.0f, -400.0f};
         h.player->playerBody()->SetVelocity(fast);
-        h.player->FixedUpdate();
-        const Vector2 v = h.Velocity();
+        h.player->EveryPhysicsStep();
+        const Vec2 v = h.Velocity();
         if (c.limited) {
-            EXPECT_NEAR(v.magnitude(), PlayerManager::MAX_SPEED, 1e-3f) << static_cast<int>(c.state);
+            EXPECT_NEAR(v.Length(), PlayerManager::MAX_SPEED, 1e-3f) << static_cast<int>(c.state);
             EXPECT_NEAR(v.x / v.y, fast.x / fast.y, 1e-5f) << "same direction";
         } else {
             EXPECT_EQ(v, fast) << static_cast<int>(c.state);
@@ -234,8 +234,8 @@ TEST(ControlsTest, ACharacterAtOrBelowHeightZeroIsDead) {
     for (const auto& [y, dead] : cases) {
         PlayerHarness h("flat");
         h.StartLevel();
-        Time::SetTimeScale(0.0f);  // nothing moves it after it is placed
-        h.player->transform().SetPosition({h.Position().x, y, 0.0f});
+        GameClock().SetTimeScale(0.0f);  // nothing moves it after it is placed
+        h.player->Place().SetPosition({h.Position().x, y, 0.0f});
         h.Frames(1);
         EXPECT_EQ(h.player->currentState == PlayerState::DEAD, dead) << "y = " << y;
     }

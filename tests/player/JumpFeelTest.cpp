@@ -26,7 +26,7 @@ JumpFigures MeasureJump(bool doubleJump) {
     PlayerHarness h("flat");
     h.StartLevel();
     h.Frames(SETTLE_FRAMES);
-    const Vector2 start = h.Position();
+    const Vec2 start = h.Position();
     h.TapFacing();
     h.Frames(1);
     EXPECT_EQ(h.player->currentState, PlayerState::JUMP_BASIC);

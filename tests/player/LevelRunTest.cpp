@@ -48,18 +48,18 @@ RunResult PlayCourse() {
     ScriptedInput* input = scripted.get();
     engine.SetInput(std::move(scripted));
     InstallBox2DPhysics(engine);
-    engine.RegisterResolver([](const std::string& name) -> SceneBuilder {  // before the game's own
+    engine.RegisterSceneResolver([](const std::string& name) -> SceneBuilder {  // before the game's own
         if (name.rfind(LoadLevelManager::LEVEL_SCENE_PREFIX, 0) != 0) return {};
         return [name](Scene& s) { content::BuildLevelScene(s, name, FixtureMap("course")); };
     });
     ::testing::internal::CaptureStderr();
     content::RegisterScenes();
-    engine.LoadScene(0);
+    engine.ReplaceScene(0);
     engine.RunFrame();
     RunResult result;
     PlayerManager* player = PlayerManager::Instance();
-    auto* log = player->gameObject()->AddComponent<StateLog>();
-    player->PlayerEvent.Subscribe(log, &StateLog::Record);
+    auto* log = player->Owner()->Add<StateLog>();
+    player->PlayerEvent.Connect(log, &StateLog::Record);
     GamePlayManager* gameplay = GamePlayManager::Instance();
     GameDataManager* data = GameDataManager::Instance();
     data->SetCurrentLevel(PlayerHarness::LEVEL);

@@ -16,23 +16,23 @@
 #include "content/Content.h"
 #include "engine/box2d/PhysicsWorld.h"
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
+#include "platform/null/NullBackends.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LoadLevelManager.h"
 #include "hud/HUDManager.h"
 #include "hud/HUD_LevelData.h"
 #include "hud/ShowScoreManager.h"
-#include "hud/TK2_Score.h"
-#include "hud/TK2_Timer_DigitalCountDown.h"
-#include "platform/Camera.h"
-#include "platform/Physics.h"
-#include "platform/Sprites.h"
-#include "platform/TileMap.h"
-#include "platform/UI.h"
+#include "hud/ScoreText.h"
+#include "hud/CountDownTimer.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Physics.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/TileMap.h"
+#include "engine/api/Ui.h"
 #include "player/PlayerManager.h"
-#include "util/TK2_AnimationController.h"
-#include "util/TK2_ObjectPooler.h"
+#include "util/EffectAnimation.h"
+#include "util/ObjectPool.h"
 
 namespace tw::player_test {
 
@@ -75,15 +75,15 @@ public:
         engine.SetApp(std::move(app));
         InstallBox2DPhysics(engine);
         const std::string path = levelPath_;
-        engine.RegisterResolver([path](const std::string& name) -> SceneBuilder {
+        engine.RegisterSceneResolver([path](const std::string& name) -> SceneBuilder {
             if (name != "TileMap_" + std::to_string(LEVEL)) return {};
             return [name, path](Scene& s) { content::BuildLevelScene(s, name, path); };
         });
         engine.LoadSceneNow("Game", 1, [this](Scene& s) { Build(s); });
-        log = refs.managers->AddComponent<StateLog>();
-        gameLog = refs.managers->AddComponent<GamePlayLog>();
-        player->PlayerEvent.Subscribe(log, &StateLog::Record);
-        gameplay->GamePlayEvent.Subscribe(gameLog, &GamePlayLog::Record);
+        log = refs.managers->Add<StateLog>();
+        gameLog = refs.managers->Add<GamePlayLog>();
+        player->PlayerEvent.Connect(log, &StateLog::Record);
+        gameplay->GamePlayEvent.Connect(gameLog, &GamePlayLog::Record);
         GameDataManager::Instance()->SetCurrentLevel(LEVEL);
         engine.RunFrame();  // Start of everything (pools, HUD panels)
     }
@@ -123,12 +123,12 @@ public:
     void TapFacing() { player->facing == 1 ? TapRight() : TapLeft(); }
     void TapBehind() { player->facing == 1 ? TapLeft() : TapRight(); }
     /// Screen point of the HUD's pause button (a UI element that takes taps).
-    Vector2 PauseButtonPoint() const { return {SCREEN_W - 40.0f, SCREEN_H - 40.0f}; }
+    Vec2 PauseButtonPoint() const { return {SCREEN_W - 40.0f, SCREEN_H - 40.0f}; }
 
     // ---- reading
 
-    Vector2 Position() const { return player->transform().position().xy(); }
-    Vector2 Velocity() const { return player->playerBody()->velocity(); }
+    Vec2 Position() const { return player->Place().Position().XY(); }
+    Vec2 Velocity() const { return player->playerBody()->Velocity(); }
     /// The effect clips played so far, by name ("jump_00", "landing" ...).
     std::vector<std::string> Sounds() const { return audio_->PlayedNames(); }
     int SoundCount(const std::string& name) const {
@@ -136,10 +136,10 @@ public:
         return static_cast<int>(std::count(all.begin(), all.end(), name));
     }
     /// Pooled effect objects of a pool that are shown now.
-    std::vector<GameObject*> ShownEffects(const std::string& pool) const {
-        std::vector<GameObject*> out;
-        for (GameObject* g : TK2_ObjectPooler::Instance()->Pool(pool))
-            if (g->activeInHierarchy()) out.push_back(g);
+    std::vector<SceneObject*> ShownEffects(const std::string& pool) const {
+        std::vector<SceneObject*> out;
+        for (SceneObject* g : ObjectPool::Instance()->Pool(pool))
+            if (g->IsShownInTree()) out.push_back(g);
         return out;
     }
     std::string CurrentClip() const {
@@ -147,8 +147,8 @@ public:
         return clip ? clip->name : std::string();
     }
     /// World centre of a cell of the level.
-    Vector2 CellCentre(int x, int y) const {
-        return (map->GetTilePosition(x, y) - map->tileOrigin()).xy();
+    Vec2 CellCentre(int x, int y) const {
+        return (map->GetTilePosition(x, y) - map->TileOrigin()).XY();
     }
 
     Engine engine{EngineConfig{}};
@@ -166,31 +166,30 @@ private:
     void Build(Scene& s) {
         refs.root = s.CreateObject("Game");
         refs.managers = s.CreateObject("Managers", refs.root);
-        refs.managers->AddComponent<GameDataManager>();
-        refs.managers->AddComponent<LoadLevelManager>();
+        refs.managers->Add<GameDataManager>();
+        refs.managers->Add<LoadLevelManager>();
         BuildSound(s);
         refs.poolRoot = s.CreateObject("Pools", refs.root);
         BuildPools(s);
-        refs.camera = s.CreateObject("MainCamera", refs.root);
-        refs.camera->tag = "MainCamera";
-        refs.camera->AddComponent<Camera>();
-        auto* follower = refs.camera->AddComponent<CameraManager>();
-        GameObject* events = s.CreateObject("EventSystem", refs.root);
-        events->AddComponent<EventSystem>();
+        refs.camera = s.CreateObject("ViewCamera", refs.root);
+        refs.camera->Add<Camera>()->primary = true;
+        auto* follower = refs.camera->Add<CameraManager>();
+        SceneObject* events = s.CreateObject("UiInput", refs.root);
+        events->Add<UiInput>();
         refs.gameRoot = s.CreateObject("GameRoot", refs.root);
-        gameplay = refs.gameRoot->AddComponent<GamePlayManager>();
+        gameplay = refs.gameRoot->Add<GamePlayManager>();
         BuildHud(s);
         content::BuildPlayer(s, refs);
-        player = refs.player->GetComponent<PlayerManager>();
+        player = refs.player->Get<PlayerManager>();
         follower->player = refs.player;
     }
 
     void BuildSound(Scene& s) {
-        GameObject* sound = s.CreateObject("SoundManager", refs.managers);
-        auto* manager = sound->AddComponent<SoundManager>();
-        manager->musicSource = s.CreateObject("Music", sound)->AddComponent<AudioSource>();
-        manager->efxSource = s.CreateObject("Efx", sound)->AddComponent<AudioSource>();
-        const std::vector<std::pair<AudioClipRef*, const char*>> clips = {
+        SceneObject* sound = s.CreateObject("SoundManager", refs.managers);
+        auto* manager = sound->Add<SoundManager>();
+        manager->musicSource = s.CreateObject("Music", sound)->Add<SoundSource>();
+        manager->efxSource = s.CreateObject("Efx", sound)->Add<SoundSource>();
+        const std::vector<std::pair<SoundClipRef*, const char*>> clips = {
             {&manager->coin_00, "coin_00"}, {&manager->coin_01, "coin_01"}, {&manager->step_00, "step_00"},
             {&manager->landing, "landing"}, {&manager->explosion, "explosion"},
             {&manager->jump_00, "jump_00"}, {&manager->jump_01, "jump_01"}, {&manager->snap, "snap"},
@@ -200,70 +199,70 @@ private:
             {&manager->splash_00, "splash_00"}, {&manager->spike, "spike"}, {&manager->ouch_00, "ouch_00"},
             {&manager->magic_00, "magic_00"}, {&manager->drift_00, "drift_00"},
         };
-        for (const auto& [slot, name] : clips) *slot = AudioClip::Load(std::string("sound/") + name + ".wav");
+        for (const auto& [slot, name] : clips) *slot = SoundClip::Load(std::string("sound/") + name + ".wav");
     }
 
     void BuildPools(Scene& s) {
-        auto* pooler = refs.poolRoot->AddComponent<TK2_ObjectPooler>();
+        auto* pooler = refs.poolRoot->Add<ObjectPool>();
         for (const char* name : {"StepOnDust", "Landing", "Explosion", "CoinNormal", "CoinExtra"}) {
-            GameObject* t = s.CreateObject(name, refs.poolRoot);
-            auto* sprite = t->AddComponent<Sprite>();
+            SceneObject* t = s.CreateObject(name, refs.poolRoot);
+            auto* sprite = t->Add<Sprite>();
             sprite->atlas = "effects";
             sprite->frame = std::string(name) + "_0";
-            auto* animator = t->AddComponent<SpriteAnimator>();
+            auto* animator = t->Add<SpriteAnimator>();
             animator->library.push_back({name, {std::string(name) + "_0", std::string(name) + "_1"}, 12.0f,
                                          WrapMode::Once});
-            t->AddComponent<TK2_AnimationController>();
-            t->SetActive(false);
+            t->Add<EffectAnimation>();
+            t->Hide();
             pooler->pooledObjectsType.push_back(t);
             pooler->pooledAmount.push_back(3);
         }
     }
 
-    GameObject* Panel(Scene& s, GameObject* parent, const char* name) {
-        GameObject* p = s.CreateObject(name, parent);
-        p->AddComponent<RectTransform>()->SetSizeDelta({SCREEN_W, SCREEN_H});
+    SceneObject* Panel(Scene& s, SceneObject* parent, const char* name) {
+        SceneObject* p = s.CreateObject(name, parent);
+        p->Add<UiRect>()->SetSize({SCREEN_W, SCREEN_H});
         hud->panelList.emplace_back(p);
         return p;
     }
-    TK2_Score* Score(Scene& s, GameObject* parent, const char* name) {
-        GameObject* g = s.CreateObject(name, parent);
-        g->AddComponent<RectTransform>();
-        g->AddComponent<TextMesh>();
-        return g->AddComponent<TK2_Score>();
+    ScoreText* Score(Scene& s, SceneObject* parent, const char* name) {
+        SceneObject* g = s.CreateObject(name, parent);
+        g->Add<UiRect>();
+        g->Add<TextMesh>();
+        return g->Add<ScoreText>();
     }
 
     void BuildHud(Scene& s) {
         refs.hudCanvas = s.CreateObject("HUDCanvas", refs.gameRoot);
-        refs.hudCanvas->AddComponent<Canvas>();
-        GameObject* hudObject = s.CreateObject("HUD", refs.hudCanvas);
-        hudObject->AddComponent<RectTransform>()->SetSizeDelta({SCREEN_W, SCREEN_H});
-        hud = hudObject->AddComponent<HUDManager>();
-        GameObject* clock = s.CreateObject("CountDown", hudObject);
-        clock->AddComponent<RectTransform>();
-        clock->AddComponent<TextMesh>();
-        hud->countDownTimer = clock->AddComponent<TK2_Timer_DigitalCountDown>();
+        refs.hudCanvas->Add<UiCanvas>();
+        SceneObject* hudObject = s.CreateObject("HUD", refs.hudCanvas);
+        hudObject->Add<UiRect>()->SetSize({SCREEN_W, SCREEN_H});
+        hud = hudObject->Add<HUDManager>();
+        SceneObject* clock = s.CreateObject("CountDown", hudObject);
+        clock->Add<UiRect>();
+        clock->Add<TextMesh>();
+        hud->countDownTimer = clock->Add<CountDownTimer>();
         hud->score = Score(s, hudObject, "Score");
         hud->hudDock = s.CreateObject("Dock", hudObject);
         hud->hudSlot = s.CreateObject("Slot", hudObject);
         Panel(s, hudObject, GameDataManager::PANEL_CONTROLS);
-        GameObject* levelData = Panel(s, hudObject, GameDataManager::PANEL_LEVELDATA);
-        auto* data = levelData->AddComponent<HUD_LevelData>();
+        SceneObject* levelData = Panel(s, hudObject, GameDataManager::PANEL_LEVELDATA);
+        auto* data = levelData->Add<HUD_LevelData>();
         data->level = Score(s, levelData, "Level");
         data->score = Score(s, levelData, "Best");
         Panel(s, hudObject, GameDataManager::PANEL_INSTRUCTIONS);
         Panel(s, hudObject, GameDataManager::PANEL_TIME_OVER);
-        GameObject* showScore = Panel(s, hudObject, GameDataManager::PANEL_SHOW_SCORE);
-        auto* tally = showScore->AddComponent<ShowScoreManager>();
+        SceneObject* showScore = Panel(s, hudObject, GameDataManager::PANEL_SHOW_SCORE);
+        auto* tally = showScore->Add<ShowScoreManager>();
         for (const char* line : {"TimeBonus", "AttemptsBonus", "Total"}) tally->bonuslList.emplace_back(Score(s, showScore, line));
         tally->recordTxt = s.CreateObject("Record", showScore);
         // A HUD button in the top-right corner: taps on it belong to the UI.
-        GameObject* pause = s.CreateObject("PauseButton", hudObject);
-        auto* rect = pause->AddComponent<RectTransform>();
+        SceneObject* pause = s.CreateObject("PauseButton", hudObject);
+        auto* rect = pause->Add<UiRect>();
         rect->anchorMin = rect->anchorMax = rect->pivot = {1.0f, 1.0f};
-        rect->SetSizeDelta({80.0f, 80.0f});
-        pause->AddComponent<Image>();
-        pause->AddComponent<Button>();
+        rect->SetSize({80.0f, 80.0f});
+        pause->Add<UiImage>();
+        pause->Add<Button>();
     }
 
     std::string levelPath_;

@@ -1,7 +1,8 @@
 // The character's state machine: entry actions and the event, the level start, the reset, pauses,
 // the goal, the respawn point and the time running out.
+#include "EventTestAccess.h"
 #include "PlayerHarness.h"
-#include "platform/Time.h"
+#include "engine/api/Clock.h"
 
 namespace tw::player_test {
 namespace {
@@ -49,12 +50,12 @@ TEST(StateMachineTest, EachStateBindsItsControlAndPlaysItsClipBeforeTheEvent) {
     PlayerHarness h("flat");
     h.StartLevel();
     h.Frames(SETTLE_FRAMES);
-    Time::SetTimeScale(0.0f);  // the clips and the body stay as they are between the calls
+    GameClock().SetTimeScale(0.0f);  // the clips and the body stay as they are between the calls
     // Only the character's side is under test; TIME_OVER_DEAD would end the level.
-    h.player->PlayerEvent.Unsubscribe(h.gameplay, &GamePlayManager::PlayerEvent);
-    auto* slots = h.refs.managers->AddComponent<SlotAtEvent>();
+    h.player->PlayerEvent.Disconnect(h.gameplay, &GamePlayManager::PlayerEvent);
+    auto* slots = h.refs.managers->Add<SlotAtEvent>();
     slots->player = h.player;
-    h.player->PlayerEvent.Subscribe(slots, &SlotAtEvent::Record);
+    h.player->PlayerEvent.Connect(slots, &SlotAtEvent::Record);
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
         h.player->UpdateState(PlayerState::RUN);
@@ -97,7 +98,7 @@ TEST(StateMachineTest, ALevelStartsWithTheCharacterAtTheSpawnPointThenRunning) {
     EXPECT_EQ(h.log->states, setUp);
     EXPECT_EQ(h.Position(), GameDataManager::Instance()->levelCurrentSpawnPosition);
     EXPECT_EQ(h.CurrentClip(), PlayerManager::CLIP_IDLE);
-    EXPECT_EQ(h.player->groundLayer(), LayerMask::GetMask(PlayerManager::GROUND_LAYER));
+    EXPECT_EQ(h.player->groundLayer(), physics::LayerBit(PlayerManager::GROUND_LAYER));
     EXPECT_TRUE(h.player->currentPlatformControl == &PlayerManager::Wait);
     ASSERT_TRUE(h.RunUntil([&] { return h.player->currentState == PlayerState::START_LEVEL; }, 400));
     h.Frames(1);
@@ -117,16 +118,16 @@ TEST(StateMachineTest, AResetFacesTheCharacterAndItsHintsRight) {
     h.TapFacing();
     h.Frames(1);
     ASSERT_EQ(h.player->jumpCounter(), 1);
-    h.gameplay->GamePlayEvent.Invoke(GamePlayState::INIT_LEVEL_VALUES);
+    EventTestAccess::Publish(h.gameplay->GamePlayEvent, GamePlayState::INIT_LEVEL_VALUES);
     h.Frames(1);
     EXPECT_EQ(h.player->currentState, PlayerState::WAIT);
     EXPECT_EQ(h.player->facing, 1);
     EXPECT_EQ(h.player->direction(), 1);
-    EXPECT_EQ(h.player->transform().localScale().x, 1.0f);
-    EXPECT_EQ(h.hud->panel(GameDataManager::PANEL_CONTROLS)->transform().localScale().x, 1.0f);
+    EXPECT_EQ(h.player->Place().LocalScale().x, 1.0f);
+    EXPECT_EQ(h.hud->panel(GameDataManager::PANEL_CONTROLS)->Place().LocalScale().x, 1.0f);
     EXPECT_EQ(h.player->jumpCounter(), 0);
     EXPECT_TRUE(h.player->grounded());
-    EXPECT_EQ(h.Velocity(), Vector2(0.0f, 0.0f));
+    EXPECT_EQ(h.Velocity(), Vec2(0.0f, 0.0f));
 }
 
 // A respawn goes to the current spawn position, which a collected star may have moved.
@@ -134,7 +135,7 @@ TEST(StateMachineTest, ARespawnUsesTheCurrentSpawnPosition) {
     PlayerHarness h("flat");
     h.StartLevel();
     h.Frames(SETTLE_FRAMES);
-    const Vector2 star{300.0f, 36.0f};
+    const Vec2 star{300.0f, 36.0f};
     GameDataManager::Instance()->levelCurrentSpawnPosition = star;
     h.player->TileIdEffect(GameDataManager::ITEM_DEAD_02, h.Position(), {0.0f, 0.0f});
     ASSERT_TRUE(h.RunUntil([&] { return h.player->currentState == PlayerState::WAIT; }, 10));
@@ -207,7 +208,7 @@ TEST(StateMachineTest, TheGoalStopsTheControlsButNotTheBody) {
     h.StartLevel();
     h.Frames(SETTLE_FRAMES);
     const float vx = h.Velocity().x;
-    h.gameplay->GamePlayEvent.Invoke(GamePlayState::IN_GOAL);
+    EventTestAccess::Publish(h.gameplay->GamePlayEvent, GamePlayState::IN_GOAL);
     EXPECT_EQ(h.player->currentState, PlayerState::WAIT);
     EXPECT_EQ(h.CurrentClip(), PlayerManager::CLIP_IDLE);
     EXPECT_EQ(h.SoundCount("magic_00"), 1);
@@ -224,7 +225,7 @@ TEST(StateMachineTest, TimeOverEndsInAFinalDeath) {
     PlayerHarness h("flat");
     h.StartLevel();
     h.Frames(SETTLE_FRAMES);
-    h.player->PlayerEvent.Unsubscribe(h.gameplay, &GamePlayManager::PlayerEvent);
+    h.player->PlayerEvent.Disconnect(h.gameplay, &GamePlayManager::PlayerEvent);
     const std::size_t from = h.log->states.size();
     h.gameplay->CountDownEvent();
     EXPECT_TRUE(h.player->timeOver());

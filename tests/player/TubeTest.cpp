@@ -17,19 +17,19 @@ protected:
         h.Frames(SETTLE_FRAMES);
         mouth = h.Position();
     }
-    void Enter(Vector2 direction) {
+    void Enter(Vec2 direction) {
         h.player->TileIdEffect(GameDataManager::TUBE_IN_OUT, mouth, direction);
         ASSERT_EQ(h.player->currentState, PlayerState::ENTRY_TUBE);
         h.Frames(1);
         ASSERT_EQ(h.player->currentState, PlayerState::ON_TUBE);
     }
     PlayerHarness h{"flat"};
-    Vector2 mouth;
+    Vec2 mouth;
 };
 
 TEST(TubeTableTest, EntryTurnsTheCharacterToTheTubeAndCarriesItAt550) {
     struct Case {
-        Vector2 direction;
+        Vec2 direction;
         float rotation;
     };
     const Case cases[] = {
@@ -41,20 +41,20 @@ TEST(TubeTableTest, EntryTurnsTheCharacterToTheTubeAndCarriesItAt550) {
         PlayerHarness run("flat");
         run.StartLevel();
         run.Frames(SETTLE_FRAMES);
-        const Vector2 at = run.Position();
+        const Vec2 at = run.Position();
         const int ventolin = run.SoundCount("ventolin");
         run.player->TileIdEffect(GameDataManager::TUBE_IN_OUT, at, c.direction);
         EXPECT_EQ(run.SoundCount("ventolin"), ventolin + 1);
         run.Frames(1);
         ASSERT_EQ(run.player->currentState, PlayerState::ON_TUBE);
-        EXPECT_EQ(run.player->transform().rotation(), c.rotation);
+        EXPECT_EQ(run.player->Place().Rotation(), c.rotation);
         EXPECT_EQ(run.Position(), at) << "snapped onto the mouth";
         EXPECT_EQ(run.CurrentClip(), PlayerManager::CLIP_ON_TUBE);
         EXPECT_EQ(run.player->playerSprite()->sortingOrder, PlayerManager::SORTING_ORDER_TUBE);
-        EXPECT_EQ(run.player->playerBody()->gravityScale(), 0.0f);
-        EXPECT_FALSE(run.player->playerCollider()->enabled());
+        EXPECT_EQ(run.player->playerBody()->GravityScale(), 0.0f);
+        EXPECT_FALSE(run.player->playerCollider()->IsEnabled());
         EXPECT_TRUE(CameraManager::Instance()->followTarget == &CameraManager::FollowPlayerOnTube);
-        EXPECT_FALSE(run.hud->panel(GameDataManager::PANEL_CONTROLS)->gameObject()->activeSelf());
+        EXPECT_FALSE(run.hud->panel(GameDataManager::PANEL_CONTROLS)->Owner()->IsShown());
         run.Frames(3);
         EXPECT_EQ(run.Velocity(), c.direction * PlayerManager::TUBE_VELOCITY);
     }
@@ -65,9 +65,9 @@ TEST(TubeTableTest, EntryTurnsTheCharacterToTheTubeAndCarriesItAt550) {
 // turn.
 TEST(TubeTableTest, ABendTurnsByARightAngleAndPlacesTheCharacterOneTilePast) {
     struct Case {
-        Vector2 travel;
-        Vector2 bend;
-        Vector2 after;
+        Vec2 travel;
+        Vec2 bend;
+        Vec2 after;
         float rotation;
     };
     const Case cases[] = {
@@ -87,14 +87,14 @@ TEST(TubeTableTest, ABendTurnsByARightAngleAndPlacesTheCharacterOneTilePast) {
         run.player->TileIdEffect(GameDataManager::TUBE_IN_OUT, run.Position(), c.travel);
         run.Frames(1);
         run.Frames(4);  // travelling: the bend is announced wherever the body has got to
-        const Vector2 bendTile = run.Position() + Vector2{3.0f, -2.0f};
+        const Vec2 bendTile = run.Position() + Vec2{3.0f, -2.0f};
         run.player->TileIdEffect(GameDataManager::TUBE_CHANGE_DIRECTION, bendTile, c.bend);
         ASSERT_EQ(run.player->currentState, PlayerState::ON_TUBE_CHANGE_DIRECTION);
         run.Frames(1);
         ASSERT_EQ(run.player->currentState, PlayerState::ON_TUBE);
         EXPECT_EQ(run.player->currentTubeDirection(), c.after);
         EXPECT_EQ(run.Position(), bendTile + c.after * STEP);
-        EXPECT_EQ(run.player->transform().rotation(), c.rotation);
+        EXPECT_EQ(run.player->Place().Rotation(), c.rotation);
         run.Frames(3);
         EXPECT_EQ(run.Velocity(), c.after * PlayerManager::TUBE_VELOCITY);
     }
@@ -103,7 +103,7 @@ TEST(TubeTableTest, ABendTurnsByARightAngleAndPlacesTheCharacterOneTilePast) {
 // Horizontal exits leave the character facing the way it travelled; vertical ones keep its facing.
 TEST(TubeTableTest, AnExitPlacesTheCharacterOneTileBeyondAndRestoresIt) {
     struct Case {
-        Vector2 travel;
+        Vec2 travel;
         int facingAfter;
     };
     const Case cases[] = {
@@ -117,7 +117,7 @@ TEST(TubeTableTest, AnExitPlacesTheCharacterOneTileBeyondAndRestoresIt) {
         ASSERT_EQ(run.player->facing, 1);
         run.player->TileIdEffect(GameDataManager::TUBE_IN_OUT, run.Position(), c.travel);
         run.Frames(5);
-        const Vector2 exitTile = run.Position() + Vector2{5.0f, 7.0f};
+        const Vec2 exitTile = run.Position() + Vec2{5.0f, 7.0f};
         run.player->TileIdEffect(GameDataManager::TUBE_EXIT, exitTile, {0.0f, 0.0f});
         ASSERT_EQ(run.player->currentState, PlayerState::EXIT_TUBE);
         EXPECT_EQ(run.CurrentClip(), PlayerManager::CLIP_FALLEN);
@@ -125,17 +125,17 @@ TEST(TubeTableTest, AnExitPlacesTheCharacterOneTileBeyondAndRestoresIt) {
         EXPECT_EQ(run.Position(), exitTile + c.travel * STEP);
         EXPECT_EQ(run.player->facing, c.facingAfter);
         EXPECT_EQ(run.player->direction(), c.facingAfter);
-        EXPECT_EQ(run.player->transform().localScale().x, static_cast<float>(c.facingAfter));
-        EXPECT_EQ(run.Velocity(), Vector2(0.0f, 0.0f));
-        EXPECT_EQ(run.player->transform().rotation(), run.player->originalRotationValue());
-        EXPECT_EQ(run.player->playerBody()->gravityScale(), run.player->currentGravityScale());
-        EXPECT_TRUE(run.player->playerCollider()->enabled());
-        EXPECT_FALSE(run.player->playerCollider()->isTrigger());
+        EXPECT_EQ(run.player->Place().LocalScale().x, static_cast<float>(c.facingAfter));
+        EXPECT_EQ(run.Velocity(), Vec2(0.0f, 0.0f));
+        EXPECT_EQ(run.player->Place().Rotation(), run.player->originalRotationValue());
+        EXPECT_EQ(run.player->playerBody()->GravityScale(), run.player->currentGravityScale());
+        EXPECT_TRUE(run.player->playerCollider()->IsEnabled());
+        EXPECT_FALSE(run.player->playerCollider()->IsSensor());
         EXPECT_EQ(run.player->playerSprite()->sortingOrder, PlayerManager::SORTING_ORDER_DEFAULT);
         EXPECT_TRUE(run.player->currentPlatformControl == &PlayerManager::MouseInput);
         EXPECT_EQ(run.player->currentState, PlayerState::EXIT_TUBE) << "until the ground check";
         EXPECT_TRUE(CameraManager::Instance()->followTarget == &CameraManager::FollowPlayer);
-        EXPECT_TRUE(run.hud->panel(GameDataManager::PANEL_CONTROLS)->gameObject()->activeSelf());
+        EXPECT_TRUE(run.hud->panel(GameDataManager::PANEL_CONTROLS)->Owner()->IsShown());
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(TubeTest, HazardsCannotReachACharacterInATube) {
         }
         h.Frames(2);
         EXPECT_EQ(h.player->currentState, PlayerState::ON_TUBE) << c.tile;
-        EXPECT_EQ(h.Velocity(), Vector2(PlayerManager::TUBE_VELOCITY, 0.0f)) << c.tile;
+        EXPECT_EQ(h.Velocity(), Vec2(PlayerManager::TUBE_VELOCITY, 0.0f)) << c.tile;
     }
     EXPECT_EQ(h.ShownEffects(PlayerManager::EFFECT_EXPLOSION).size(), 1u);
 }
@@ -185,13 +185,13 @@ TEST_F(TubeTest, TimeRunningOutInATubeRestoresTheCharacterAndInjuresIt) {
     h.gameplay->CountDownEvent();
     EXPECT_TRUE(h.player->timeOver());
     EXPECT_EQ(h.player->currentState, PlayerState::ITEM_DEAD_BY_TIMEOVER);
-    EXPECT_EQ(h.player->playerBody()->gravityScale(), h.player->currentGravityScale());
-    EXPECT_EQ(h.player->transform().rotation(), h.player->originalRotationValue());
-    EXPECT_TRUE(h.player->playerCollider()->enabled());
+    EXPECT_EQ(h.player->playerBody()->GravityScale(), h.player->currentGravityScale());
+    EXPECT_EQ(h.player->Place().Rotation(), h.player->originalRotationValue());
+    EXPECT_TRUE(h.player->playerCollider()->IsEnabled());
     EXPECT_EQ(h.player->playerSprite()->sortingOrder, PlayerManager::SORTING_ORDER_DEFAULT);
     h.Frames(1);
     EXPECT_EQ(h.player->currentState, PlayerState::INJURED);
-    EXPECT_FALSE(h.player->playerCollider()->enabled());
+    EXPECT_FALSE(h.player->playerCollider()->IsEnabled());
     for (const char* tile : {GameDataManager::TUBE_CHANGE_DIRECTION, GameDataManager::TUBE_EXIT,
                              GameDataManager::TUBE_IN_OUT}) {
         h.player->TileIdEffect(tile, h.Position(), {0.0f, 1.0f});
@@ -209,12 +209,12 @@ TEST(TubeTripTest, TheProbeCarriesTheCharacterThroughTheTubeOnTilePositions) {
     auto reported = [&](PlayerState s) { return [&h, s] { return h.log->Count(s) > 0; }; };
     ASSERT_TRUE(h.RunUntil(reported(PlayerState::ON_TUBE), 300));
     EXPECT_EQ(h.Position(), h.CellCentre(6, 1)) << "on the mouth";
-    EXPECT_EQ(h.player->currentTubeDirection(), Vector2(1.0f, 0.0f));
+    EXPECT_EQ(h.player->currentTubeDirection(), Vec2(1.0f, 0.0f));
 
     ASSERT_TRUE(h.RunUntil(reported(PlayerState::ON_TUBE_CHANGE_DIRECTION), 120));
     EXPECT_EQ(h.player->currentState, PlayerState::ON_TUBE);
     EXPECT_EQ(h.Position(), h.CellCentre(14, 2)) << "one tile past the bend";
-    EXPECT_EQ(h.player->currentTubeDirection(), Vector2(0.0f, 1.0f));
+    EXPECT_EQ(h.player->currentTubeDirection(), Vec2(0.0f, 1.0f));
     EXPECT_EQ(h.SoundCount("spike"), 1) << "the spike inside the tube sounds";
     EXPECT_EQ(GameDataManager::Instance()->currentScore, GamePlayManager::COIN_SCORE) << "the tube coin";
 

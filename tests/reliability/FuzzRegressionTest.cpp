@@ -39,7 +39,7 @@ TEST(FuzzRegression, MapsAndTileSetsThatCrashedAreTurnedDownInOneLine) {
 }  // namespace
 }  // namespace tw::reliability
 
-#include "engine/openal/ClipDecoder.h"
+#include "platform/openal/ClipDecoder.h"
 
 namespace tw::reliability {
 namespace {

@@ -10,15 +10,15 @@
 
 #include "content/Content.h"
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
-#include "engine/openal/OpenALAudio.h"
-#include "engine/render/ReplayFile.h"
-#include "engine/sdl/Sdl.h"
-#include "engine/services/HouseAds.h"
+#include "platform/null/NullBackends.h"
+#include "platform/openal/OpenALAudio.h"
+#include "engine/replay/ReplayFile.h"
+#include "platform/sdl/Sdl.h"
+#include "platform/desktop/HouseAds.h"
 #include "gameplay/GameDataManager.h"
-#include "platform/Core.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "engine/api/Core.h"
+#include "engine/api/Log.h"
+#include "engine/api/Preferences.h"
 
 namespace tw::reliability {
 
@@ -52,11 +52,11 @@ struct GameSetup {
 class HeadlessGame {
 public:
     HeadlessGame(int level, std::vector<ScriptedTap> taps,
-                 std::unique_ptr<PreferencesBackend> prefs = std::make_unique<MemoryPreferences>(),
+                 std::unique_ptr<PreferencesStore> prefs = std::make_unique<MemoryPreferences>(),
                  const GameSetup& setup = {})
         : level_(level), engine_(Config(setup)) {
         lastTap_ = taps.empty() ? 0 : taps.back().frame;
-        std::unique_ptr<RenderBackend> renderer;
+        std::unique_ptr<RenderDevice> renderer;
         if (setup.sdlRenderer) {
             SdlOptions sdl;
             sdl.width = setup.width;
@@ -75,7 +75,7 @@ public:
         }
         engine_.SetInput(std::make_unique<ScriptedInput>(std::move(taps)));
         auto app = std::make_unique<NullApp>();
-        app->network = NetworkReachability::ReachableViaLocalAreaNetwork;
+        app->network = NetworkState::LocalNetwork;
         engine_.SetApp(std::move(app));
         engine_.SetPreferences(std::move(prefs));
         engine_.SetAds(CreateHouseAds(HouseAdsMode::Ok));
@@ -83,7 +83,7 @@ public:
         launch.startLevel = level;
         content::SetLaunchOptions(launch);
         content::RegisterScenes();
-        engine_.LoadScene(0);
+        engine_.ReplaceScene(0);
     }
 
     Engine& engine() { return engine_; }
@@ -92,7 +92,7 @@ public:
         for (int i = 0; i < count; ++i) RunFrame();
     }
     /// Whether the level's scene is open (the game is in the level, not back at the menu).
-    bool InLevel() const { return GameObject::Find("TileMap_" + std::to_string(level_)) != nullptr; }
+    bool InLevel() const { return FindObject("TileMap_" + std::to_string(level_)) != nullptr; }
 
     /// Runs frames until the level's score is saved, or a minute after the last tap.
     PlayResult PlayToTheEnd() {
@@ -100,9 +100,9 @@ public:
         PlayResult result;
         while (engine_.frameCount() < lastTap_ + FRAMES_AFTER_LAST_TAP) {
             RunFrame();
-            if (PlayerPrefs::HasKey(key)) {
+            if (Preferences::Contains(key)) {
                 result.scored = true;
-                result.score = PlayerPrefs::GetInt(key);
+                result.score = Preferences::Read(key);
                 break;
             }
         }

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/render/RecordingInput.h"
+#include "engine/replay/RecordingInput.h"
 #include "HeadlessGame.h"
 
 namespace tw::reliability {

@@ -16,10 +16,10 @@
 #include "ChildProcess.h"
 #include "TempFolder.h"
 #include "engine/core/Engine.h"
-#include "engine/services/AtomicFile.h"
-#include "engine/services/FilePreferences.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FilePreferences.h"
+#include "engine/api/Log.h"
+#include "engine/api/Preferences.h"
 
 namespace tw::reliability {
 namespace {
@@ -72,11 +72,11 @@ bool KillSelfAfter(long long delayNs) {
     SetLogQuiet(true);
     Engine engine{EngineConfig{}};
     engine.SetPreferences(std::make_unique<FilePreferences>(folder));
-    int value = PlayerPrefs::GetInt(PROGRESS);
+    int value = Preferences::Read(PROGRESS);
     WriteInt(reportFd, value);
     if (!KillSelfAfter(killDelayNs)) ::_exit(4);
     for (;;) {
-        PlayerPrefs::SetInt(PROGRESS, ++value);
+        Preferences::Write(PROGRESS, ++value);
         WriteInt(reportFd, value);
     }
 }

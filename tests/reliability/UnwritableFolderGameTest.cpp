@@ -11,7 +11,7 @@
 #include "ChildProcess.h"
 #include "HeadlessGame.h"
 #include "TempFolder.h"
-#include "engine/services/FilePreferences.h"
+#include "platform/files/FilePreferences.h"
 
 namespace tw::reliability {
 namespace {

@@ -36,7 +36,7 @@ TEST(DrawOrder, WorldThenUiByCanvasThenSortingOrderThenSubmission) {
 TEST(DrawOrder, CullingKeepsQuadsTouchingTheView) {
     const Rect view{0.0f, 0.0f, 100.0f, 50.0f};
     struct Case {
-        Vector2 center, size;
+        Vec2 center, size;
         float rotation;
         bool visible;
     };
@@ -58,20 +58,20 @@ TEST(DrawOrder, CullingKeepsQuadsTouchingTheView) {
 }
 
 TEST(RadialFill, FanRunsClockwiseFromTheTopThroughTheCorners) {
-    std::vector<Vector2> fan;
+    std::vector<Vec2> fan;
     RadialFan(0.0f, fan);
     EXPECT_TRUE(fan.empty());
 
     RadialFan(0.25f, fan);  // top middle, top-right corner, right middle
     ASSERT_EQ(fan.size(), 3u);
-    EXPECT_EQ(fan[0], (Vector2{0.0f, 0.5f}));
-    EXPECT_EQ(fan[1], (Vector2{0.5f, 0.5f}));
+    EXPECT_EQ(fan[0], (Vec2{0.0f, 0.5f}));
+    EXPECT_EQ(fan[1], (Vec2{0.5f, 0.5f}));
     EXPECT_NEAR(fan[2].x, 0.5f, 1e-6f);
     EXPECT_NEAR(fan[2].y, 0.0f, 1e-6f);
 
     RadialFan(0.625f, fan);  // 225 degrees: ends on the bottom-left corner
     ASSERT_EQ(fan.size(), 4u);
-    EXPECT_EQ(fan[2], (Vector2{0.5f, -0.5f}));
+    EXPECT_EQ(fan[2], (Vec2{0.5f, -0.5f}));
     EXPECT_NEAR(fan.back().x, -0.5f, 1e-6f);
     EXPECT_NEAR(fan.back().y, -0.5f, 1e-6f);
 
@@ -79,7 +79,7 @@ TEST(RadialFill, FanRunsClockwiseFromTheTopThroughTheCorners) {
     ASSERT_EQ(fan.size(), 6u);
     EXPECT_EQ(fan.front(), fan.back());
     // Every point lies on the square's border.
-    for (const Vector2 p : fan) EXPECT_NEAR(std::max(std::fabs(p.x), std::fabs(p.y)), 0.5f, 1e-6f);
+    for (const Vec2 p : fan) EXPECT_NEAR(std::max(std::fabs(p.x), std::fabs(p.y)), 0.5f, 1e-6f);
 }
 
 }  // namespace

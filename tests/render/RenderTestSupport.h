@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
-#include "platform/Camera.h"
-#include "platform/Sprites.h"
+#include "platform/null/NullBackends.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 
@@ -19,18 +19,18 @@ inline EngineConfig RenderFixtureConfig() {
 
 class RenderTest : public ::testing::Test {
 protected:
-    void SetUp() override { SpriteToolkit::SetAssetPlatform("1x"); }
-    void TearDown() override { SpriteToolkit::SetAssetPlatform("1x"); }
+    void SetUp() override { SpriteToolkit::SetArtSet("1x"); }
+    void TearDown() override { SpriteToolkit::SetArtSet("1x"); }
 
     NullRenderer& screen() { return static_cast<NullRenderer&>(engine.renderer()); }
 
     /// A scene with a main camera at `at`; `build` adds the rest.
-    Scene* LoadScene(Vector3 at, const std::function<void(Scene&)>& build = {}) {
+    Scene* ReplaceScene(Vec3 at, const std::function<void(Scene&)>& build = {}) {
         return engine.LoadSceneNow("render-test", 0, [&](Scene& s) {
-            GameObject* cam = s.CreateObject("Main Camera");
-            cam->tag = "MainCamera";
-            cam->transform().SetPosition(at);
-            camera = cam->AddComponent<Camera>();
+            SceneObject* cam = s.CreateObject("Main Camera");
+            cam->Place().SetPosition(at);
+            camera = cam->Add<Camera>();
+            camera->primary = true;
             if (build) build(s);
         });
     }

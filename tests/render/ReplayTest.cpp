@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/null/ScriptedInput.h"
-#include "engine/render/RecordingInput.h"
-#include "engine/render/ReplayFile.h"
+#include "platform/null/ScriptedInput.h"
+#include "engine/replay/RecordingInput.h"
+#include "engine/replay/ReplayFile.h"
 
 namespace tw {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "engine/render/AtlasRegistry.h"
-#include "engine/render/RecordingInput.h"
-#include "engine/render/ReplayFile.h"
-#include "engine/sdl/SdlInputBackend.h"
-#include "engine/sdl/SdlRenderBackend.h"
+#include "engine/replay/RecordingInput.h"
+#include "engine/replay/ReplayFile.h"
+#include "platform/sdl/SdlInputBackend.h"
+#include "platform/sdl/SdlRenderBackend.h"
 
 namespace tw {
 namespace {
@@ -49,10 +49,10 @@ protected:
         const unsigned char rgba[] = {255, 0, 0, 255, 0, 255, 0, 255};
         const std::string png = TempPath("atlas.png");
         EXPECT_NE(stbi_write_png(png.c_str(), 2, 1, 4, rgba, 8), 0);
-        return AtlasRegistry::Instance().Add("sdl-test", png, {})->id();
+        return AtlasRegistry::Instance().Add("sdl-test", png, {})->Id();
     }
 
-    static DrawQuad Plain(Vector2 center, float size, Color color) {
+    static DrawQuad Plain(Vec2 center, float size, Color color) {
         DrawQuad q;
         q.center = center;
         q.size = {size, size};
@@ -86,7 +86,7 @@ protected:
 bool Same(Pixel a, Pixel b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 TEST_F(SdlBackendTest, ScreenshotShowsQuadsSortedCulledAndFilled) {
-    EXPECT_EQ(backend->screenWidth(), WIDTH);
+    EXPECT_EQ(backend->ScreenWidth(), WIDTH);
     DrawList list;
     list.view = Rect{0.0f, 0.0f, 96.0f, 64.0f};  // one pixel per world unit
     DrawQuad white = Plain({20.0f, 32.0f}, 20.0f, {1.0f, 1.0f, 1.0f, 1.0f});
@@ -104,7 +104,7 @@ TEST_F(SdlBackendTest, ScreenshotShowsQuadsSortedCulledAndFilled) {
     list.quads = {badge, white, red, ring, offscreen};
     Shoot(list);
 
-    EXPECT_EQ(backend->lastQuadCount(), 4);
+    EXPECT_EQ(backend->LastQuadCount(), 4);
     EXPECT_TRUE(Same(At(20, 32), {0, 255, 0}));
     EXPECT_TRUE(Same(At(27, 32), {255, 255, 255}));
     EXPECT_TRUE(Same(At(60, 32), {255, 0, 0}));
@@ -125,7 +125,7 @@ TEST_F(SdlBackendTest, FlippedAndTurnedFramesKeepTheirPlace) {
     const unsigned char rgba[] = {0, 0, 0, 0, 255, 0, 0, 255, 0, 255, 0, 255};
     const std::string png = TempPath("margin.png");
     ASSERT_NE(stbi_write_png(png.c_str(), 3, 1, 4, rgba, 12), 0);
-    const int id = AtlasRegistry::Instance().Add("sdl-margin", png, {})->id();
+    const int id = AtlasRegistry::Instance().Add("sdl-margin", png, {})->Id();
     struct Case {
         const char* what;
         bool flipX;
@@ -209,10 +209,10 @@ TEST_F(SdlInputTest, TouchAndItsMouseEventWithinOneFrameCountOnce) {
         EXPECT_TRUE(in.mouseDown[0]);
         EXPECT_TRUE(in.mouseUp[0]);
         EXPECT_FALSE(in.mouseHeld[0]);
-        EXPECT_EQ(in.mousePosition, (Vector2{24.0f, 48.0f}));
+        EXPECT_EQ(in.mousePosition, (Vec2{24.0f, 48.0f}));
         ASSERT_EQ(in.touches.size(), 1u);
-        EXPECT_EQ(in.touches[0].phase, TouchPhase::Began);
-        EXPECT_EQ(in.touches[0].position, (Vector2{24.0f, 48.0f}));
+        EXPECT_EQ(in.touches[0].stage, TouchStage::Down);
+        EXPECT_EQ(in.touches[0].position, (Vec2{24.0f, 48.0f}));
         InputFrame next;
         recorder.Poll(2, next);
         EXPECT_FALSE(next.mouseDown[0]);
@@ -238,12 +238,12 @@ TEST_F(SdlInputTest, MouseClickMakesNoTouchAndHeldFingersGoStationary) {
     EXPECT_FALSE(second.mouseDown[0]);
     EXPECT_TRUE(second.mouseHeld[0]);
     ASSERT_EQ(second.touches.size(), 1u);
-    EXPECT_EQ(second.touches[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(second.touches[0].stage, TouchStage::Hold);
     Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
     InputFrame third;
     input->Poll(3, third);
     ASSERT_EQ(third.touches.size(), 1u);
-    EXPECT_EQ(third.touches[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(third.touches[0].stage, TouchStage::Up);
 }
 
 TEST_F(SdlInputTest, FocusLossBackgroundEscapeAndQuit) {
@@ -272,7 +272,7 @@ TEST_F(SdlInputTest, FocusLossBackgroundEscapeAndQuit) {
     InputFrame b;
     input->Poll(2, b);
     EXPECT_FALSE(b.escapeDown);
-    EXPECT_TRUE(b.keysHeld[static_cast<int>(KeyCode::Escape)]);
+    EXPECT_TRUE(b.keysHeld[static_cast<int>(Key::Escape)]);
     EXPECT_TRUE(b.focusLost);
     EXPECT_TRUE(b.quit);
 }

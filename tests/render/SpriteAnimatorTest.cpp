@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
-#include "platform/Sprites.h"
-#include "platform/Time.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 namespace {
@@ -15,19 +15,19 @@ class SpriteAnimatorTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        LoadScene({}, [&](Scene& s) {
-            GameObject* go = s.CreateObject("effect");
-            sprite = go->AddComponent<Sprite>();
+        ReplaceScene({}, [&](Scene& s) {
+            SceneObject* go = s.CreateObject("effect");
+            sprite = go->Add<Sprite>();
             sprite->atlas = "test";
-            animator = go->AddComponent<SpriteAnimator>();
+            animator = go->Add<SpriteAnimator>();
             animator->library = {
                 {"Burst", {"f0", "f1", "f2", "f3", "f4", "f5"}, 12.0f, WrapMode::Once},
                 {"Spin", {"s0", "s1", "s2"}, 10.0f, WrapMode::Loop},
             };
-            animator->AnimationCompleted = [this](SpriteAnimator*, const SpriteAnimationClip* clip) {
-                completions.push_back(Time::frameCount());
+            animator->clipEnded.Connect([this](SpriteAnimator*, const SpriteAnimationClip* clip) {
+                completions.push_back(GameClock().Frame());
                 completedClip = clip ? clip->name : "";
-            };
+            });
         });
     }
     void Frames(int n) {
@@ -100,17 +100,17 @@ TEST_F(SpriteAnimatorTest, StopAndResetShowsTheFirstFrameAndFreezes) {
 TEST_F(SpriteAnimatorTest, ZeroTimeScaleHoldsTheClip) {
     animator->Play();
     Frames(10);
-    Time::SetTimeScale(0.0f);
+    GameClock().SetTimeScale(0.0f);
     Frames(100);
     EXPECT_EQ(animator->CurrentFrame(), 2);
     EXPECT_TRUE(completions.empty());
-    Time::SetTimeScale(1.0f);
+    GameClock().SetTimeScale(1.0f);
     Frames(20);
     EXPECT_EQ(completions.size(), 1u);
 }
 
 TEST_F(SpriteAnimatorTest, CompletionCallbackMayStartTheNextClip) {
-    animator->AnimationCompleted = [](SpriteAnimator* a, const SpriteAnimationClip*) { a->Play("Spin"); };
+    animator->clipEnded.Connect([](SpriteAnimator* a, const SpriteAnimationClip*) { a->Play("Spin"); });
     animator->Play();
     Frames(30);
     EXPECT_TRUE(animator->IsPlaying("Spin"));

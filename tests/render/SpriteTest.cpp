@@ -3,7 +3,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/AtlasRegistry.h"
-#include "platform/Sprites.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 namespace {
@@ -13,25 +13,25 @@ class SpriteTest : public RenderTest {};
 TEST_F(SpriteTest, FramesHaveTheSameWorldSizeInEveryVariant) {
     const SpriteAtlas* one = SpriteAtlas::Get("test");
     ASSERT_NE(one, nullptr);
-    SpriteToolkit::SetAssetPlatform("2x");
-    EXPECT_EQ(SpriteToolkit::assetScale(), 2.0f);
+    SpriteToolkit::SetArtSet("2x");
+    EXPECT_EQ(SpriteToolkit::ArtScale(), 2.0f);
     const SpriteAtlas* two = SpriteAtlas::Get("test");
     ASSERT_NE(two, nullptr);
-    EXPECT_NE(one->id(), two->id());
+    EXPECT_NE(one->Id(), two->Id());
     const SpriteFrame* wide1 = one->Find("wide");
     const SpriteFrame* wide2 = two->Find("wide");
     ASSERT_TRUE(wide1 && wide2);
     EXPECT_EQ(wide2->pixels.width, 32.0f);
-    EXPECT_EQ(wide1->worldSize, (Vector2{16.0f, 8.0f}));
+    EXPECT_EQ(wide1->worldSize, (Vec2{16.0f, 8.0f}));
     EXPECT_EQ(wide2->worldSize, wide1->worldSize);
     EXPECT_EQ(one->Find("missing"), nullptr);
-    EXPECT_EQ(AtlasRegistry::Instance().ById(two->id()), two);
+    EXPECT_EQ(AtlasRegistry::Instance().ById(two->Id()), two);
 }
 
 TEST_F(SpriteTest, UnknownVariantKeepsTheCurrentOne) {
-    SpriteToolkit::SetAssetPlatform("2x");
-    SpriteToolkit::SetAssetPlatform("3x");
-    EXPECT_EQ(SpriteToolkit::assetPlatform(), "2x");
+    SpriteToolkit::SetArtSet("2x");
+    SpriteToolkit::SetArtSet("3x");
+    EXPECT_EQ(SpriteToolkit::ArtSet(), "2x");
 }
 
 TEST_F(SpriteTest, BrokenAtlasesLoadAsNothing) {
@@ -43,15 +43,15 @@ TEST_F(SpriteTest, BrokenAtlasesLoadAsNothing) {
 
 TEST_F(SpriteTest, SpriteQuadFollowsItsObject) {
     Sprite* sprite = nullptr;
-    LoadScene({}, [&](Scene& s) {
-        GameObject* parent = s.CreateObject("parent");
-        parent->transform().SetLocalPosition({100.0f, 50.0f, 0.0f});
-        parent->transform().SetLocalScale({2.0f, 1.0f, 1.0f});
-        GameObject* go = s.CreateObject("sprite", parent);
-        go->transform().SetLocalPosition({10.0f, 0.0f, 0.0f});
-        go->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
-        go->transform().SetLocalRotation(30.0f);
-        sprite = go->AddComponent<Sprite>();
+    ReplaceScene({}, [&](Scene& s) {
+        SceneObject* parent = s.CreateObject("parent");
+        parent->Place().SetLocalPosition({100.0f, 50.0f, 0.0f});
+        parent->Place().SetLocalScale({2.0f, 1.0f, 1.0f});
+        SceneObject* go = s.CreateObject("sprite", parent);
+        go->Place().SetLocalPosition({10.0f, 0.0f, 0.0f});
+        go->Place().SetLocalScale({-1.0f, 1.0f, 1.0f});
+        go->Place().SetLocalRotation(30.0f);
+        sprite = go->Add<Sprite>();
         sprite->atlas = "test";
         sprite->frame = "wide";
         sprite->sortingOrder = 7;
@@ -60,8 +60,8 @@ TEST_F(SpriteTest, SpriteQuadFollowsItsObject) {
     sprite->Submit(list);
     ASSERT_EQ(list.quads.size(), 1u);
     const DrawQuad& q = list.quads[0];
-    EXPECT_EQ(q.center, (Vector2{120.0f, 50.0f}));
-    EXPECT_EQ(q.size, (Vector2{32.0f, 8.0f}));
+    EXPECT_EQ(q.center, (Vec2{120.0f, 50.0f}));
+    EXPECT_EQ(q.size, (Vec2{32.0f, 8.0f}));
     EXPECT_TRUE(q.flipX);
     EXPECT_FALSE(q.flipY);
     EXPECT_FLOAT_EQ(q.rotation, 30.0f);
@@ -69,10 +69,10 @@ TEST_F(SpriteTest, SpriteQuadFollowsItsObject) {
     EXPECT_FALSE(q.ui);
     EXPECT_EQ(q.source.x, 0.0f);
     EXPECT_EQ(q.source.y, 8.0f);
-    EXPECT_EQ(q.texture, SpriteAtlas::Get("test")->id());
+    EXPECT_EQ(q.texture, SpriteAtlas::Get("test")->Id());
 
     sprite->size = {4.0f, 4.0f};
-    sprite->SetSprite("nothing-by-this-name");
+    sprite->SetFrame("nothing-by-this-name");
     list.Clear();
     sprite->Submit(list);
     EXPECT_TRUE(list.quads.empty());
@@ -80,8 +80,8 @@ TEST_F(SpriteTest, SpriteQuadFollowsItsObject) {
 
 TEST_F(SpriteTest, TiledSpriteCutsTheLastTileAndSkipsTilesOutOfView) {
     TiledSprite* tiled = nullptr;
-    LoadScene({}, [&](Scene& s) {
-        tiled = s.CreateObject("sky")->AddComponent<TiledSprite>();
+    ReplaceScene({}, [&](Scene& s) {
+        tiled = s.CreateObject("sky")->Add<TiledSprite>();
         tiled->atlas = "test";
         tiled->frame = "a";
         tiled->dimensions = {20.0f, 8.0f};  // 8 + 8 + 4
@@ -89,9 +89,9 @@ TEST_F(SpriteTest, TiledSpriteCutsTheLastTileAndSkipsTilesOutOfView) {
     DrawList list;
     tiled->Submit(list);
     ASSERT_EQ(list.quads.size(), 3u);
-    EXPECT_EQ(list.quads[0].center, (Vector2{-6.0f, 0.0f}));
-    EXPECT_EQ(list.quads[2].center, (Vector2{8.0f, 0.0f}));
-    EXPECT_EQ(list.quads[2].size, (Vector2{4.0f, 8.0f}));
+    EXPECT_EQ(list.quads[0].center, (Vec2{-6.0f, 0.0f}));
+    EXPECT_EQ(list.quads[2].center, (Vec2{8.0f, 0.0f}));
+    EXPECT_EQ(list.quads[2].size, (Vec2{4.0f, 8.0f}));
     EXPECT_EQ(list.quads[2].source.width, 4.0f);
 
     list.Clear();

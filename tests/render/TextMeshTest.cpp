@@ -6,19 +6,19 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/BitmapFont.h"
-#include "platform/Sprites.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 namespace {
 
 class TextMeshTest : public RenderTest {
 protected:
-    TextMesh* AddText(const std::string& text, TextAnchor anchor, Vector3 at = {}) {
+    TextMesh* AddText(const std::string& text, TextAnchor anchor, Vec3 at = {}) {
         TextMesh* mesh = nullptr;
-        LoadScene({}, [&](Scene& s) {
-            GameObject* go = s.CreateObject("label");
-            go->transform().SetPosition(at);
-            mesh = go->AddComponent<TextMesh>();
+        ReplaceScene({}, [&](Scene& s) {
+            SceneObject* go = s.CreateObject("label");
+            go->Place().SetPosition(at);
+            mesh = go->Add<TextMesh>();
             mesh->font = "testfont";
             mesh->anchor = anchor;
         });
@@ -69,7 +69,7 @@ TEST(BitmapFontParse, Utf8DecodesAndReplacesMalformedBytes) {
 TEST_F(TextMeshTest, MeasureCountsAdvancesKerningAndLines) {
     struct Case {
         const char* text;
-        Vector2 size;
+        Vec2 size;
     };
     const Case cases[] = {
         {"A", {7.0f, 10.0f}},
@@ -88,14 +88,14 @@ TEST_F(TextMeshTest, MeasureCountsAdvancesKerningAndLines) {
     mesh->scale = 2.0f;
     mesh->SetText("A\nA\nA");
     mesh->Commit();
-    EXPECT_EQ(mesh->Measure(), (Vector2{14.0f, 66.0f}));  // 2 x (3 x 10) + 2 x 3 world units
+    EXPECT_EQ(mesh->Measure(), (Vec2{14.0f, 66.0f}));  // 2 x (3 x 10) + 2 x 3 world units
 }
 
 TEST_F(TextMeshTest, AnchorPlacesTheBlockAroundTheObject) {
     // 'A' alone: block 7 x 10; glyph 6 x 8 at (1, -2) from the block's top-left.
     struct Case {
         TextAnchor anchor;
-        Vector2 glyphCenter;
+        Vec2 glyphCenter;
     };
     const Case cases[] = {
         {TextAnchor::UpperLeft, {4.0f, -6.0f}},
@@ -107,8 +107,8 @@ TEST_F(TextMeshTest, AnchorPlacesTheBlockAroundTheObject) {
         DrawList list;
         mesh->Submit(list);
         ASSERT_EQ(list.quads.size(), 1u);
-        EXPECT_EQ(list.quads[0].center, (Vector2{100.0f, 20.0f} + c.glyphCenter));
-        EXPECT_EQ(list.quads[0].size, (Vector2{6.0f, 8.0f}));
+        EXPECT_EQ(list.quads[0].center, (Vec2{100.0f, 20.0f} + c.glyphCenter));
+        EXPECT_EQ(list.quads[0].size, (Vec2{6.0f, 8.0f}));
     }
 }
 
@@ -118,19 +118,19 @@ TEST_F(TextMeshTest, EachLineIsAlignedByTheAnchorAndSpacesDrawNothing) {
     mesh->Submit(list);
     ASSERT_EQ(list.quads.size(), 3u);
     // Line 1 is 17 wide, so it starts at -17: 'A' at -17 + 1 + 3; line 2 starts at -7.
-    EXPECT_EQ(list.quads[0].center, (Vector2{-13.0f, -6.0f}));
-    EXPECT_EQ(list.quads[2].center, (Vector2{-3.0f, -16.0f}));
+    EXPECT_EQ(list.quads[0].center, (Vec2{-13.0f, -6.0f}));
+    EXPECT_EQ(list.quads[2].center, (Vec2{-3.0f, -16.0f}));
     EXPECT_EQ(list.quads[2].source.width, 6.0f);
 }
 
 TEST_F(TextMeshTest, TwoTimesFontHasTheSameWorldSize) {
-    SpriteToolkit::SetAssetPlatform("2x");
+    SpriteToolkit::SetArtSet("2x");
     TextMesh* mesh = AddText("AB\nA", TextAnchor::MiddleCenter);
-    EXPECT_EQ(mesh->Measure(), (Vector2{12.0f, 20.0f}));
+    EXPECT_EQ(mesh->Measure(), (Vec2{12.0f, 20.0f}));
     DrawList list;
     mesh->Submit(list);
     ASSERT_EQ(list.quads.size(), 3u);
-    EXPECT_EQ(list.quads[0].size, (Vector2{6.0f, 8.0f}));
+    EXPECT_EQ(list.quads[0].size, (Vec2{6.0f, 8.0f}));
     EXPECT_EQ(list.quads[0].source.width, 12.0f);
 }
 
@@ -147,10 +147,10 @@ TEST_F(TextMeshTest, MaxCharsCutsTheText) {
 TEST_F(TextMeshTest, NewTextShowsFromTheEndOfTheFrame) {
     TextMesh* mesh = AddText("A", TextAnchor::UpperLeft);
     mesh->SetText("B");
-    EXPECT_EQ(mesh->displayedText(), "A");
-    EXPECT_EQ(mesh->text(), "B");
+    EXPECT_EQ(mesh->DisplayedText(), "A");
+    EXPECT_EQ(mesh->Text(), "B");
     engine.RunFrame();
-    EXPECT_EQ(mesh->displayedText(), "B");
+    EXPECT_EQ(mesh->DisplayedText(), "B");
 }
 
 }  // namespace

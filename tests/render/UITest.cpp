@@ -1,4 +1,4 @@
-// Canvas placement, RectTransform layout, Image quads and button clicks. The null screen is
+// UiCanvas placement, UiRect layout, UiImage quads and button clicks. The null screen is
 // 960 x 640 (aspect 1.5); a canvas 640 high is then 960 wide, at 0.5 world units per canvas unit.
 #include <gtest/gtest.h>
 
@@ -7,48 +7,48 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/RenderHooks.h"
-#include "engine/render/UIInput.h"
-#include "platform/UI.h"
+#include "engine/render/UiDispatch.h"
+#include "engine/api/Ui.h"
 
 namespace tw {
 namespace {
 
-constexpr Vector3 CAMERA_AT{1000.0f, 200.0f, -10.0f};
+constexpr Vec3 CAMERA_AT{1000.0f, 200.0f, -10.0f};
 
 class UITest : public RenderTest {
 protected:
-    /// A canvas with an EventSystem object, under a camera at CAMERA_AT.
+    /// A canvas with an UiInput object, under a camera at CAMERA_AT.
     void SetUp() override {
         RenderTest::SetUp();
-        LoadScene(CAMERA_AT, [&](Scene& s) {
-            canvasObject = s.CreateObject("Canvas");
-            canvas = canvasObject->AddComponent<Canvas>();
-            eventSystemObject = s.CreateObject("EventSystem");
-            eventSystemObject->AddComponent<EventSystem>();
+        ReplaceScene(CAMERA_AT, [&](Scene& s) {
+            canvasObject = s.CreateObject("UiCanvas");
+            canvas = canvasObject->Add<UiCanvas>();
+            eventSystemObject = s.CreateObject("UiInput");
+            eventSystemObject->Add<UiInput>();
         });
     }
 
-    RectTransform* AddRect(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
-        GameObject* go = parent->scene()->CreateObject(name, parent);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->SetSizeDelta(size);
+    UiRect* AddRect(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size) {
+        SceneObject* go = parent->OwningScene()->CreateObject(name, parent);
+        auto* rt = go->Add<UiRect>();
+        rt->SetSize(size);
         rt->SetAnchoredPosition(pos);
         return rt;
     }
 
     /// A button with an image; clicks are logged by name.
-    Button* AddButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
-        RectTransform* rt = AddRect(name, parent, pos, size);
-        rt->gameObject()->AddComponent<Image>();
-        auto* b = rt->gameObject()->AddComponent<Button>();
-        b->onClick.AddListener([this, name] { clicks.push_back(name); });
+    Button* AddButton(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size) {
+        UiRect* rt = AddRect(name, parent, pos, size);
+        rt->Owner()->Add<UiImage>();
+        auto* b = rt->Owner()->Add<Button>();
+        b->clicked.Connect([this, name] { clicks.push_back(name); });
         return b;
     }
 
     /// Screen pixel of a canvas point: the canvas covers the screen, one pixel per canvas unit.
-    static Vector2 ScreenOf(Vector2 canvasPoint) { return {480.0f + canvasPoint.x, 320.0f + canvasPoint.y}; }
+    static Vec2 ScreenOf(Vec2 canvasPoint) { return {480.0f + canvasPoint.x, 320.0f + canvasPoint.y}; }
 
-    static InputFrame MouseDownAt(Vector2 screen) {
+    static InputFrame MouseDownAt(Vec2 screen) {
         InputFrame in;
         in.mouseDown[0] = true;
         in.mouseHeld[0] = true;
@@ -56,42 +56,42 @@ protected:
         return in;
     }
 
-    GameObject* canvasObject = nullptr;
-    GameObject* eventSystemObject = nullptr;
-    Canvas* canvas = nullptr;
+    SceneObject* canvasObject = nullptr;
+    SceneObject* eventSystemObject = nullptr;
+    UiCanvas* canvas = nullptr;
     std::vector<std::string> clicks;
 };
 
 TEST_F(UITest, CanvasSitsOnTheCameraAndWidthFollowsTheAspect) {
     canvas->FollowCamera();
-    EXPECT_EQ(canvasObject->transform().position().xy(), CAMERA_AT.xy());
-    EXPECT_FLOAT_EQ(canvas->worldScale(), 0.5f);
-    EXPECT_FLOAT_EQ(canvas->width(), 960.0f);
+    EXPECT_EQ(canvasObject->Place().Position().XY(), CAMERA_AT.XY());
+    EXPECT_FLOAT_EQ(canvas->WorldScale(), 0.5f);
+    EXPECT_FLOAT_EQ(canvas->Width(), 960.0f);
     screen().SetSize(1280, 640);
-    EXPECT_FLOAT_EQ(canvas->width(), 1280.0f);
+    EXPECT_FLOAT_EQ(canvas->Width(), 1280.0f);
 
     // Under a moved and scaled screen root the canvas still sits on the camera at its scale.
-    GameObject* root = canvasObject->scene()->CreateObject("ScreenRoot");
-    root->transform().SetLocalPosition({-50.0f, 30.0f, 0.0f});
-    root->transform().SetLocalScale({2.0f, 4.0f, 1.0f});
-    GameObject* nested = canvasObject->scene()->CreateObject("NestedCanvas", root);
-    auto* inner = nested->AddComponent<Canvas>();
+    SceneObject* root = canvasObject->OwningScene()->CreateObject("ScreenRoot");
+    root->Place().SetLocalPosition({-50.0f, 30.0f, 0.0f});
+    root->Place().SetLocalScale({2.0f, 4.0f, 1.0f});
+    SceneObject* nested = canvasObject->OwningScene()->CreateObject("NestedCanvas", root);
+    auto* inner = nested->Add<UiCanvas>();
     inner->FollowCamera();
-    EXPECT_EQ(nested->transform().position().xy(), CAMERA_AT.xy());
-    EXPECT_FLOAT_EQ(nested->transform().lossyScale().x, 0.5f);
-    EXPECT_FLOAT_EQ(nested->transform().lossyScale().y, 0.5f);
+    EXPECT_EQ(nested->Place().Position().XY(), CAMERA_AT.XY());
+    EXPECT_FLOAT_EQ(nested->Place().WorldScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(nested->Place().WorldScale().y, 0.5f);
 }
 
 TEST_F(UITest, ChildAnchoredAtTheParentsTopRightCorner) {
-    RectTransform* panel = AddRect("panel", canvasObject, {100.0f, 50.0f}, {200.0f, 100.0f});
-    GameObject* cornerObject = canvasObject->scene()->CreateObject("corner", panel->gameObject());
-    auto* corner = cornerObject->AddComponent<RectTransform>();
+    UiRect* panel = AddRect("panel", canvasObject, {100.0f, 50.0f}, {200.0f, 100.0f});
+    SceneObject* cornerObject = canvasObject->OwningScene()->CreateObject("corner", panel->Owner());
+    auto* corner = cornerObject->Add<UiRect>();
     corner->anchorMin = corner->anchorMax = {1.0f, 1.0f};
     corner->pivot = {1.0f, 1.0f};
-    corner->SetSizeDelta({20.0f, 10.0f});
+    corner->SetSize({20.0f, 10.0f});
     corner->SetAnchoredPosition({-5.0f, -5.0f});
     // The panel's top-right is (100, 50) + (100, 50) on the canvas; the corner's pivot is 5 in.
-    EXPECT_EQ(cornerObject->transform().localPosition().xy(), (Vector2{95.0f, 45.0f}));
+    EXPECT_EQ(cornerObject->Place().LocalPosition().XY(), (Vec2{95.0f, 45.0f}));
     canvas->FollowCamera();
     const Rect world = corner->WorldRect();
     EXPECT_FLOAT_EQ(world.x, CAMERA_AT.x + (195.0f - 20.0f) * 0.5f);
@@ -99,28 +99,28 @@ TEST_F(UITest, ChildAnchoredAtTheParentsTopRightCorner) {
     EXPECT_FLOAT_EQ(world.width, 10.0f);
     EXPECT_FLOAT_EQ(world.height, 5.0f);
 
-    panel->SetSizeDelta({300.0f, 100.0f});  // the child follows its parent's new corner
-    EXPECT_EQ(cornerObject->transform().localPosition().xy(), (Vector2{145.0f, 45.0f}));
+    panel->SetSize({300.0f, 100.0f});  // the child follows its parent's new corner
+    EXPECT_EQ(cornerObject->Place().LocalPosition().XY(), (Vec2{145.0f, 45.0f}));
 }
 
 TEST_F(UITest, StretchedRectTracksTheCanvasWidth) {
-    RectTransform* bar = AddRect("bar", canvasObject, {0.0f, 0.0f}, {-40.0f, 60.0f});
+    UiRect* bar = AddRect("bar", canvasObject, {0.0f, 0.0f}, {-40.0f, 60.0f});
     bar->anchorMin = {0.0f, 1.0f};
     bar->anchorMax = {1.0f, 1.0f};
     bar->pivot = {0.5f, 1.0f};
     bar->Apply();
-    EXPECT_FLOAT_EQ(bar->width(), 920.0f);
-    EXPECT_EQ(bar->transform().localPosition().xy(), (Vector2{0.0f, 320.0f}));
+    EXPECT_FLOAT_EQ(bar->Width(), 920.0f);
+    EXPECT_EQ(bar->Place().LocalPosition().XY(), (Vec2{0.0f, 320.0f}));
     screen().SetSize(1280, 640);
     canvas->FollowCamera();
-    EXPECT_FLOAT_EQ(bar->width(), 1240.0f);
+    EXPECT_FLOAT_EQ(bar->Width(), 1240.0f);
 }
 
 TEST_F(UITest, ImageQuadCoversItsRectWithFill) {
-    RectTransform* rt = AddRect("ring", canvasObject, {-100.0f, 0.0f}, {64.0f, 32.0f});
+    UiRect* rt = AddRect("ring", canvasObject, {-100.0f, 0.0f}, {64.0f, 32.0f});
     rt->pivot = {0.0f, 0.0f};
     rt->Apply();
-    auto* image = rt->gameObject()->AddComponent<Image>();
+    auto* image = rt->Owner()->Add<UiImage>();
     image->atlas = "test";
     image->frame = "b";
     image->fillMethod = FillMethod::Radial360;
@@ -134,20 +134,20 @@ TEST_F(UITest, ImageQuadCoversItsRectWithFill) {
     const DrawQuad& q = list.quads[0];
     EXPECT_TRUE(q.ui);
     EXPECT_EQ(q.canvasOrder, 3);
-    EXPECT_EQ(q.center, (Vector2{CAMERA_AT.x - 34.0f, CAMERA_AT.y + 8.0f}));
-    EXPECT_EQ(q.size, (Vector2{32.0f, 16.0f}));
+    EXPECT_EQ(q.center, (Vec2{CAMERA_AT.x - 34.0f, CAMERA_AT.y + 8.0f}));
+    EXPECT_EQ(q.size, (Vec2{32.0f, 16.0f}));
     EXPECT_EQ(q.fill, FillMethod::Radial360);
     EXPECT_EQ(q.fillAmount, 1.0f);
     EXPECT_EQ(q.source.x, 8.0f);
     EXPECT_EQ(q.color.a, 0.5f);
-    EXPECT_TRUE(image->isUI());
+    EXPECT_TRUE(image->IsUi());
 }
 
 TEST_F(UITest, PressOnAButtonClicksIt) {
     AddButton("play", canvasObject, {0.0f, 0.0f}, {100.0f, 50.0f});
     struct Case {
         const char* what;
-        Vector2 canvasPoint;
+        Vec2 canvasPoint;
         bool clicked;
     };
     const Case cases[] = {
@@ -167,19 +167,19 @@ TEST_F(UITest, PressOnAButtonClicksIt) {
     DispatchUIInput(held);
     EXPECT_TRUE(clicks.empty());
     InputFrame touch;
-    touch.touches.push_back(Touch{0, ScreenOf({0.0f, 0.0f}), TouchPhase::Began});
+    touch.touches.push_back(Touch{0, ScreenOf({0.0f, 0.0f}), TouchStage::Down});
     DispatchUIInput(touch);
     EXPECT_EQ(clicks, std::vector<std::string>{"play"});
 }
 
 TEST_F(UITest, HiddenEventSystemBlocksClicksAndPointerTests) {
     AddButton("play", canvasObject, {0.0f, 0.0f}, {100.0f, 50.0f});
-    eventSystemObject->SetActive(false);
+    eventSystemObject->Hide();
     DispatchUIInput(MouseDownAt(ScreenOf({0.0f, 0.0f})));
     EXPECT_TRUE(clicks.empty());
-    EXPECT_EQ(EventSystem::current(), nullptr);
-    EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
-    eventSystemObject->SetActive(true);
+    EXPECT_EQ(UiInput::Current(), nullptr);
+    EXPECT_FALSE(UiInput::PointerOverUi());
+    eventSystemObject->Show();
     DispatchUIInput(MouseDownAt(ScreenOf({0.0f, 0.0f})));
     EXPECT_EQ(clicks.size(), 1u);
 }
@@ -187,32 +187,32 @@ TEST_F(UITest, HiddenEventSystemBlocksClicksAndPointerTests) {
 TEST_F(UITest, TopmostButtonTakesTheClick) {
     Button* lower = AddButton("lower", canvasObject, {0.0f, 0.0f}, {100.0f, 100.0f});
     Button* upper = AddButton("upper", canvasObject, {20.0f, 0.0f}, {100.0f, 100.0f});
-    GameObject* overlayObject = canvasObject->scene()->CreateObject("OverlayCanvas");
-    overlayObject->AddComponent<Canvas>()->sortingOrder = -1;
+    SceneObject* overlayObject = canvasObject->OwningScene()->CreateObject("OverlayCanvas");
+    overlayObject->Add<UiCanvas>()->sortingOrder = -1;
     AddButton("behind", overlayObject, {0.0f, 0.0f}, {400.0f, 400.0f});
 
     DispatchUIInput(MouseDownAt(ScreenOf({30.0f, 0.0f})));  // lower and upper overlap here
     DispatchUIInput(MouseDownAt(ScreenOf({-40.0f, 0.0f})));  // only lower (and behind)
-    upper->GetComponent<Image>()->sortingOrder = -5;        // now drawn below lower
+    upper->Get<UiImage>()->sortingOrder = -5;        // now drawn below lower
     DispatchUIInput(MouseDownAt(ScreenOf({30.0f, 0.0f})));
     EXPECT_EQ(clicks, (std::vector<std::string>{"upper", "lower", "lower"}));
 
     clicks.clear();
     lower->interactable = false;  // still on top, so it swallows the press
     DispatchUIInput(MouseDownAt(ScreenOf({30.0f, 0.0f})));
-    lower->gameObject()->SetActive(false);
+    lower->Owner()->Hide();
     DispatchUIInput(MouseDownAt(ScreenOf({30.0f, 0.0f})));
     EXPECT_EQ(clicks, std::vector<std::string>{"upper"});
 }
 
 TEST_F(UITest, PanelImageBlocksButtonsBelowUnlessItLetsRaysThrough) {
     AddButton("play", canvasObject, {0.0f, 0.0f}, {100.0f, 50.0f});
-    RectTransform* panel = AddRect("panel", canvasObject, {0.0f, 0.0f}, {300.0f, 300.0f});
-    auto* image = panel->gameObject()->AddComponent<Image>();
+    UiRect* panel = AddRect("panel", canvasObject, {0.0f, 0.0f}, {300.0f, 300.0f});
+    auto* image = panel->Owner()->Add<UiImage>();
     DispatchUIInput(MouseDownAt(ScreenOf({0.0f, 0.0f})));
     EXPECT_TRUE(clicks.empty());
     EXPECT_EQ(UIRaycast(ScreenOf({140.0f, 0.0f})), image);
-    image->raycastTarget = false;
+    image->hitTarget = false;
     DispatchUIInput(MouseDownAt(ScreenOf({0.0f, 0.0f})));
     EXPECT_EQ(clicks.size(), 1u);
     EXPECT_EQ(UIRaycast(ScreenOf({140.0f, 0.0f})), nullptr);
@@ -224,10 +224,10 @@ TEST_F(UITest, PointerOverUIFollowsTheMouseFromTheInputFrame) {
     input->Tap(1, ScreenOf({0.0f, 0.0f}).x, ScreenOf({0.0f, 0.0f}).y);
     input->Tap(2, 5.0f, 5.0f);
     engine.RunFrame();
-    EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
+    EXPECT_TRUE(UiInput::PointerOverUi());
     EXPECT_EQ(clicks.size(), 1u);  // the engine dispatched the frame's press
     engine.RunFrame();
-    EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
+    EXPECT_FALSE(UiInput::PointerOverUi());
 }
 
 TEST_F(UITest, PrepareDrawListSetsTheCameraView) {
@@ -236,10 +236,10 @@ TEST_F(UITest, PrepareDrawListSetsTheCameraView) {
     EXPECT_FLOAT_EQ(list.view.width, 480.0f);
     EXPECT_FLOAT_EQ(list.view.height, 320.0f);
     EXPECT_FLOAT_EQ(list.view.x, CAMERA_AT.x - 240.0f);
-    EXPECT_EQ(canvasObject->transform().position().xy(), CAMERA_AT.xy());
+    EXPECT_EQ(canvasObject->Place().Position().XY(), CAMERA_AT.XY());
     Color clear;
-    EXPECT_TRUE(MainCameraClearColor(clear));
-    EXPECT_EQ(clear, camera->backgroundColor);
+    EXPECT_TRUE(ViewCameraClearColor(clear));
+    EXPECT_EQ(clear, camera->clearColor);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
-#include "engine/openal/OpenALAudio.h"
-#include "platform/Audio.h"
+#include "platform/null/NullBackends.h"
+#include "platform/openal/OpenALAudio.h"
+#include "engine/api/Audio.h"
 
 namespace tw {
 namespace {
@@ -30,11 +30,11 @@ public:
     void Build() {
         engine->LoadSceneNow("s", 0, [this](Scene& s) {
             speaker = s.CreateObject("speaker");
-            source = speaker->AddComponent<AudioSource>();
+            source = speaker->Add<SoundSource>();
         });
         device = dynamic_cast<NullAudio*>(&engine->audio());
         ASSERT_NE(device, nullptr);
-        tone = AudioClip::Load(TONE);
+        tone = SoundClip::Load(TONE);
         ASSERT_NE(tone, nullptr);
     }
     void Frames(int n) {
@@ -42,28 +42,28 @@ public:
     }
     std::unique_ptr<Engine> engine = std::make_unique<Engine>(FixtureConfig());
     NullAudio* device = nullptr;
-    GameObject* speaker = nullptr;
-    AudioSource* source = nullptr;
-    AudioClipRef tone;
+    SceneObject* speaker = nullptr;
+    SoundSource* source = nullptr;
+    SoundClipRef tone;
 };
 
 TEST_F(AudioApiTest, ClipsLoadOncePerPathAndAMissingOneIsReportedOnce) {
-    EXPECT_EQ(AudioClip::Load(TONE), tone);
-    EXPECT_EQ(tone->name(), "tone_mono16");
-    EXPECT_NEAR(tone->length(), 0.1f, 1e-4f);
+    EXPECT_EQ(SoundClip::Load(TONE), tone);
+    EXPECT_EQ(tone->Name(), "tone_mono16");
+    EXPECT_NEAR(tone->Seconds(), 0.1f, 1e-4f);
 
     testing::internal::CaptureStderr();
-    EXPECT_EQ(AudioClip::Load("no_such_clip.wav"), nullptr);
-    EXPECT_EQ(AudioClip::Load("no_such_clip.wav"), nullptr);
+    EXPECT_EQ(SoundClip::Load("no_such_clip.wav"), nullptr);
+    EXPECT_EQ(SoundClip::Load("no_such_clip.wav"), nullptr);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find(FIXTURES + "/no_such_clip.wav is missing"), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 TEST_F(AudioApiTest, OneShotsOverlapEachWithThePitchSetWhenItStarted) {
-    source->PlayOneShot(tone);
+    source->PlayOnce(tone);
     source->SetPitch(2.0f);
-    source->PlayOneShot(tone, 0.5f);
+    source->PlayOnce(tone, 0.5f);
     source->SetPitch(1.0f);
     ASSERT_EQ(device->played.size(), 2u);
     EXPECT_EQ(device->played[0].pitch, 1.0f);
@@ -74,16 +74,16 @@ TEST_F(AudioApiTest, OneShotsOverlapEachWithThePitchSetWhenItStarted) {
     Frames(4);  // 0.067 s: the faster one (0.05 s) is over, the other sounds on
     EXPECT_FALSE(device->IsPlaying(1));
     EXPECT_TRUE(device->IsPlaying(0));
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     Frames(3);  // 0.117 s
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying());
 }
 
 TEST_F(AudioApiTest, PlayRestartsItsClipAndStopAlsoEndsTheOneShots) {
     source->clip = tone;
     source->loop = true;
     source->Play();
-    source->PlayOneShot(tone);
+    source->PlayOnce(tone);
     source->Play();
     ASSERT_EQ(device->played.size(), 3u);
     EXPECT_TRUE(device->played[2].loop);
@@ -91,10 +91,10 @@ TEST_F(AudioApiTest, PlayRestartsItsClipAndStopAlsoEndsTheOneShots) {
     EXPECT_TRUE(device->IsPlaying(1));   // the one-shot goes on
     EXPECT_TRUE(device->IsPlaying(2));
     Frames(30);
-    EXPECT_TRUE(source->isPlaying());  // looping
-    source->PlayOneShot(tone);
+    EXPECT_TRUE(source->IsPlaying());  // looping
+    source->PlayOnce(tone);
     source->Stop();
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying());
     EXPECT_FALSE(device->IsPlaying(3));
 }
 
@@ -105,9 +105,9 @@ TEST_F(AudioApiTest, DisablingHidingOrDestroyingASourceSilencesIt) {
     };
     const Case cases[] = {
         {"disabled", [](AudioApiTest& t) { t.source->SetEnabled(false); }},
-        {"hidden", [](AudioApiTest& t) { t.speaker->SetActive(false); }},
+        {"hidden", [](AudioApiTest& t) { t.speaker->Hide(); }},
         {"destroyed", [](AudioApiTest& t) {
-             Destroy(t.speaker);
+             Remove(t.speaker);
              t.Frames(1);
          }},
     };
@@ -118,7 +118,7 @@ TEST_F(AudioApiTest, DisablingHidingOrDestroyingASourceSilencesIt) {
         source->clip = tone;
         source->loop = true;
         source->Play();
-        source->PlayOneShot(tone);
+        source->PlayOnce(tone);
         c.act(*this);
         EXPECT_FALSE(device->IsPlaying(first));
         EXPECT_FALSE(device->IsPlaying(first + 1));
@@ -127,38 +127,38 @@ TEST_F(AudioApiTest, DisablingHidingOrDestroyingASourceSilencesIt) {
 
 TEST_F(AudioApiTest, OnlyAnActiveEnabledSourcePlaysAndPlayOnAwakeStartsAtLoad) {
     source->clip = tone;
-    speaker->SetActive(false);
+    speaker->Hide();
     source->Play();
-    source->PlayOneShot(tone);
+    source->PlayOnce(tone);
     EXPECT_TRUE(device->played.empty());
 
-    AudioSource* music = nullptr;
+    SoundSource* music = nullptr;
     engine->LoadSceneNow("m", 1, [&](Scene& s) {
-        music = s.CreateObject("music")->AddComponent<AudioSource>();
+        music = s.CreateObject("music")->Add<SoundSource>();
         music->clip = tone;
         music->loop = true;
-        music->playOnAwake = true;
+        music->playOnCreate = true;
     });
-    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->IsPlaying());
     ASSERT_EQ(device->played.size(), 1u);
     EXPECT_TRUE(device->played[0].loop);
 }
 
 TEST_F(AudioApiTest, TheListenerReachesTheDeviceAndANewEngineStartsAfresh) {
-    AudioListener::SetVolume(0.25f);
-    AudioListener::SetPause(true);
-    EXPECT_EQ(AudioListener::volume(), 0.25f);
-    EXPECT_TRUE(AudioListener::pause());
+    SetMasterVolume(0.25f);
+    SetAudioPaused(true);
+    EXPECT_EQ(MasterVolume(), 0.25f);
+    EXPECT_TRUE(AudioPaused());
     EXPECT_EQ(device->listenerVolume, 0.25f);
     EXPECT_TRUE(device->paused);
-    AudioListener::SetVolume(3.0f);
-    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    SetMasterVolume(3.0f);
+    EXPECT_EQ(MasterVolume(), 1.0f);
 
     engine.reset();
     engine = std::make_unique<Engine>(FixtureConfig());
-    EXPECT_EQ(AudioListener::volume(), 1.0f);
-    EXPECT_FALSE(AudioListener::pause());
-    EXPECT_NE(AudioClip::Load(TONE), nullptr);
+    EXPECT_EQ(MasterVolume(), 1.0f);
+    EXPECT_FALSE(AudioPaused());
+    EXPECT_NE(SoundClip::Load(TONE), nullptr);
 }
 
 TEST(AudioApiOpenALTest, OneShotsOnTheLoopbackDeviceEndWithEngineFrames) {
@@ -166,18 +166,18 @@ TEST(AudioApiOpenALTest, OneShotsOnTheLoopbackDeviceEndWithEngineFrames) {
     auto loopback = std::make_unique<OpenALAudio>(OpenALAudio::Output::Loopback);
     ASSERT_TRUE(loopback->ok()) << loopback->failure();
     engine.SetAudio(std::move(loopback));
-    AudioSource* source = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) { source = s.CreateObject("speaker")->AddComponent<AudioSource>(); });
-    const AudioClipRef tone = AudioClip::Load(TONE);
+    SoundSource* source = nullptr;
+    engine.LoadSceneNow("s", 0, [&](Scene& s) { source = s.CreateObject("speaker")->Add<SoundSource>(); });
+    const SoundClipRef tone = SoundClip::Load(TONE);
     ASSERT_NE(tone, nullptr);
 
-    source->PlayOneShot(tone);
+    source->PlayOnce(tone);
     for (int i = 0; i < 3; ++i) engine.RunFrame();
-    source->PlayOneShot(tone);  // starts 0.05 s later and overlaps
+    source->PlayOnce(tone);  // starts 0.05 s later and overlaps
     for (int i = 0; i < 4; ++i) engine.RunFrame();
-    EXPECT_TRUE(source->isPlaying());  // 0.117 s: only the second still sounds
+    EXPECT_TRUE(source->IsPlaying());  // 0.117 s: only the second still sounds
     for (int i = 0; i < 3; ++i) engine.RunFrame();
-    EXPECT_FALSE(source->isPlaying());  // 0.167 s
+    EXPECT_FALSE(source->IsPlaying());  // 0.167 s
 }
 
 }  // namespace

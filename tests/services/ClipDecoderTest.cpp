@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/openal/ClipDecoder.h"
+#include "platform/openal/ClipDecoder.h"
 
 namespace tw {
 namespace {

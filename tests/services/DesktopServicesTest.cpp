@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/openal/OpenALAudio.h"
-#include "engine/services/DataFolder.h"
-#include "engine/services/DesktopServices.h"
-#include "engine/services/FilePreferences.h"
-#include "engine/services/JsonLinesAnalytics.h"
-#include "platform/Adverts.h"
-#include "platform/Analytics.h"
-#include "platform/Application.h"
-#include "platform/Preferences.h"
+#include "platform/openal/OpenALAudio.h"
+#include "platform/files/DataFolder.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/files/FilePreferences.h"
+#include "platform/files/JsonLinesAnalytics.h"
+#include "engine/api/Adverts.h"
+#include "engine/api/Analytics.h"
+#include "engine/api/App.h"
+#include "engine/api/Preferences.h"
 
 namespace tw {
 namespace {
@@ -38,10 +38,10 @@ TEST(DesktopServicesTest, EveryServiceIsTheRealOneAndWritesToTheDataFolder) {
         InstallDesktopServices(engine, options);
 
         EXPECT_NE(dynamic_cast<OpenALAudio*>(&engine.audio()), nullptr);
-        EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
-        EXPECT_FALSE(Advertisement::IsReady());
-        PlayerPrefs::SetInt("LevelsCompleted", 1);
-        EXPECT_TRUE(Analytics::CustomEvent("GameProgress", {{"LevelsCompleted", 1}}));
+        EXPECT_EQ(App::Network(), NetworkState::None);
+        EXPECT_FALSE(Adverts::IsReady());
+        Preferences::Write("LevelsCompleted", 1);
+        EXPECT_TRUE(Analytics::Record("GameProgress", {{"LevelsCompleted", 1}}));
     }
     EXPECT_TRUE(fs::is_regular_file(fs::path(pattern) / FilePreferences::FILE_NAME));
     EXPECT_TRUE(fs::is_regular_file(fs::path(pattern) / JsonLinesAnalytics::FILE_NAME));

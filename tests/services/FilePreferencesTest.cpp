@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
-#include "engine/services/FilePreferences.h"
-#include "platform/Preferences.h"
+#include "platform/files/FilePreferences.h"
+#include "engine/api/Preferences.h"
 
 namespace tw {
 namespace {
@@ -84,18 +84,18 @@ TEST_F(FilePreferencesTest, TheGameCallsStoreThroughTheEngine) {
     {
         Engine engine{EngineConfig{}};
         engine.SetPreferences(std::make_unique<FilePreferences>(folder.string()));
-        EXPECT_EQ(PlayerPrefs::GetInt("LevelsCompleted"), 0);
-        EXPECT_EQ(PlayerPrefs::GetInt("LevelsCompleted", 9), 9);
-        EXPECT_FALSE(PlayerPrefs::HasKey("LevelsCompleted"));
-        PlayerPrefs::SetInt("LevelsCompleted", 1);
-        PlayerPrefs::SetInt("ScoreLevel_1", 500);
-        PlayerPrefs::DeleteKey("ScoreLevel_1");
+        EXPECT_EQ(Preferences::Read("LevelsCompleted"), 0);
+        EXPECT_EQ(Preferences::Read("LevelsCompleted", 9), 9);
+        EXPECT_FALSE(Preferences::Contains("LevelsCompleted"));
+        Preferences::Write("LevelsCompleted", 1);
+        Preferences::Write("ScoreLevel_1", 500);
+        Preferences::Erase("ScoreLevel_1");
     }
     Engine engine{EngineConfig{}};
     engine.SetPreferences(std::make_unique<FilePreferences>(folder.string()));
-    EXPECT_TRUE(PlayerPrefs::HasKey("LevelsCompleted"));
-    EXPECT_EQ(PlayerPrefs::GetInt("LevelsCompleted"), 1);
-    EXPECT_FALSE(PlayerPrefs::HasKey("ScoreLevel_1"));
+    EXPECT_TRUE(Preferences::Contains("LevelsCompleted"));
+    EXPECT_EQ(Preferences::Read("LevelsCompleted"), 1);
+    EXPECT_FALSE(Preferences::Contains("ScoreLevel_1"));
 }
 
 std::string WithChecksum(const std::string& body, int count, int format = FilePreferences::FORMAT_VERSION) {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/null/ScriptedInput.h"
-#include "engine/services/HouseAds.h"
-#include "platform/Adverts.h"
+#include "platform/null/ScriptedInput.h"
+#include "platform/desktop/HouseAds.h"
+#include "engine/api/Adverts.h"
 
 namespace tw {
 namespace {
@@ -36,7 +36,7 @@ Outcome ShowAndUpdate(HouseAds& ads, const std::vector<int>& tapFrames, int maxF
     for (frame = 1; frame <= maxFrames && !out.result; ++frame) {
         InputFrame input;
         for (int t : tapFrames) input.mouseDown[0] = input.mouseDown[0] || t == frame;
-        ads.Update(FRAME, input);
+        ads.Advance(FRAME, input);
     }
     return out;
 }
@@ -69,7 +69,7 @@ TEST(HouseAdsTest, EachModeEndsWithItsResultInItsFrame) {
         EXPECT_EQ(*out.result, c.result);
         EXPECT_EQ(out.frame, c.frame);
         EXPECT_EQ(out.calls, 1);
-        EXPECT_FALSE(ads.isShowing());
+        EXPECT_FALSE(ads.IsShowing());
         EXPECT_EQ(ads.IsReady(), c.ready);
     }
     HouseAdsMode mode{};
@@ -80,15 +80,15 @@ TEST(HouseAdsTest, TheAdvertHoldsTheInputWhileShownIncludingTheTapThatSkipsIt) {
     HouseAds ads(HouseAdsMode::Ok);
     std::optional<ShowResult> result;
     InputFrame tap;
-    tap.touches.push_back(Touch{0, {10.0f, 10.0f}, TouchPhase::Began});
-    EXPECT_FALSE(ads.Update(FRAME, tap));  // nothing shown yet: the game gets the tap
+    tap.touches.push_back(Touch{0, {10.0f, 10.0f}, TouchStage::Down});
+    EXPECT_FALSE(ads.Advance(FRAME, tap));  // nothing shown yet: the game gets the tap
     ads.Show([&](ShowResult r) { result = r; });
     EXPECT_FALSE(ads.IsReady());  // one advert at a time
-    for (int frame = 1; frame < SKIP_FRAME; ++frame) EXPECT_TRUE(ads.Update(FRAME, tap));
+    for (int frame = 1; frame < SKIP_FRAME; ++frame) EXPECT_TRUE(ads.Advance(FRAME, tap));
     EXPECT_FALSE(result.has_value());
-    EXPECT_TRUE(ads.Update(FRAME, tap));
+    EXPECT_TRUE(ads.Advance(FRAME, tap));
     EXPECT_EQ(result, ShowResult::Skipped);
-    EXPECT_FALSE(ads.Update(FRAME, tap));
+    EXPECT_FALSE(ads.Advance(FRAME, tap));
 }
 
 TEST(HouseAdsTest, ASecondShowWhileOneRunsFailsAndTheFirstGoesOn) {
@@ -98,10 +98,10 @@ TEST(HouseAdsTest, ASecondShowWhileOneRunsFailsAndTheFirstGoesOn) {
     ads.Show([&](ShowResult r) { first.push_back(r); });
     ads.Show([&](ShowResult r) { second.push_back(r); });
     EXPECT_TRUE(second.empty());
-    ads.Update(FRAME, InputFrame{});
+    ads.Advance(FRAME, InputFrame{});
     EXPECT_EQ(second, std::vector<ShowResult>{ShowResult::Failed});
-    EXPECT_TRUE(ads.isShowing());
-    for (int frame = 2; frame <= FINISH_FRAME; ++frame) ads.Update(FRAME, InputFrame{});
+    EXPECT_TRUE(ads.IsShowing());
+    for (int frame = 2; frame <= FINISH_FRAME; ++frame) ads.Advance(FRAME, InputFrame{});
     EXPECT_EQ(first, std::vector<ShowResult>{ShowResult::Finished});
 }
 
@@ -114,7 +114,7 @@ TEST(HouseAdsTest, TheCaptionCountsDownToTheSkip) {
     };
     const Step steps[] = {{0, "Skip in 2"}, {1, "Skip in 2"}, {59, "Skip in 1"}, {59, "Skip in 1"}, {1, "Tap to skip"}};
     for (const Step& s : steps) {
-        for (int i = 0; i < s.frames; ++i) ads.Update(FRAME, InputFrame{});
+        for (int i = 0; i < s.frames; ++i) ads.Advance(FRAME, InputFrame{});
         EXPECT_EQ(ads.Caption(), s.caption) << ads.elapsed();
     }
 }
@@ -131,8 +131,8 @@ TEST(HouseAdsTest, WhileShownItCoversTheViewInFrontOfEveryCanvas) {
     ads.Submit(list);
     ASSERT_GE(list.quads.size(), 2u);
     const DrawQuad& backdrop = list.quads.front();
-    EXPECT_EQ(backdrop.center, (Vector2{0.0f, 0.0f}));
-    EXPECT_EQ(backdrop.size, (Vector2{480.0f, 320.0f}));
+    EXPECT_EQ(backdrop.center, (Vec2{0.0f, 0.0f}));
+    EXPECT_EQ(backdrop.size, (Vec2{480.0f, 320.0f}));
     EXPECT_EQ(backdrop.texture, -1);
     bool advertImage = false;
     for (const DrawQuad& q : list.quads) {
@@ -149,17 +149,17 @@ TEST(HouseAdsTest, InTheEngineTheResultArrivesInTheFrameItIsDue) {
     Engine engine{EngineConfig{}};
     engine.SetAds(CreateHouseAds(HouseAdsMode::Skip));
     engine.RunFrame();
-    ASSERT_TRUE(Advertisement::IsReady());
+    ASSERT_TRUE(Adverts::IsReady());
     const long long shownIn = engine.frameCount();
     long long resultIn = -1;
-    Advertisement::Show([&](ShowResult r) {
+    Adverts::Show([&](ShowResult r) {
         EXPECT_EQ(r, ShowResult::Skipped);
         resultIn = engine.frameCount();
     });
-    EXPECT_TRUE(Advertisement::isShowing());
+    EXPECT_TRUE(Adverts::IsShowing());
     for (int i = 0; i < SKIP_FRAME + 5; ++i) engine.RunFrame();
     EXPECT_EQ(resultIn, shownIn + SKIP_FRAME);
-    EXPECT_FALSE(Advertisement::isShowing());
+    EXPECT_FALSE(Adverts::IsShowing());
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/services/JsonLinesAnalytics.h"
-#include "platform/Analytics.h"
+#include "platform/files/JsonLinesAnalytics.h"
+#include "engine/api/Analytics.h"
 
 namespace tw {
 namespace {
@@ -80,7 +80,7 @@ TEST_F(JsonLinesAnalyticsTest, AnUnwritableFileFailsWithOneWarningAndAnEmptyName
 TEST_F(JsonLinesAnalyticsTest, TheGameCallReachesTheFileThroughTheEngine) {
     Engine engine{EngineConfig{}};
     engine.SetAnalytics(std::make_unique<JsonLinesAnalytics>(folder.string()));
-    EXPECT_TRUE(Analytics::CustomEvent("GameProgress", {{"LevelsCompleted", 1}}));
+    EXPECT_TRUE(Analytics::Record("GameProgress", {{"LevelsCompleted", 1}}));
     const std::vector<nlohmann::json> events = ReadEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["values"]["LevelsCompleted"], 1);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/null/NullBackends.h"
-#include "engine/openal/OpenALAudio.h"
+#include "platform/null/NullBackends.h"
+#include "platform/openal/OpenALAudio.h"
 
 namespace tw {
 namespace {
@@ -71,7 +71,7 @@ protected:
     }
     /// Renders `seconds` in STEP pieces; returns the loudest sample of the last piece.
     float Render(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-6f; t += STEP) audio.Update(STEP);
+        for (float t = 0.0f; t < seconds - 1e-6f; t += STEP) audio.Advance(STEP);
         return audio.lastPeak();
     }
     OpenALAudio audio{OpenALAudio::Output::Loopback};

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
-#include "engine/services/RealApp.h"
-#include "platform/Application.h"
+#include "platform/null/NullBackends.h"
+#include "platform/desktop/RealApp.h"
+#include "engine/api/App.h"
 
 namespace tw {
 namespace {
@@ -28,7 +28,7 @@ struct Interface {
 
 constexpr unsigned int UP_RUNNING = IFF_UP | IFF_RUNNING;
 
-NetworkReachability Reach(std::vector<Interface> list) {
+NetworkState Reach(std::vector<Interface> list) {
     std::vector<ifaddrs> nodes(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         Interface& in = list[i];
@@ -51,12 +51,12 @@ NetworkReachability Reach(std::vector<Interface> list) {
 }
 
 TEST(RealAppTest, OnlyAnInterfaceThatIsUpRunningAndRoutableCountsAsNetwork) {
-    constexpr auto LAN = NetworkReachability::ReachableViaLocalAreaNetwork;
-    constexpr auto NONE = NetworkReachability::NotReachable;
+    constexpr auto LAN = NetworkState::LocalNetwork;
+    constexpr auto NONE = NetworkState::None;
     struct Case {
         const char* name;
         std::vector<Interface> list;
-        NetworkReachability expected;
+        NetworkState expected;
     };
     const std::vector<Case> cases = {
         {"no interfaces", {}, NONE},
@@ -77,7 +77,7 @@ TEST(RealAppTest, OnlyAnInterfaceThatIsUpRunningAndRoutableCountsAsNetwork) {
 }
 
 TEST(RealAppTest, OfflineReadsNotReachableWhateverTheMachineHas) {
-    EXPECT_EQ(RealApp(RuntimePlatform::LinuxPlayer, true).reachability(), NetworkReachability::NotReachable);
+    EXPECT_EQ(RealApp(PlatformId::DesktopLinux, true).Network(), NetworkState::None);
 }
 
 TEST(RealAppTest, OnlyWellFormedWebAddressesAreSafeToOpen) {
@@ -121,16 +121,16 @@ TEST(RealAppTest, OnlyWellFormedWebAddressesAreSafeToOpen) {
 TEST(RealAppTest, OpenUrlHandsOverOnlySafeUrlsAndReportsTheOthers) {
     std::vector<std::string> opened;
     int answer = 0;
-    RealApp app(RuntimePlatform::LinuxPlayer, false, [&](const char* url) {
+    RealApp app(PlatformId::DesktopLinux, false, [&](const char* url) {
         opened.emplace_back(url);
         return answer;
     });
-    EXPECT_TRUE(app.OpenURL("https://store.example/store/apps/details?id=org.example.tapway"));
+    EXPECT_TRUE(app.OpenLink("https://store.example/store/apps/details?id=org.example.tapway"));
 
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(app.OpenURL("https://example.org/\x1b[2J"));
+    EXPECT_FALSE(app.OpenLink("https://example.org/\x1b[2J"));
     answer = -1;
-    EXPECT_FALSE(app.OpenURL("https://example.org/ok"));
+    EXPECT_FALSE(app.OpenLink("https://example.org/ok"));
     const std::string log = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/store/apps/details?id=org.example.tapway",
@@ -145,26 +145,26 @@ TEST(ApplicationApiTest, TheGameReadsScreenPlatformPathsAndQuitThroughTheEngine)
     config.persistentPath = "/saved/there";
     Engine engine(config);
     auto app = std::make_unique<NullApp>();
-    app->platformId = RuntimePlatform::Android;
-    app->network = NetworkReachability::NotReachable;
+    app->platformId = PlatformId::PhoneAndroid;
+    app->network = NetworkState::None;
     NullApp* raw = app.get();
     engine.SetApp(std::move(app));
     engine.SetRenderer(std::make_unique<NullRenderer>(1280, 720));
 
-    EXPECT_EQ(Screen::width(), 1280);
-    EXPECT_EQ(Screen::height(), 720);
-    EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
-    EXPECT_TRUE(Application::isMobilePlatform());
-    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
-    EXPECT_EQ(Application::dataPath(), "/assets/here");
-    EXPECT_EQ(Application::persistentDataPath(), "/saved/there");
-    EXPECT_TRUE(Application::isFocused());
-    EXPECT_TRUE(Application::OpenURL("https://example.org/"));
+    EXPECT_EQ(App::ScreenWidth(), 1280);
+    EXPECT_EQ(App::ScreenHeight(), 720);
+    EXPECT_EQ(App::Platform(), PlatformId::PhoneAndroid);
+    EXPECT_TRUE(App::IsPhone());
+    EXPECT_EQ(App::Network(), NetworkState::None);
+    EXPECT_EQ(App::AssetFolder(), "/assets/here");
+    EXPECT_EQ(App::SaveFolder(), "/saved/there");
+    EXPECT_TRUE(App::HasFocus());
+    EXPECT_TRUE(App::OpenLink("https://example.org/"));
     EXPECT_EQ(raw->openedUrls, std::vector<std::string>{"https://example.org/"});
-    EXPECT_FALSE(Application::quitRequested());
-    Application::Quit();
+    EXPECT_FALSE(App::QuitRequested());
+    App::Quit();
     EXPECT_TRUE(engine.quitRequested);
-    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_TRUE(App::QuitRequested());
 }
 
 }  // namespace

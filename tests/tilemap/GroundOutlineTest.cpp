@@ -23,8 +23,8 @@ std::vector<GroundOutline::Loop> TraceArt(const std::vector<std::string>& art) {
 float SignedArea2(const GroundOutline::Loop& loop) {
     float sum = 0.0f;
     for (std::size_t i = 0; i < loop.size(); ++i) {
-        const Vector2 a = loop[i];
-        const Vector2 b = loop[(i + 1) % loop.size()];
+        const Vec2 a = loop[i];
+        const Vec2 b = loop[(i + 1) % loop.size()];
         sum += a.x * b.y - b.x * a.y;
     }
     return sum;
@@ -81,7 +81,7 @@ TEST(GroundOutline, OuterLoopsRunCounterClockwiseAndHolesClockwise) {
 TEST(GroundOutline, FloorCornersAreTheRegionsExtent) {
     const auto loops = TraceArt({"......", ".####.", "......"});
     ASSERT_EQ(loops.size(), 1u);
-    const std::vector<Vector2> expected = {{5, 1}, {5, 2}, {1, 2}, {1, 1}};
+    const std::vector<Vec2> expected = {{5, 1}, {5, 2}, {1, 2}, {1, 1}};
     EXPECT_EQ(loops[0], expected);
 }
 

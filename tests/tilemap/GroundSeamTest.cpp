@@ -6,8 +6,8 @@
 
 #include "TileMapFixtures.h"
 #include "engine/core/Engine.h"
-#include "platform/Physics.h"
-#include "platform/TileMap.h"
+#include "engine/api/Physics.h"
+#include "engine/api/TileMap.h"
 
 namespace tw {
 namespace {
@@ -19,7 +19,7 @@ constexpr float FLOOR_END = 2400.0f; // 100 tiles
 constexpr float DROP = 6.0f;        // the box starts above the floor and must land on it
 constexpr int SETTLE_FRAMES = 30;
 constexpr int MAX_FRAMES = 2000;
-constexpr Vector2 GRAVITY{0.0f, -600.0f};
+constexpr Vec2 GRAVITY{0.0f, -600.0f};
 
 /// Keeps the box running like the character's running force does, and records what the physics
 /// made of the previous step before it does so.
@@ -29,10 +29,10 @@ public:
     struct Sample { float x, y, vx, vy; };
     std::vector<Sample> samples;
 
-    void FixedUpdate() override {
-        auto* body = GetComponent<Rigidbody2D>();
-        const Vector2 v = body->velocity();
-        const Vector3 p = transform().position();
+    void EveryPhysicsStep() override {
+        auto* body = Get<Body>();
+        const Vec2 v = body->Velocity();
+        const Vec3 p = Place().Position();
         if (running) samples.push_back({p.x, p.y, v.x, v.y});
         if (running) body->SetVelocity({RUN_SPEED, v.y});
     }
@@ -41,27 +41,27 @@ public:
 TEST(GroundSeams, ABoxRunningAtFiveHundredFiftyCrossesAHundredTilesWithoutCatching) {
     testing_tilemap::PhysicsEngine physics;
     Engine& engine = physics.engine;
-    Physics2D::SetGravity(GRAVITY);
+    physics::SetGravity(GRAVITY);
     Runner* runner = nullptr;
     engine.LoadSceneNow("level", 2, [&](Scene& s) {
-        GameObject* level = s.CreateObject("TileMap_1");
-        level->transform().SetPosition({12.0f, 12.0f, 0.0f});
-        ASSERT_TRUE(level->AddComponent<TileMap>()->Load(testing_tilemap::Fixture("floor100.tmx")));
-        GameObject* box = s.CreateObject("box");
-        box->transform().SetPosition({36.0f, FLOOR_TOP + BOX_SIZE * 0.5f + DROP, 0.0f});
-        box->AddComponent<Rigidbody2D>();
-        box->AddComponent<BoxCollider2D>()->SetSize({BOX_SIZE, BOX_SIZE});
-        runner = box->AddComponent<Runner>();
+        SceneObject* level = s.CreateObject("TileMap_1");
+        level->Place().SetPosition({12.0f, 12.0f, 0.0f});
+        ASSERT_TRUE(level->Add<TileMap>()->Load(testing_tilemap::Fixture("floor100.tmx")));
+        SceneObject* box = s.CreateObject("box");
+        box->Place().SetPosition({36.0f, FLOOR_TOP + BOX_SIZE * 0.5f + DROP, 0.0f});
+        box->Add<Body>();
+        box->Add<BoxShape>()->SetSize({BOX_SIZE, BOX_SIZE});
+        runner = box->Add<Runner>();
     });
     for (int i = 0; i < SETTLE_FRAMES; ++i) engine.RunFrame();
-    const float restY = runner->transform().position().y;
+    const float restY = runner->Place().Position().y;
     ASSERT_NEAR(restY, FLOOR_TOP + BOX_SIZE * 0.5f, 1.0f) << "the box must rest on the floor";
 
     runner->running = true;
     const float target = FLOOR_END - 4.0f * BOX_SIZE;
-    while (runner->transform().position().x < target && engine.frameCount() < MAX_FRAMES)
+    while (runner->Place().Position().x < target && engine.frameCount() < MAX_FRAMES)
         engine.RunFrame();
-    ASSERT_GE(runner->transform().position().x, target) << "the box never reached the far end";
+    ASSERT_GE(runner->Place().Position().x, target) << "the box never reached the far end";
     ASSERT_GT(runner->samples.size(), 200u);
     // The first sample is the step before the first push.
     for (std::size_t i = 1; i < runner->samples.size(); ++i) {

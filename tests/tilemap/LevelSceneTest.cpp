@@ -10,7 +10,7 @@
 #include "content/LevelScene.h"
 #include "engine/core/Engine.h"
 #include "gameplay/LevelData.h"
-#include "platform/TileMap.h"
+#include "engine/api/TileMap.h"
 
 namespace tw {
 namespace {
@@ -40,21 +40,21 @@ TEST_F(LevelSceneTest, TheRootCarriesTheMapAndItsLevelData) {
     bool ok = false;
     Scene* scene = Build("probe_csv.tmx", ok);
     ASSERT_TRUE(ok);
-    ASSERT_EQ(scene->roots().size(), 1u);
-    GameObject* root = scene->roots()[0];
-    EXPECT_EQ(root->name(), "TileMap_7");
-    EXPECT_TRUE(root->activeInHierarchy());
-    EXPECT_EQ(root->transform().position(), Vector3(12.0f, 12.0f, 0.0f));
-    const auto* map = root->GetComponent<TileMap>();
+    ASSERT_EQ(scene->Roots().size(), 1u);
+    SceneObject* root = scene->Roots()[0];
+    EXPECT_EQ(root->Name(), "TileMap_7");
+    EXPECT_TRUE(root->IsShownInTree());
+    EXPECT_EQ(root->Place().Position(), Vec3(12.0f, 12.0f, 0.0f));
+    const auto* map = root->Get<TileMap>();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetTile(2, 1, 1), 3);
-    EXPECT_EQ(map->groundShapeCount(), 1);
-    const auto* data = map->GetComponentInParent<LevelData>();
+    EXPECT_EQ(map->GroundShapeCount(), 1);
+    const auto* data = map->FindAbove<LevelData>();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->durationInSeconds, 90);
-    EXPECT_EQ(data->defaultSpawn, Vector2(36.0f, 36.0f));
-    EXPECT_EQ(data->goalPosition, Vector2(132.0f, 60.0f));
-    EXPECT_EQ(GameObject::Find("TileMap_7"), root);
+    EXPECT_EQ(data->defaultSpawn, Vec2(36.0f, 36.0f));
+    EXPECT_EQ(data->goalPosition, Vec2(132.0f, 60.0f));
+    EXPECT_EQ(FindObject("TileMap_7"), root);
 }
 
 TEST_F(LevelSceneTest, ABadLevelBuildsNoRootAndSaysWhatIsWrong) {
@@ -73,36 +73,36 @@ TEST_F(LevelSceneTest, ABadLevelBuildsNoRootAndSaysWhatIsWrong) {
         Scene* scene = nullptr;
         const std::string err = Stderr([&] { scene = Build(file, ok); });
         EXPECT_FALSE(ok);
-        EXPECT_TRUE(scene->roots().empty());
+        EXPECT_TRUE(scene->Roots().empty());
         EXPECT_EQ(LineCount(err), 1) << err;
         EXPECT_NE(err.find(Fixture(file)), std::string::npos) << err;
         EXPECT_NE(err.find(fault), std::string::npos) << err;
     }
-    EXPECT_EQ(GameObject::Find("TileMap_7"), nullptr);
+    EXPECT_EQ(FindObject("TileMap_7"), nullptr);
 }
 
 TEST_F(LevelSceneTest, LevelScenesResolveByNameFromTheDataFolder) {
     content::RegisterLevelScenes();
-    SceneManager::LoadSceneAdditive("TileMap_1");
+    AddScene("TileMap_1");
     engine.RunFrame();
-    GameObject* root = GameObject::Find("TileMap_1");
+    SceneObject* root = FindObject("TileMap_1");
     ASSERT_NE(root, nullptr);
-    ASSERT_NE(root->GetComponent<TileMap>(), nullptr);
-    EXPECT_EQ(root->GetComponent<LevelData>()->durationInSeconds, 90);
+    ASSERT_NE(root->Get<TileMap>(), nullptr);
+    EXPECT_EQ(root->Get<LevelData>()->durationInSeconds, 90);
 }
 
 TEST_F(LevelSceneTest, OnlyLevelNamesResolve) {
     content::RegisterLevelScenes();
     for (const char* name : {"TileMap_01", "TileMap_", "TileMap_1x", "Level_1", "TileMap_-1"}) {
         SCOPED_TRACE(name);
-        const std::string err = Stderr([&] { SceneManager::LoadSceneAdditive(name); engine.RunFrame(); });
+        const std::string err = Stderr([&] { AddScene(name); engine.RunFrame(); });
         EXPECT_NE(err.find("is not known"), std::string::npos) << err;
     }
     // A level number with no file resolves, then reports the missing file and builds nothing.
-    const std::string err = Stderr([&] { SceneManager::LoadSceneAdditive("TileMap_32"); engine.RunFrame(); });
+    const std::string err = Stderr([&] { AddScene("TileMap_32"); engine.RunFrame(); });
     EXPECT_NE(err.find(Fixture("data") + "/levels/TileMap_32.tmx"), std::string::npos) << err;
     EXPECT_EQ(LineCount(err), 1);
-    EXPECT_EQ(GameObject::Find("TileMap_32"), nullptr);
+    EXPECT_EQ(FindObject("TileMap_32"), nullptr);
 }
 
 }  // namespace

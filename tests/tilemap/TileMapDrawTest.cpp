@@ -9,8 +9,8 @@
 #include <string>
 
 #include "TileMapFixtures.h"
-#include "engine/sdl/SdlRenderBackend.h"
-#include "platform/TileMap.h"
+#include "platform/sdl/SdlRenderBackend.h"
+#include "engine/api/TileMap.h"
 
 namespace tw {
 namespace {
@@ -29,17 +29,17 @@ bool Shows(const unsigned char* screen, const unsigned char* tile) {
     return true;
 }
 
-struct Image {
+struct PngImage {
     int width = 0;
     int height = 0;
     unsigned char* pixels = nullptr;
-    explicit Image(const std::string& path) {
+    explicit PngImage(const std::string& path) {
         int channels = 0;
         pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
     }
-    ~Image() { stbi_image_free(pixels); }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
+    ~PngImage() { stbi_image_free(pixels); }
+    PngImage(const PngImage&) = delete;
+    PngImage& operator=(const PngImage&) = delete;
     const unsigned char* At(int x, int y) const {
         return pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                          static_cast<std::size_t>(x)) * 4;
@@ -51,9 +51,9 @@ TEST(TileMapDraw, EachCellShowsItsTileFromTheTileSetImage) {
     testing_tilemap::PhysicsEngine physics;
     TileMap* map = nullptr;
     physics.engine.LoadSceneNow("level", 2, [&](Scene& s) {
-        GameObject* root = s.CreateObject("map");
-        root->transform().SetPosition({12.0f, 12.0f, 0.0f});
-        map = root->AddComponent<TileMap>();
+        SceneObject* root = s.CreateObject("map");
+        root->Place().SetPosition({12.0f, 12.0f, 0.0f});
+        map = root->Add<TileMap>();
         ASSERT_TRUE(map->Load(testing_tilemap::Fixture("probe_csv.tmx")));
     });
     SdlOptions options;
@@ -70,8 +70,8 @@ TEST(TileMapDraw, EachCellShowsItsTileFromTheTileSetImage) {
     const std::string shot = (std::filesystem::temp_directory_path() / "tapway-tilemap-draw.png").string();
     ASSERT_TRUE(backend->Present(list, Color{0.0f, 0.0f, 0.0f, 1.0f}, shot));
 
-    const Image screen(shot);
-    const Image tiles(std::string(TAPWAY_ASSET_DIR) + "/art/1x/tiles.png");
+    const PngImage screen(shot);
+    const PngImage tiles(std::string(TAPWAY_ASSET_DIR) + "/art/1x/tiles.png");
     ASSERT_NE(screen.pixels, nullptr);
     ASSERT_NE(tiles.pixels, nullptr);
     int compared = 0;

@@ -10,8 +10,8 @@
 
 #include "TileMapFixtures.h"
 #include "engine/core/Engine.h"
-#include "platform/Physics.h"
-#include "platform/TileMap.h"
+#include "engine/api/Physics.h"
+#include "engine/api/TileMap.h"
 
 namespace tw {
 namespace {
@@ -21,26 +21,26 @@ using testing_tilemap::Stderr;
 
 constexpr int GROUND = 0;
 constexpr int ITEMS = 1;
-constexpr Vector3 LEVEL_ROOT{12.0f, 12.0f, 0.0f};
+constexpr Vec3 LEVEL_ROOT{12.0f, 12.0f, 0.0f};
 
 class TileMapTest : public ::testing::Test {
 protected:
-    TileMap* LoadMap(const std::string& name, Vector3 position = LEVEL_ROOT) {
+    TileMap* LoadMap(const std::string& name, Vec3 position = LEVEL_ROOT) {
         TileMap* map = nullptr;
         engine.LoadSceneNow("level", 2, [&](Scene& s) {
             root = s.CreateObject("map");
-            root->transform().SetPosition(position);
-            map = root->AddComponent<TileMap>();
+            root->Place().SetPosition(position);
+            map = root->Add<TileMap>();
             EXPECT_TRUE(map->Load(Fixture(name)));
         });
         return map;
     }
 
-    std::vector<ChainCollider2D*> Chains() const {
-        std::vector<ChainCollider2D*> out;
-        for (GameObject* child : root->children()) {
-            if (child->destroyMarked() || !child->activeSelf()) continue;
-            if (auto* c = child->GetComponent<ChainCollider2D>()) out.push_back(c);
+    std::vector<ChainShape*> Chains() const {
+        std::vector<ChainShape*> out;
+        for (SceneObject* child : root->Children()) {
+            if (child->IsRemovalMarked() || !child->IsShown()) continue;
+            if (auto* c = child->Get<ChainShape>()) out.push_back(c);
         }
         return out;
     }
@@ -61,18 +61,18 @@ protected:
 
     testing_tilemap::PhysicsEngine physics;
     Engine& engine = physics.engine;
-    GameObject* root = nullptr;
+    SceneObject* root = nullptr;
 };
 
 constexpr Rect WHOLE_PROBE_MAP{0.0f, 0.0f, 144.0f, 96.0f};
 
 TEST_F(TileMapTest, CellsSpanTheirTwentyFourUnitSquaresFromTheLevelRoot) {
     const TileMap* map = LoadMap("probe_csv.tmx");
-    EXPECT_EQ(map->tileOrigin(), Vector3(-12.0f, -12.0f, 0.0f));
-    EXPECT_EQ(map->GetTilePosition(0, 0), Vector3(0.0f, 0.0f, 0.0f));
-    EXPECT_EQ(map->GetTilePosition(5, 3), Vector3(120.0f, 72.0f, 0.0f));
-    EXPECT_EQ(map->GetTilePosition(2, 1) - map->tileOrigin(), Vector3(60.0f, 36.0f, 0.0f));  // centre
-    struct Probe { Vector3 world; bool inside; int x, y; };
+    EXPECT_EQ(map->TileOrigin(), Vec3(-12.0f, -12.0f, 0.0f));
+    EXPECT_EQ(map->GetTilePosition(0, 0), Vec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(map->GetTilePosition(5, 3), Vec3(120.0f, 72.0f, 0.0f));
+    EXPECT_EQ(map->GetTilePosition(2, 1) - map->TileOrigin(), Vec3(60.0f, 36.0f, 0.0f));  // centre
+    struct Probe { Vec3 world; bool inside; int x, y; };
     const std::vector<Probe> probes = {
         {{0.0f, 0.0f}, true, 0, 0},
         {{23.9f, 23.9f}, true, 0, 0},
@@ -96,21 +96,21 @@ TEST_F(TileMapTest, CellsSpanTheirTwentyFourUnitSquaresFromTheLevelRoot) {
 
 TEST_F(TileMapTest, GeometryFollowsTheMapObject) {
     const TileMap* map = LoadMap("probe_csv.tmx", {112.0f, -88.0f, 1.0f});
-    EXPECT_EQ(map->GetTilePosition(2, 1), Vector3(148.0f, -76.0f, 1.0f));
+    EXPECT_EQ(map->GetTilePosition(2, 1), Vec3(148.0f, -76.0f, 1.0f));
     EXPECT_EQ(map->GetTileIdAtPosition({160.0f, -64.0f, 1.0f}, ITEMS), 3);
-    Vector2 spawn;
+    Vec2 spawn;
     ASSERT_TRUE(map->GetPointObject("Spawn", spawn));
-    EXPECT_EQ(spawn, Vector2(100.0f + 36.0f, -100.0f + 96.0f - 60.0f));
+    EXPECT_EQ(spawn, Vec2(100.0f + 36.0f, -100.0f + 96.0f - 60.0f));
 }
 
 TEST_F(TileMapTest, PointObjectsReadAsTiledPixelsFromTheLevelRoot) {
     const TileMap* map = LoadMap("probe_csv.tmx");
-    Vector2 spawn;
-    Vector2 goal;
+    Vec2 spawn;
+    Vec2 goal;
     ASSERT_TRUE(map->GetPointObject("Spawn", spawn));
     ASSERT_TRUE(map->GetPointObject("Goal", goal));
-    EXPECT_EQ(spawn, Vector2(36.0f, 36.0f));  // Tiled (36, 60) on a 96-unit-high map
-    EXPECT_EQ(goal, Vector2(132.0f, 60.0f));
+    EXPECT_EQ(spawn, Vec2(36.0f, 36.0f));  // Tiled (36, 60) on a 96-unit-high map
+    EXPECT_EQ(goal, Vec2(132.0f, 60.0f));
 }
 
 TEST_F(TileMapTest, EditsReadAtOnceAndAreDrawnAfterBuild) {
@@ -147,11 +147,11 @@ TEST_F(TileMapTest, QuadsComeFromTheTileSetImageWithOneSortingOrderPerLayer) {
     ASSERT_EQ(list.quads.size(), 6u + 1u + 4u);  // ground row and step, four items
     for (const DrawQuad& q : list.quads) {
         EXPECT_GE(q.texture, 0);
-        EXPECT_EQ(q.size, Vector2(24.0f, 24.0f));
+        EXPECT_EQ(q.size, Vec2(24.0f, 24.0f));
         EXPECT_FALSE(q.ui);
     }
     const auto star = std::find_if(list.quads.begin(), list.quads.end(), [](const DrawQuad& q) {
-        return q.center == Vector2(132.0f, 84.0f);
+        return q.center == Vec2(132.0f, 84.0f);
     });
     ASSERT_NE(star, list.quads.end());
     EXPECT_EQ(star->sortingOrder, 11);
@@ -160,7 +160,7 @@ TEST_F(TileMapTest, QuadsComeFromTheTileSetImageWithOneSortingOrderPerLayer) {
     EXPECT_EQ(star->source.y, 24.0f);
     EXPECT_EQ(star->source.width, 24.0f);
     const auto step = std::find_if(list.quads.begin(), list.quads.end(), [](const DrawQuad& q) {
-        return q.center == Vector2(132.0f, 36.0f);
+        return q.center == Vec2(132.0f, 36.0f);
     });
     ASSERT_NE(step, list.quads.end());
     EXPECT_EQ(step->sortingOrder, 10);
@@ -181,15 +181,15 @@ TEST_F(TileMapTest, OnlyCellsInsideTheViewAreDrawn) {
 
 TEST_F(TileMapTest, AFlatFloorOfFiftyTilesIsOneGroundShape) {
     const TileMap* map = LoadMap("floor50.tmx");
-    ASSERT_EQ(map->groundShapeCount(), 1);
+    ASSERT_EQ(map->GroundShapeCount(), 1);
     const auto chains = Chains();
     ASSERT_EQ(chains.size(), 1u);
-    EXPECT_TRUE(chains[0]->loop());
-    EXPECT_EQ(chains[0]->gameObject()->layer, LayerMask::NameToLayer("Ground"));
-    EXPECT_GE(LayerMask::NameToLayer("Ground"), 0);
-    EXPECT_EQ(chains[0]->attachedRigidbody(), nullptr);
-    std::vector<Vector2> points = chains[0]->points();
-    const std::vector<Vector2> corners = {{1188.0f, -12.0f}, {1188.0f, 12.0f}, {-12.0f, 12.0f},
+    EXPECT_TRUE(chains[0]->IsLoop());
+    EXPECT_EQ(chains[0]->Owner()->layer, physics::LayerIndex("Ground"));
+    EXPECT_GE(physics::LayerIndex("Ground"), 0);
+    EXPECT_EQ(chains[0]->AttachedBody(), nullptr);
+    std::vector<Vec2> points = chains[0]->Points();
+    const std::vector<Vec2> corners = {{1188.0f, -12.0f}, {1188.0f, 12.0f}, {-12.0f, 12.0f},
                                           {-12.0f, -12.0f}};  // local to the map object
     EXPECT_EQ(points, corners);
 }
@@ -197,12 +197,12 @@ TEST_F(TileMapTest, AFlatFloorOfFiftyTilesIsOneGroundShape) {
 TEST_F(TileMapTest, BuildRebuildsTheGroundShapesOnlyWhenGroundChanged) {
     TileMap* map = LoadMap("floor50.tmx");
     map->ClearTile(20, 0, GROUND);
-    EXPECT_EQ(map->groundShapeCount(), 1);  // not before Build
+    EXPECT_EQ(map->GroundShapeCount(), 1);  // not before Build
     map->Build();
-    EXPECT_EQ(map->groundShapeCount(), 2);
+    EXPECT_EQ(map->GroundShapeCount(), 2);
     EXPECT_EQ(Chains().size(), 2u);
 
-    const std::vector<ChainCollider2D*> kept = Chains();
+    const std::vector<ChainShape*> kept = Chains();
     map->SetTile(3, 2, ITEMS, 10);
     map->SetTile(5, 0, GROUND, 1);  // solid stays solid
     map->Build();
@@ -210,22 +210,22 @@ TEST_F(TileMapTest, BuildRebuildsTheGroundShapesOnlyWhenGroundChanged) {
 
     map->SetTile(20, 0, GROUND, 0);
     map->Build();
-    EXPECT_EQ(map->groundShapeCount(), 1);
+    EXPECT_EQ(map->GroundShapeCount(), 1);
     EXPECT_EQ(Chains().size(), 1u);
     engine.RunFrame();  // the replaced shapes are gone at the end of the frame
     int children = 0;
-    for (GameObject* child : root->children()) children += child->GetComponent<ChainCollider2D>() ? 1 : 0;
+    for (SceneObject* child : root->Children()) children += child->Get<ChainShape>() ? 1 : 0;
     EXPECT_EQ(children, 1);
 }
 
 TEST_F(TileMapTest, ACloneBuildsItsOwnShapesAndEditsItsOwnCells) {
     TileMap* map = LoadMap("floor50.tmx");
-    GameObject* copy = Instantiate(root);
-    auto* clone = copy->GetComponent<TileMap>();
+    SceneObject* copy = Clone(root);
+    auto* clone = copy->Get<TileMap>();
     ASSERT_NE(clone, nullptr);
     engine.RunFrame();
     int shapes = 0;
-    for (GameObject* child : copy->children()) shapes += child->GetComponent<ChainCollider2D>() ? 1 : 0;
+    for (SceneObject* child : copy->Children()) shapes += child->Get<ChainShape>() ? 1 : 0;
     EXPECT_EQ(shapes, 1);
     clone->ClearTile(0, 0, GROUND);
     EXPECT_EQ(map->GetTile(0, 0, GROUND), 0);

@@ -8,7 +8,7 @@
 #include "TileMapFixtures.h"
 #include "engine/tmx/TileMapData.h"
 #include "engine/tmx/TmxLoader.h"
-#include "platform/TileMap.h"
+#include "engine/api/TileMap.h"
 
 namespace tw {
 namespace {
@@ -27,8 +27,8 @@ TileMap Loaded(const std::string& name) {
 
 TEST(TmxLoader, FlipsRowsSoThatRowZeroIsTheBottomRow) {
     const TileMap map = Loaded("probe_csv.tmx");
-    ASSERT_EQ(map.width(), 6);
-    ASSERT_EQ(map.height(), 4);
+    ASSERT_EQ(map.Width(), 6);
+    ASSERT_EQ(map.Height(), 4);
     struct Cell { int x, y, layer, id; };
     const std::vector<Cell> cells = {
         {0, 0, 0, 0},      // Tiled's bottom row is the ground
@@ -67,34 +67,34 @@ TEST(TmxLoader, TileClassesFromTypeAndClassAttributesAreInfoStrings) {
 
 TEST(TmxLoader, LayersPropertiesAndPointObjects) {
     const TileMap map = Loaded("probe_csv.tmx");
-    ASSERT_EQ(map.layerCount(), 3);
+    ASSERT_EQ(map.LayerCount(), 3);
     EXPECT_EQ(map.layer(0).name, "Ground");
     EXPECT_EQ(map.layer(1).name, "Items");
     EXPECT_EQ(map.layer(2).width, 6);
     EXPECT_EQ(map.layer(2).height, 4);
     EXPECT_EQ(map.layer(7).width, 0);
-    EXPECT_EQ(map.tileSize(), Vector2(24.0f, 24.0f));
+    EXPECT_EQ(map.TileSize(), Vec2(24.0f, 24.0f));
     EXPECT_EQ(map.GetProperty("durationInSeconds"), "90");
     EXPECT_EQ(map.GetProperty("absent"), "");
-    Vector2 spawn;
+    Vec2 spawn;
     ASSERT_TRUE(map.GetPointObject("Spawn", spawn));
     // Unattached, the map object sits at the origin: Tiled (36, 60) on a 96-pixel-high map.
-    EXPECT_EQ(spawn, Vector2(36.0f - 12.0f, 96.0f - 60.0f - 12.0f));
+    EXPECT_EQ(spawn, Vec2(36.0f - 12.0f, 96.0f - 60.0f - 12.0f));
     EXPECT_FALSE(map.GetPointObject("Nobody", spawn));
 }
 
 /// Every cell of every layer, as the game sees it.
 std::vector<int> AllCells(const TileMap& map) {
     std::vector<int> out;
-    for (int l = 0; l < map.layerCount(); ++l)
-        for (int y = 0; y < map.height(); ++y)
-            for (int x = 0; x < map.width(); ++x) out.push_back(map.GetTile(x, y, l));
+    for (int l = 0; l < map.LayerCount(); ++l)
+        for (int y = 0; y < map.Height(); ++y)
+            for (int x = 0; x < map.Width(); ++x) out.push_back(map.GetTile(x, y, l));
     return out;
 }
 
 TEST(TmxLoader, EveryLayerFormatAndTiledResavedFilesReadTheSameAsCsv) {
     const TileMap reference = Loaded("probe_csv.tmx");
-    Vector2 refSpawn;
+    Vec2 refSpawn;
     reference.GetPointObject("Spawn", refSpawn);
     for (const char* name : {"probe_base64.tmx", "probe_zlib.tmx", "probe_gzip.tmx", "probe_xml.tmx",
                              "tiled/probe_csv.tmx", "tiled/probe_zlib_embedded.tmx"}) {
@@ -103,7 +103,7 @@ TEST(TmxLoader, EveryLayerFormatAndTiledResavedFilesReadTheSameAsCsv) {
         EXPECT_EQ(AllCells(map), AllCells(reference));
         EXPECT_EQ(map.GetProperty("durationInSeconds"), "90");
         EXPECT_EQ(map.GetTileInfoString(11), "ItemStar");
-        Vector2 spawn;
+        Vec2 spawn;
         EXPECT_TRUE(map.GetPointObject("Spawn", spawn));
         EXPECT_EQ(spawn, refSpawn);
     }
@@ -161,7 +161,7 @@ TEST(TmxLoader, EachBadInputGivesOneLineNamingTheFileAndTheFault) {
         EXPECT_EQ(LineCount(err), 1) << err;
         EXPECT_NE(err.find(Fixture(c.file)), std::string::npos) << err;
         EXPECT_NE(err.find(c.fault), std::string::npos) << err;
-        EXPECT_EQ(map.layerCount(), 0);
+        EXPECT_EQ(map.LayerCount(), 0);
     }
 }
 

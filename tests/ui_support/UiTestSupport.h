@@ -7,29 +7,29 @@
 
 #include "audio/SoundManager.h"
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
+#include "platform/null/NullBackends.h"
 
 namespace tw::testing_ui {
 
 inline NullAudio& Audio() { return dynamic_cast<NullAudio&>(Engine::Get().audio()); }
 
 /// A clip the null device knows by `name` (its played name is the same).
-inline AudioClipRef FakeClip(const std::string& name) {
+inline SoundClipRef FakeClip(const std::string& name) {
     float length = 0.0f;
     const int id = Audio().LoadClip(name, length);
-    return std::make_shared<AudioClip>(name, length, id);
+    return std::make_shared<SoundClip>(name, length, id);
 }
 
 /// A SoundManager with its two sources and all eighteen clips, named like their asset files.
 inline SoundManager* AddSoundManager(Scene& scene) {
-    GameObject* object = scene.CreateObject("SoundManager");
-    auto* sound = object->AddComponent<SoundManager>();
-    sound->musicSource = object->AddComponent<AudioSource>();
-    sound->efxSource = object->AddComponent<AudioSource>();
+    SceneObject* object = scene.CreateObject("SoundManager");
+    auto* sound = object->Add<SoundManager>();
+    sound->musicSource = object->Add<SoundSource>();
+    sound->efxSource = object->Add<SoundSource>();
     sound->musicSource->loop = true;
     sound->musicInMenu = FakeClip("menu");
     sound->musicInGame = FakeClip("game");
-    AudioClipRef* clips[] = {
+    SoundClipRef* clips[] = {
         &sound->coin_00, &sound->coin_01, &sound->step_00, &sound->landing, &sound->explosion,
         &sound->jump_00, &sound->jump_01, &sound->snap, &sound->bubble, &sound->fanfare_00,
         &sound->ventolin, &sound->init_Countdown_beep_00, &sound->init_Countdown_beep_01,

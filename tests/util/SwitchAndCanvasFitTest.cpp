@@ -2,33 +2,33 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/null/NullBackends.h"
-#include "platform/Camera.h"
-#include "platform/Sprites.h"
-#include "platform/UI.h"
-#include "util/TK2_CanvasResize.h"
-#include "util/TK2_SwitchTk2Sprite.h"
+#include "platform/null/NullBackends.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/Ui.h"
+#include "util/CanvasFit.h"
+#include "util/SpriteSwitch.h"
 
 namespace tw {
 namespace {
 
-TEST(SwitchTk2Sprite, AlternatesBetweenTheFirstAndTheSecondLookOnSpritesAndImages) {
+TEST(SpriteSwitch, AlternatesBetweenTheFirstAndTheSecondLookOnSpritesAndImages) {
     Engine engine{EngineConfig{}};
     Sprite* sprite = nullptr;
-    Image* image = nullptr;
-    TK2_SwitchTk2Sprite* spriteSwitch = nullptr;
-    TK2_SwitchTk2Sprite* imageSwitch = nullptr;
+    UiImage* image = nullptr;
+    SpriteSwitch* spriteSwitch = nullptr;
+    SpriteSwitch* imageSwitch = nullptr;
     engine.LoadSceneNow("s", 0, [&](Scene& s) {
-        GameObject* a = s.CreateObject("A");
-        sprite = a->AddComponent<Sprite>();
+        SceneObject* a = s.CreateObject("A");
+        sprite = a->Add<Sprite>();
         sprite->frame = "icon_sound_on";
-        spriteSwitch = a->AddComponent<TK2_SwitchTk2Sprite>();
+        spriteSwitch = a->Add<SpriteSwitch>();
         spriteSwitch->newSpriteName = "icon_sound_off";
-        GameObject* b = s.CreateObject("B");
-        b->AddComponent<RectTransform>();
-        image = b->AddComponent<Image>();
+        SceneObject* b = s.CreateObject("B");
+        b->Add<UiRect>();
+        image = b->Add<UiImage>();
         image->frame = "icon_pause";
-        imageSwitch = b->AddComponent<TK2_SwitchTk2Sprite>();
+        imageSwitch = b->Add<SpriteSwitch>();
         imageSwitch->newSpriteName = "icon_play";
     });
     spriteSwitch->ChangeTk2Sprite();
@@ -54,19 +54,19 @@ TEST(CanvasResize, WidthIsTheHeightTimesTheCamerasAspectRoundedUp) {
         SCOPED_TRACE(c.width);
         Engine engine{EngineConfig{}};
         dynamic_cast<NullRenderer&>(engine.renderer()).SetSize(c.width, c.height);
-        RectTransform* rect = nullptr;
+        UiRect* rect = nullptr;
         engine.LoadSceneNow("s", 0, [&](Scene& s) {
-            GameObject* cam = s.CreateObject("MainCamera");
-            cam->tag = "MainCamera";
-            auto* camera = cam->AddComponent<Camera>();
-            GameObject* panel = s.CreateObject("Panel");
-            rect = panel->AddComponent<RectTransform>();
-            rect->SetSizeDelta({40.0f, 100.0f});
-            panel->AddComponent<TK2_CanvasResize>()->currentCamera = camera;
+            SceneObject* cam = s.CreateObject("ViewCamera");
+            auto* camera = cam->Add<Camera>();
+            camera->primary = true;
+            SceneObject* panel = s.CreateObject("Panel");
+            rect = panel->Add<UiRect>();
+            rect->SetSize({40.0f, 100.0f});
+            panel->Add<CanvasFit>()->currentCamera = camera;
         });
-        EXPECT_EQ(rect->sizeDelta().x, 40.0f);  // only before its first frame
+        EXPECT_EQ(rect->Size().x, 40.0f);  // only before its first frame
         engine.RunFrame();
-        EXPECT_EQ(rect->sizeDelta(), (Vector2{c.expectedWidth, 100.0f}));
+        EXPECT_EQ(rect->Size(), (Vec2{c.expectedWidth, 100.0f}));
     }
 }
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <queue>
 
-#include "platform/TileMap.h"
+#include "engine/api/TileMap.h"
 
 namespace tw::solver {
 
@@ -41,10 +41,10 @@ bool GoalDistance::Load(int level) {
     const std::string path = std::string(TAPWAY_ASSET_DIR) + "/levels/TileMap_" + std::to_string(level) + ".tmx";
     TileMap map;
     if (!map.Load(path)) return false;
-    width_ = map.width();
-    height_ = map.height();
-    Vector2 goal;
-    Vector2 spawn;
+    width_ = map.Width();
+    height_ = map.Height();
+    Vec2 goal;
+    Vec2 spawn;
     if (!map.GetPointObject("Goal", goal) || !map.GetPointObject("Spawn", spawn)) return false;
     // A map without a scene object puts cell (0, 0)'s centre at the origin.
     const Cell g{static_cast<int>(std::floor(goal.x / TILE + 0.5f)), static_cast<int>(std::floor(goal.y / TILE + 0.5f))};
@@ -79,7 +79,7 @@ void GoalDistance::Classify(const TileMap& map) {
             node_[Index(x, y)] = !solid_[Index(x, y)] && !hazard_[Index(x, y)] && solid_[Index(x, y - 1)];
 }
 
-Vector2 GoalDistance::TubeDirection(const TileMap& map, int x, int y) const {
+Vec2 GoalDistance::TubeDirection(const TileMap& map, int x, int y) const {
     auto course = [&](int cx, int cy) { return Inside(cx, cy) && map.GetTile(cx, cy, TUBE_LAYER) != EMPTY; };
     const float dx = course(x + 1, y) ? 1.0f : (course(x - 1, y) ? -1.0f : 0.0f);
     const float dy = course(x, y + 1) ? 1.0f : (course(x, y - 1) ? -1.0f : 0.0f);
@@ -94,7 +94,7 @@ void GoalDistance::TraceTubes(const TileMap& map) {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             if (ClassAt(map, x, y, ITEM_LAYER) != "TubeInOut" || solid_[Index(x, y)]) continue;
-            Vector2 d = TubeDirection(map, x, y);
+            Vec2 d = TubeDirection(map, x, y);
             if ((d.x == 0.0f) == (d.y == 0.0f)) continue;  // no way on, or a diagonal
             Tube tube;
             Cell at{x, y};
@@ -106,8 +106,8 @@ void GoalDistance::TraceTubes(const TileMap& map) {
                 tube.cells.push_back(at);
                 const std::string name = ClassAt(map, at.x, at.y, ITEM_LAYER);
                 if (name == "TubeChangeDirection") {
-                    const Vector2 next = TubeDirection(map, at.x, at.y);
-                    d = d.x != 0.0f ? Vector2{0.0f, next.y} : Vector2{next.x, 0.0f};
+                    const Vec2 next = TubeDirection(map, at.x, at.y);
+                    d = d.x != 0.0f ? Vec2{0.0f, next.y} : Vec2{next.x, 0.0f};
                     if (d.x == 0.0f && d.y == 0.0f) break;
                 } else if (name == "TubeInOut" || name == "TubeExit") {
                     ended = true;
@@ -240,7 +240,7 @@ void GoalDistance::Flood(const TileMap& map, Cell goal) {
     }
 }
 
-int GoalDistance::At(Vector2 world, bool inTube) const {
+int GoalDistance::At(Vec2 world, bool inTube) const {
     const int x = std::clamp(static_cast<int>(std::floor(world.x / TILE)), 0, width_ - 1);
     const int y = std::clamp(static_cast<int>(std::floor(world.y / TILE)), 0, height_ - 1);
     if (flood_) return dist_[static_cast<std::size_t>(Index(x, y))];

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
+#include "engine/api/Math.h"
 
 namespace tw {
 class TileMap;
@@ -25,7 +25,7 @@ public:
     /// Reads assets/levels/TileMap_<level>.tmx; false if it or its goal is missing.
     bool Load(int level);
     /// The cost to the goal from a world position; `inTube` while the character rides a tube.
-    int At(Vector2 world, bool inTube) const;
+    int At(Vec2 world, bool inTube) const;
     /// True when the graph could not link the spawn to the goal and the flood is used instead.
     bool usesFlood() const { return flood_; }
 
@@ -46,7 +46,7 @@ private:
     void Flood(const TileMap& map, Cell goal);
     int NodeBelow(int x, int y) const;
     bool PathClear(int x0, int y0, int x1, int y1, int top) const;
-    Vector2 TubeDirection(const TileMap& map, int x, int y) const;
+    Vec2 TubeDirection(const TileMap& map, int x, int y) const;
 
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     int Index(int x, int y) const { return y * width_ + x; }

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/render/ReplayFile.h"
+#include "engine/replay/ReplayFile.h"
 #include "solver/GoalDistance.h"
 #include "solver/Simulation.h"
 
@@ -40,7 +40,7 @@ struct Outcome {
     int best = -UNREACHABLE;     ///< highest progress (minus the distance) reached
     long long bestFrame = 0;
     long long endFrame = 0;      ///< the frame the rollout stopped: hurt, goal or look-ahead over
-    Vector2 end;                 ///< where the character was then
+    Vec2 end;                 ///< where the character was then
     bool hurt = false;
     bool goal = false;
     bool panel = false;
@@ -161,7 +161,7 @@ public:
 
     /// Whether a state like this one was already searched from at this frame or earlier.
     bool SeenBefore(const Simulation& sim) {
-        const Vector2 p = sim.playerPosition();
+        const Vec2 p = sim.playerPosition();
         const auto qx = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(p.x / SAME_STATE_UNITS)) & 0xFFFFF);
         const auto qy = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(p.y / SAME_STATE_UNITS)) & 0xFFFFF);
         const auto state = static_cast<std::uint64_t>(sim.playerState());
@@ -238,7 +238,7 @@ public:
             return;
         }
         if (o_.verbose) {
-            const Vector2 p = sim.playerPosition();
+            const Vec2 p = sim.playerPosition();
             std::fprintf(stderr, "node depth %zu frame %lld at (%.0f, %.0f) distance %d state %d:", taps.size(), now,
                          static_cast<double>(p.x), static_cast<double>(p.y), -here, static_cast<int>(sim.playerState()));
             for (std::size_t i = 0; i < ranked.size() && i < 4; ++i)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/null/ScriptedInput.h"
+#include "platform/null/ScriptedInput.h"
 
 namespace tw::solver {
 

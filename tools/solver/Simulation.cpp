@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "content/Content.h"
-#include "engine/null/NullBackends.h"
+#include "platform/null/NullBackends.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/UI.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Log.h"
+#include "engine/api/Ui.h"
 #include "player/PlayerManager.h"
 
 namespace tw::solver {
@@ -30,7 +30,7 @@ Simulation::Simulation(int level) {
     engine_->SetInput(std::move(input));
     // As a headless run of the program: online, progress in memory.
     auto app = std::make_unique<NullApp>();
-    app->network = NetworkReachability::ReachableViaLocalAreaNetwork;
+    app->network = NetworkState::LocalNetwork;
     engine_->SetApp(std::move(app));
     engine_->SetPreferences(std::make_unique<MemoryPreferences>());
     engine_->renderEnabled = false;
@@ -39,7 +39,7 @@ Simulation::Simulation(int level) {
     launch.startLevel = level;
     content::SetLaunchOptions(launch);
     content::RegisterScenes();
-    engine_->LoadScene(0);
+    engine_->ReplaceScene(0);
 }
 
 Simulation::~Simulation() = default;
@@ -59,13 +59,13 @@ bool Simulation::TapButton(const std::string& name, ScriptedTap& tap) {
     Button* found = nullptr;
     engine_->ForEachComponent([&](Component& c) {
         auto* b = dynamic_cast<Button*>(&c);
-        if (b && b->isActiveAndEnabled() && b->gameObject()->name() == name) found = b;
+        if (b && b->IsEnabledAndShown() && b->Owner()->Name() == name) found = b;
     });
-    const Camera* cam = Camera::main();
-    const auto* rt = found ? found->GetComponent<RectTransform>() : nullptr;
+    const Camera* cam = Camera::Main();
+    const auto* rt = found ? found->Get<UiRect>() : nullptr;
     if (!rt || !cam) return false;
     const Rect r = rt->WorldRect();
-    const Vector3 screen = cam->WorldToScreenPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f});
+    const Vec3 screen = cam->WorldToScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f});
     tap = ScriptedTap{static_cast<int>(frame() + 1), std::round(screen.x), std::round(screen.y)};
     TapAt(tap);
     return true;
@@ -74,7 +74,7 @@ bool Simulation::TapButton(const std::string& name, ScriptedTap& tap) {
 bool Simulation::instructionsShown() const {
     bool shown = false;
     engine_->ForEachComponent([&](Component& c) {
-        if (c.gameObject()->name() == GameDataManager::PANEL_INSTRUCTIONS && c.gameObject()->activeInHierarchy())
+        if (c.Owner()->Name() == GameDataManager::PANEL_INSTRUCTIONS && c.Owner()->IsShownInTree())
             shown = true;
     });
     return shown && gameState() == GamePlayState::WAIT;
@@ -82,9 +82,9 @@ bool Simulation::instructionsShown() const {
 
 bool Simulation::playerExists() const { return PlayerManager::Instance() != nullptr; }
 
-Vector2 Simulation::playerPosition() const {
+Vec2 Simulation::playerPosition() const {
     const PlayerManager* p = PlayerManager::Instance();
-    return p ? p->transform().position().xy() : Vector2{};
+    return p ? p->Place().Position().XY() : Vec2{};
 }
 
 int Simulation::facing() const {

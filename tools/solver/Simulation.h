@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/null/ScriptedInput.h"
+#include "platform/null/ScriptedInput.h"
 #include "gameplay/GameTypes.h"
-#include "platform/Math.h"
+#include "engine/api/Math.h"
 
 namespace tw::solver {
 
@@ -38,7 +38,7 @@ public:
 
     long long frame() const { return engine_->frameCount(); }
     bool playerExists() const;
-    Vector2 playerPosition() const;
+    Vec2 playerPosition() const;
     int facing() const;
     PlayerState playerState() const;
     GamePlayState gameState() const;

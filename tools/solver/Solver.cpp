@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ReplayFile.h"
+#include "engine/replay/ReplayFile.h"
 #include "solver/Search.h"
 #include "solver/Simulation.h"
 
@@ -57,7 +57,7 @@ int Trace(int level, const std::vector<PlannedTap>& taps, const std::vector<Scri
     for (int f = 0; f < TRACE_FRAMES; ++f) {
         if (next < taps.size() && taps[next].frame == sim.frame() + 1) sim.Tap(taps[next++].jump);
         sim.Step();
-        const Vector2 p = sim.playerPosition();
+        const Vec2 p = sim.playerPosition();
         const bool changed = sim.playerState() != lastPlayer || sim.gameState() != lastGame;
         if (changed || sim.frame() % TRACE_EVERY == 0)
             std::printf("%6lld  x %8.2f  y %8.2f  cell %3d,%3d  face %2d  player %2d  game %2d  coins %d\n",

@@ -4,20 +4,20 @@
 // the shape (its sign mirrors the offset), so a sprite flipped by a negative scale keeps its box.
 #include <box2d/box2d.h>
 
-#include "platform/Physics.h"
+#include "engine/api/Physics.h"
 
 namespace tw::ColliderShapes {
 
 /// Where the body is, in world units and degrees (the transform of the body's object).
 struct Frame {
-    Vector2 position;
+    Vec2 position;
     float rotation = 0.0f;
 };
 
 /// False (with one warning line naming the object) when the size is not positive.
-bool MakeBox(const BoxCollider2D& box, const Frame& frame, b2PolygonShape& out);
+bool MakeBox(const BoxShape& box, const Frame& frame, b2PolygonShape& out);
 /// Points in the order given: Box2D chains stop shapes on the right of their direction (y up).
 /// False (with a warning) when too few distinct points remain.
-bool MakeChain(const ChainCollider2D& chain, const Frame& frame, b2ChainShape& out);
+bool MakeChain(const ChainShape& chain, const Frame& frame, b2ChainShape& out);
 
 }  // namespace tw::ColliderShapes

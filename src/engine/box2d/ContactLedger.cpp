@@ -5,36 +5,48 @@
 namespace tw {
 
 namespace {
-Collider2D::Impl* ImplOf(b2Fixture* f) {
-    return reinterpret_cast<Collider2D::Impl*>(f->GetUserData().pointer);
+Shape::Impl* ImplOf(b2Fixture* f) {
+    return reinterpret_cast<Shape::Impl*>(f->GetUserData().pointer);
 }
 
 // An object on its way out (marked, or under a marked parent) or hidden gets no end-of-contact
 // hooks: they would reach components in the middle of their own teardown.
-bool Leaving(const GameObject* go) {
-    if (!go->activeInHierarchy()) return true;
-    for (const GameObject* g = go; g; g = g->parent())
-        if (g->destroyMarked()) return true;
+bool Leaving(const SceneObject* go) {
+    if (!go->IsShownInTree()) return true;
+    for (const SceneObject* g = go; g; g = g->Parent())
+        if (g->IsRemovalMarked()) return true;
     return false;
 }
 
-void Invoke(Component& c, const ContactLedger::Call& call) {
+ContactPhase PhaseOf(ContactLedger::Hook hook) {
     using Hook = ContactLedger::Hook;
-    Collider2D* other = call.other.get();
-    switch (call.hook) {
-        case Hook::CollisionEnter: c.OnCollisionEnter2D(call.collision); break;
-        case Hook::CollisionStay: c.OnCollisionStay2D(call.collision); break;
-        case Hook::CollisionExit: c.OnCollisionExit2D(call.collision); break;
-        case Hook::TriggerEnter: c.OnTriggerEnter2D(other); break;
-        case Hook::TriggerStay: c.OnTriggerStay2D(other); break;
-        case Hook::TriggerExit: c.OnTriggerExit2D(other); break;
+    switch (hook) {
+        case Hook::CollisionEnter:
+        case Hook::TriggerEnter: return ContactPhase::Begins;
+        case Hook::CollisionStay:
+        case Hook::TriggerStay: return ContactPhase::Lasts;
+        case Hook::CollisionExit:
+        case Hook::TriggerExit: break;
     }
+    return ContactPhase::Ends;
+}
+
+bool IsSensorHook(ContactLedger::Hook hook) {
+    using Hook = ContactLedger::Hook;
+    return hook == Hook::TriggerEnter || hook == Hook::TriggerStay || hook == Hook::TriggerExit;
+}
+
+void Invoke(Component& c, const ContactLedger::Call& call) {
+    Contact contact = call.collision;
+    contact.phase = PhaseOf(call.hook);
+    contact.sensor = IsSensorHook(call.hook);
+    c.OnContact(contact);
 }
 }  // namespace
 
 ContactLedger::Pair* ContactLedger::Find(b2Contact* contact, bool create) {
-    Collider2D::Impl* x = ImplOf(contact->GetFixtureA());
-    Collider2D::Impl* y = ImplOf(contact->GetFixtureB());
+    Shape::Impl* x = ImplOf(contact->GetFixtureA());
+    Shape::Impl* y = ImplOf(contact->GetFixtureB());
     if (!x || !y) return nullptr;
     if (y->id < x->id) std::swap(x, y);
     const Key key{x->id, y->id};
@@ -109,13 +121,13 @@ void ContactLedger::Emit(const Pair& p, Hook hook, bool skipLeaving, std::vector
 }
 
 void ContactLedger::EmitSide(const Pair& p, bool sideA, Hook hook, bool skipLeaving, std::vector<Call>& out) {
-    Collider2D* self = sideA ? p.a->owner : p.b->owner;
-    Collider2D* other = sideA ? p.b->owner : p.a->owner;
-    GameObject* go = self->gameObject();
+    Shape* self = sideA ? p.a->owner : p.b->owner;
+    Shape* other = sideA ? p.b->owner : p.a->owner;
+    SceneObject* go = self->Owner();
     if (skipLeaving && Leaving(go)) return;
     const bool withPoints = hook == Hook::CollisionEnter || hook == Hook::CollisionStay;
-    const Collision2D collision = MakeCollision(p, sideA, withPoints);
-    for (const auto& c : go->components()) {
+    const Contact collision = MakeCollision(p, sideA, withPoints);
+    for (const auto& c : go->Components()) {
         Call call;
         call.target = c.get();
         call.self = self;
@@ -126,14 +138,14 @@ void ContactLedger::EmitSide(const Pair& p, bool sideA, Hook hook, bool skipLeav
     }
 }
 
-Collision2D ContactLedger::MakeCollision(const Pair& p, bool sideA, bool withPoints) {
-    const Collider2D::Impl* self = sideA ? p.a : p.b;
-    const Collider2D::Impl* other = sideA ? p.b : p.a;
-    Collision2D c;
-    c.collider = other->owner;
-    c.otherCollider = self->owner;
-    c.gameObject = other->owner->gameObject();
-    c.rigidbody = other->attached;
+Contact ContactLedger::MakeCollision(const Pair& p, bool sideA, bool withPoints) {
+    const Shape::Impl* self = sideA ? p.a : p.b;
+    const Shape::Impl* other = sideA ? p.b : p.a;
+    Contact c;
+    c.other = other->owner;
+    c.own = self->owner;
+    c.otherObject = other->owner->Owner();
+    c.otherBody = other->attached;
     if (!withPoints || p.touching.empty()) return c;
     // Several contacts (chain segments): report the one with the most points, first if tied.
     b2Contact* best = p.touching.front();
@@ -144,10 +156,10 @@ Collision2D ContactLedger::MakeCollision(const Pair& p, bool sideA, bool withPoi
     // Box2D's normal points from fixture A to fixture B; ours points towards this side.
     const bool selfIsA = best->GetFixtureA() == self->fixture;
     const b2Vec2 n = selfIsA ? -wm.normal : wm.normal;
-    c.contactCount = std::min(best->GetManifold()->pointCount, 2);
-    for (int i = 0; i < c.contactCount; ++i) {
-        c.contacts[i].point = units::ToPixels(wm.points[i]);
-        c.contacts[i].normal = {n.x, n.y};
+    c.pointCount = std::min(best->GetManifold()->pointCount, 2);
+    for (int i = 0; i < c.pointCount; ++i) {
+        c.points[i].point = units::ToPixels(wm.points[i]);
+        c.points[i].normal = {n.x, n.y};
     }
     return c;
 }
@@ -155,7 +167,7 @@ Collision2D ContactLedger::MakeCollision(const Pair& p, bool sideA, bool withPoi
 void ContactLedger::Run(const std::vector<Call>& calls) {
     for (const Call& call : calls) {
         Component* target = call.target.get();
-        if (!target || !call.self.exists() || !call.other.exists()) continue;
+        if (!target || !call.self.Exists() || !call.other.Exists()) continue;
         Invoke(*target, call);
     }
 }

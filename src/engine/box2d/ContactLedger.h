@@ -24,10 +24,10 @@ public:
 
     struct Call {
         Ref<Component> target;
-        Ref<Collider2D> self;
-        Ref<Collider2D> other;
+        Ref<Shape> self;
+        Ref<Shape> other;
         Hook hook = Hook::CollisionEnter;
-        Collision2D collision;
+        Contact collision;
     };
 
     void BeginContact(b2Contact* contact) override;
@@ -50,8 +50,8 @@ public:
 
 private:
     struct Pair {
-        Collider2D::Impl* a = nullptr;  ///< the lower id
-        Collider2D::Impl* b = nullptr;
+        Shape::Impl* a = nullptr;  ///< the lower id
+        Shape::Impl* b = nullptr;
         std::vector<b2Contact*> touching;
         bool reported = false;          ///< Enter went out, Exit has not
         bool reportedTrigger = false;   ///< the kind of hooks the Enter used
@@ -61,7 +61,7 @@ private:
     static bool IsTrigger(const Pair& p) { return p.a->sensor || p.b->sensor; }
     static void Emit(const Pair& p, Hook hook, bool skipLeaving, std::vector<Call>& out);
     static void EmitSide(const Pair& p, bool sideA, Hook hook, bool skipLeaving, std::vector<Call>& out);
-    static Collision2D MakeCollision(const Pair& p, bool sideA, bool withPoints);
+    static Contact MakeCollision(const Pair& p, bool sideA, bool withPoints);
     static Hook Exit(bool trigger) { return trigger ? Hook::TriggerExit : Hook::CollisionExit; }
     static Hook Enter(bool trigger) { return trigger ? Hook::TriggerEnter : Hook::CollisionEnter; }
     static Hook Stay(bool trigger) { return trigger ? Hook::TriggerStay : Hook::CollisionStay; }

@@ -1,13 +1,13 @@
 #include "engine/box2d/LayerTable.h"
 
 #include "engine/box2d/PhysicsImpl.h"
-#include "platform/Log.h"
+#include "engine/api/Log.h"
 
 namespace tw {
 
 namespace {
 int FixtureLayer(b2Fixture* f) {
-    const auto* impl = reinterpret_cast<const Collider2D::Impl*>(f->GetUserData().pointer);
+    const auto* impl = reinterpret_cast<const Shape::Impl*>(f->GetUserData().pointer);
     return impl ? impl->layer : 0;
 }
 }  // namespace
@@ -17,14 +17,14 @@ LayerTable::LayerTable() {
     collidesWith_.fill(0xFFFFFFFFu);
 }
 
-int LayerTable::NameToLayer(const std::string& name) const {
+int LayerTable::LayerIndex(const std::string& name) const {
     if (name.empty()) return -1;
     for (int i = 0; i < LAYER_COUNT; ++i)
         if (names_[static_cast<std::size_t>(i)] == name) return i;
     return -1;
 }
 
-std::string LayerTable::LayerToName(int layer) const {
+std::string LayerTable::LayerName(int layer) const {
     return Valid(layer) ? names_[static_cast<std::size_t>(layer)] : std::string();
 }
 

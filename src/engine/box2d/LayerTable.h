@@ -16,9 +16,9 @@ public:
     LayerTable();
 
     /// Index of the named layer, -1 when no layer has that name.
-    int NameToLayer(const std::string& name) const;
+    int LayerIndex(const std::string& name) const;
     /// The layer's name, empty when unnamed or out of range.
-    std::string LayerToName(int layer) const;
+    std::string LayerName(int layer) const;
     /// Names a layer; false (and one warning line) when the index is out of range.
     bool SetName(int layer, const std::string& name);
 

@@ -5,7 +5,7 @@
 
 #include "engine/box2d/ColliderShapes.h"
 #include "engine/core/Engine.h"
-#include "platform/Log.h"
+#include "engine/api/Log.h"
 
 namespace tw {
 
@@ -30,21 +30,21 @@ b2BodyType ToB2(BodyType t) {
     return b2_dynamicBody;
 }
 
-int SafeLayer(const GameObject& go) {
+int SafeLayer(const SceneObject& go) {
     if (LayerTable::Valid(go.layer)) return go.layer;
     LogWarning("object \"%s\" has physics layer %d, outside 0..31; its colliders use layer 0",
-               go.name().c_str(), go.layer);
+               go.Name().c_str(), go.layer);
     return 0;
 }
 
-ColliderShapes::Frame FrameOf(const GameObject& go) {
-    return {go.transform().position().xy(), go.transform().rotation()};
+ColliderShapes::Frame FrameOf(const SceneObject& go) {
+    return {go.Place().Position().XY(), go.Place().Rotation()};
 }
 
 // Moves a body to where the game put its object; keeps the velocity.
-bool Teleport(b2Body* body, const Transform& t, Vector2& lastPosition, float& lastRotation) {
-    const Vector2 p = t.position().xy();
-    const float r = t.rotation();
+bool Teleport(b2Body* body, const Placement& t, Vec2& lastPosition, float& lastRotation) {
+    const Vec2 p = t.Position().XY();
+    const float r = t.Rotation();
     if (p == lastPosition && r == lastRotation) return false;
     body->SetTransform(units::ToMetres(p), r * units::DEG_TO_RAD);
     lastPosition = p;
@@ -57,7 +57,7 @@ public:
     explicit NearestHit(std::uint32_t mask) : mask_(mask) {}
 
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        const auto* impl = reinterpret_cast<const Collider2D::Impl*>(f->GetUserData().pointer);
+        const auto* impl = reinterpret_cast<const Shape::Impl*>(f->GetUserData().pointer);
         if (!impl || f->IsSensor() || (mask_ & LayerTable::Bit(impl->layer)) == 0) return -1.0f;
         hit_ = impl->owner;
         point_ = point;
@@ -66,10 +66,10 @@ public:
         return fraction;  // clip the ray: later reports can only be nearer
     }
 
-    RaycastHit2D Result(float length) const {
-        RaycastHit2D r;
+    RayHit Result(float length) const {
+        RayHit r;
         if (!hit_) return r;
-        r.collider = hit_;
+        r.shape = hit_;
         r.point = units::ToPixels(point_);
         r.normal = {normal_.x, normal_.y};
         r.fraction = fraction_;
@@ -79,7 +79,7 @@ public:
 
 private:
     std::uint32_t mask_;
-    Collider2D* hit_ = nullptr;
+    Shape* hit_ = nullptr;
     b2Vec2 point_{0.0f, 0.0f};
     b2Vec2 normal_{0.0f, 0.0f};
     float fraction_ = 0.0f;
@@ -122,12 +122,12 @@ void PhysicsWorld::SyncTransforms() {
     for (auto& b : bodies_) {
         b2Body* body = b->body;
         if (!body || !body->IsEnabled() || body->GetType() == b2_staticBody) continue;
-        Transform& t = b->owner->transform();
-        const Vector2 p = units::ToPixels(body->GetPosition());
-        t.SetPosition({p.x, p.y, t.position().z});
+        Placement& t = b->owner->Place();
+        const Vec2 p = units::ToPixels(body->GetPosition());
+        t.SetPosition({p.x, p.y, t.Position().z});
         if (!b->owner->fixedRotation) t.SetRotation(body->GetAngle() / units::DEG_TO_RAD);
-        b->lastPosition = t.position().xy();
-        b->lastRotation = t.rotation();
+        b->lastPosition = t.Position().XY();
+        b->lastRotation = t.Rotation();
     }
 }
 
@@ -156,11 +156,11 @@ void PhysicsWorld::Settle() {
 
 void PhysicsWorld::PreStepBodies() {
     for (auto& b : bodies_) {
-        Rigidbody2D& rb = *b->owner;
-        const Vector2 force = std::exchange(rb.pendingForce_, Vector2{});
+        Body& rb = *b->owner;
+        const Vec2 force = std::exchange(rb.pendingForce_, Vec2{});
         b2Body* body = b->body;
         if (!body || !body->IsEnabled()) continue;
-        Teleport(body, rb.transform(), b->lastPosition, b->lastRotation);
+        Teleport(body, rb.Place(), b->lastPosition, b->lastRotation);
         if (body->IsFixedRotation() != rb.fixedRotation) {
             body->SetFixedRotation(rb.fixedRotation);
             ApplyMass(rb);
@@ -173,14 +173,14 @@ void PhysicsWorld::PreStepBodies() {
 void PhysicsWorld::PreStepColliders() {
     for (auto& c : colliders_) {
         if (!c->fixture) continue;
-        if (c->ownBody) Teleport(c->ownBody, c->owner->transform(), c->lastPosition, c->lastRotation);
+        if (c->ownBody) Teleport(c->ownBody, c->owner->Place(), c->lastPosition, c->lastRotation);
         RefreshFixture(*c);
     }
 }
 
 // The fields the game may write directly: layer, friction, scale through the transform.
-void PhysicsWorld::RefreshFixture(Collider2D::Impl& c) {
-    const GameObject& go = *c.owner->gameObject();
+void PhysicsWorld::RefreshFixture(Shape::Impl& c) {
+    const SceneObject& go = *c.owner->Owner();
     if (go.layer != c.sourceLayer) {
         c.sourceLayer = go.layer;
         c.layer = SafeLayer(go);
@@ -192,7 +192,7 @@ void PhysicsWorld::RefreshFixture(Collider2D::Impl& c) {
             if (e->contact->GetFixtureA() == c.fixture || e->contact->GetFixtureB() == c.fixture)
                 e->contact->ResetFriction();
     }
-    if (!(c.owner->transform().lossyScale() == c.builtScale) && !ReshapeInPlace(c)) {
+    if (!(c.owner->Place().WorldScale() == c.builtScale) && !ReshapeInPlace(c)) {
         c.rebuild = true;
         ApplyCollider(c);
     }
@@ -200,13 +200,13 @@ void PhysicsWorld::RefreshFixture(Collider2D::Impl& c) {
 
 // ---------------------------------------------------------------- applying changes
 
-void PhysicsWorld::MarkDirty(Collider2D::Impl& c) {
+void PhysicsWorld::MarkDirty(Shape::Impl& c) {
     c.dirty = true;
     syncPending_ = true;
     if (CanModify()) Settle();
 }
 
-void PhysicsWorld::MarkDirty(Rigidbody2D::Impl& b) {
+void PhysicsWorld::MarkDirty(Body::Impl& b) {
     b.dirty = true;
     syncPending_ = true;
     if (CanModify()) Settle();
@@ -221,55 +221,55 @@ void PhysicsWorld::Sync() {
         if (c->dirty) ApplyCollider(*c);
 }
 
-void PhysicsWorld::ApplyBody(Rigidbody2D::Impl& b) {
+void PhysicsWorld::ApplyBody(Body::Impl& b) {
     b.dirty = false;
     if (!b.body) CreateBody(b);
-    Rigidbody2D& rb = *b.owner;
-    const b2BodyType type = ToB2(rb.bodyType());
+    Body& rb = *b.owner;
+    const b2BodyType type = ToB2(rb.Type());
     if (b.body->GetType() != type) {
         b.body->SetType(type);
         ApplyMass(rb);
     }
     if (b.body->IsEnabled() == b.wantEnabled) return;
-    if (b.wantEnabled) Teleport(b.body, rb.transform(), b.lastPosition, b.lastRotation);
+    if (b.wantEnabled) Teleport(b.body, rb.Place(), b.lastPosition, b.lastRotation);
     b.body->SetEnabled(b.wantEnabled);
 }
 
-void PhysicsWorld::CreateBody(Rigidbody2D::Impl& b) {
-    const Rigidbody2D& rb = *b.owner;
-    const Transform& t = rb.transform();
+void PhysicsWorld::CreateBody(Body::Impl& b) {
+    const Body& rb = *b.owner;
+    const Placement& t = rb.Place();
     b2BodyDef def;
-    def.type = ToB2(rb.bodyType());
-    def.position = units::ToMetres(t.position().xy());
-    def.angle = t.rotation() * units::DEG_TO_RAD;
-    def.linearVelocity = units::ToMetres(rb.velocity());
-    def.linearDamping = rb.drag();
-    def.gravityScale = rb.gravityScale();
+    def.type = ToB2(rb.Type());
+    def.position = units::ToMetres(t.Position().XY());
+    def.angle = t.Rotation() * units::DEG_TO_RAD;
+    def.linearVelocity = units::ToMetres(rb.Velocity());
+    def.linearDamping = rb.Drag();
+    def.gravityScale = rb.GravityScale();
     def.fixedRotation = rb.fixedRotation;
     def.allowSleep = false;
     def.enabled = false;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&b);
     b.body = world_->CreateBody(&def);
-    b.lastPosition = t.position().xy();
-    b.lastRotation = t.rotation();
+    b.lastPosition = t.Position().XY();
+    b.lastRotation = t.Rotation();
     ApplyMass(*b.owner);
     attachmentsDirty_ = true;
 }
 
-void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
+void PhysicsWorld::ApplyMass(Body& rb) {
     b2Body* body = rb.impl_ ? rb.impl_->body : nullptr;
     if (!body || body->GetType() != b2_dynamicBody) return;
     body->ResetMassData();
     b2MassData md;
     body->GetMassData(&md);
-    const float mass = std::max(rb.mass(), MIN_MASS);
+    const float mass = std::max(rb.Mass(), MIN_MASS);
     md.I = md.mass > 0.0f ? md.I * (mass / md.mass) : 0.0f;
     md.mass = mass;
     body->SetMassData(&md);
 }
 
-Rigidbody2D* PhysicsWorld::WantedBody(const Collider2D& c) const {
-    Rigidbody2D* rb = c.GetComponentInParent<Rigidbody2D>();
+Body* PhysicsWorld::WantedBody(const Shape& c) const {
+    Body* rb = c.FindAbove<Body>();
     return rb && rb->impl_ && rb->impl_->body ? rb : nullptr;
 }
 
@@ -279,7 +279,7 @@ void PhysicsWorld::CheckAttachments() {
         if (c->wantEnabled && WantedBody(*c->owner) != c->attached) c->dirty = true;
 }
 
-void PhysicsWorld::ApplyCollider(Collider2D::Impl& c) {
+void PhysicsWorld::ApplyCollider(Shape::Impl& c) {
     c.dirty = false;
     const bool unchanged = c.wantEnabled && c.fixture && !c.rebuild && c.attached == WantedBody(*c.owner);
     if (unchanged) return;
@@ -288,7 +288,7 @@ void PhysicsWorld::ApplyCollider(Collider2D::Impl& c) {
     if (c.wantEnabled) CreateFixture(c);
 }
 
-void PhysicsWorld::DestroyFixture(Collider2D::Impl& c) {
+void PhysicsWorld::DestroyFixture(Shape::Impl& c) {
     if (c.fixture) {
         c.fixture->GetBody()->DestroyFixture(c.fixture);
         c.fixture = nullptr;
@@ -301,16 +301,16 @@ void PhysicsWorld::DestroyFixture(Collider2D::Impl& c) {
     c.attached = nullptr;
 }
 
-bool PhysicsWorld::CreateFixture(Collider2D::Impl& c) {
-    Collider2D& col = *c.owner;
-    Rigidbody2D* rb = WantedBody(col);
-    const ColliderShapes::Frame frame = FrameOf(rb ? *rb->gameObject() : *col.gameObject());
+bool PhysicsWorld::CreateFixture(Shape::Impl& c) {
+    Shape& col = *c.owner;
+    Body* rb = WantedBody(col);
+    const ColliderShapes::Frame frame = FrameOf(rb ? *rb->Owner() : *col.Owner());
     b2PolygonShape box;
     b2ChainShape chain;
     const b2Shape* shape = nullptr;
-    if (const auto* bc = dynamic_cast<const BoxCollider2D*>(&col)) {
+    if (const auto* bc = dynamic_cast<const BoxShape*>(&col)) {
         if (ColliderShapes::MakeBox(*bc, frame, box)) shape = &box;
-    } else if (const auto* cc = dynamic_cast<const ChainCollider2D*>(&col)) {
+    } else if (const auto* cc = dynamic_cast<const ChainShape*>(&col)) {
         if (ColliderShapes::MakeChain(*cc, frame, chain)) shape = &chain;
     }
     if (!shape) return false;
@@ -324,10 +324,10 @@ bool PhysicsWorld::CreateFixture(Collider2D::Impl& c) {
         c.lastPosition = frame.position;
         c.lastRotation = frame.rotation;
     }
-    c.sourceLayer = col.gameObject()->layer;
-    c.layer = SafeLayer(*col.gameObject());
-    c.sensor = col.isTrigger();
-    c.builtScale = col.transform().lossyScale();
+    c.sourceLayer = col.Owner()->layer;
+    c.layer = SafeLayer(*col.Owner());
+    c.sensor = col.IsSensor();
+    c.builtScale = col.Place().WorldScale();
     b2FixtureDef def;
     def.shape = shape;
     def.density = rb ? BODY_DENSITY : 0.0f;
@@ -343,25 +343,25 @@ bool PhysicsWorld::CreateFixture(Collider2D::Impl& c) {
 
 // A box that changes size, offset or scale keeps its fixture, so its contacts go on (no Exit and
 // Enter for a sprite that flips or a box that grows while standing on the ground).
-bool PhysicsWorld::ReshapeInPlace(Collider2D::Impl& c) {
-    const auto* bc = dynamic_cast<const BoxCollider2D*>(c.owner);
+bool PhysicsWorld::ReshapeInPlace(Shape::Impl& c) {
+    const auto* bc = dynamic_cast<const BoxShape*>(c.owner);
     if (!bc || !c.fixture || c.fixture->GetType() != b2Shape::e_polygon) return false;
-    const GameObject& frameObject = c.attached ? *c.attached->gameObject() : *c.owner->gameObject();
+    const SceneObject& frameObject = c.attached ? *c.attached->Owner() : *c.owner->Owner();
     b2PolygonShape box;
     if (!ColliderShapes::MakeBox(*bc, FrameOf(frameObject), box)) return false;
     *static_cast<b2PolygonShape*>(c.fixture->GetShape()) = box;
     b2Body* body = c.fixture->GetBody();
     body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase boxes
-    c.builtScale = c.owner->transform().lossyScale();
+    c.builtScale = c.owner->Place().WorldScale();
     if (c.attached) ApplyMass(*c.attached);
     return true;
 }
 
 // ---------------------------------------------------------------- component notifications
 
-void PhysicsWorld::BodyAwake(Rigidbody2D& rb) {
+void PhysicsWorld::BodyAwake(Body& rb) {
     if (!rb.impl_) {
-        auto impl = std::make_unique<Rigidbody2D::Impl>();
+        auto impl = std::make_unique<Body::Impl>();
         impl->owner = &rb;
         rb.impl_ = impl.get();
         bodies_.push_back(std::move(impl));
@@ -369,18 +369,18 @@ void PhysicsWorld::BodyAwake(Rigidbody2D& rb) {
     MarkDirty(*rb.impl_);
 }
 
-void PhysicsWorld::BodyEnabled(Rigidbody2D& rb, bool enabled) {
+void PhysicsWorld::BodyEnabled(Body& rb, bool enabled) {
     if (!rb.impl_) BodyAwake(rb);
     rb.impl_->wantEnabled = enabled;
     MarkDirty(*rb.impl_);
 }
 
-void PhysicsWorld::BodyTypeChanged(Rigidbody2D& rb) {
+void PhysicsWorld::BodyTypeChanged(Body& rb) {
     if (rb.impl_) MarkDirty(*rb.impl_);
 }
 
-void PhysicsWorld::BodyDestroyed(Rigidbody2D& rb, bool hooks) {
-    Rigidbody2D::Impl* impl = rb.impl_;
+void PhysicsWorld::BodyDestroyed(Body& rb, bool hooks) {
+    Body::Impl* impl = rb.impl_;
     if (!impl) return;
     impl->wantEnabled = false;
     if (impl->body) {
@@ -401,9 +401,9 @@ void PhysicsWorld::BodyDestroyed(Rigidbody2D& rb, bool hooks) {
     rb.impl_ = nullptr;
 }
 
-Collider2D::Impl& PhysicsWorld::EnsureImpl(Collider2D& c) {
+Shape::Impl& PhysicsWorld::EnsureImpl(Shape& c) {
     if (!c.impl_) {
-        auto impl = std::make_unique<Collider2D::Impl>();
+        auto impl = std::make_unique<Shape::Impl>();
         impl->owner = &c;
         impl->id = nextColliderId_++;
         c.impl_ = impl.get();
@@ -412,27 +412,27 @@ Collider2D::Impl& PhysicsWorld::EnsureImpl(Collider2D& c) {
     return *c.impl_;
 }
 
-void PhysicsWorld::ColliderEnabled(Collider2D& c, bool enabled) {
-    Collider2D::Impl& impl = EnsureImpl(c);
+void PhysicsWorld::ColliderEnabled(Shape& c, bool enabled) {
+    Shape::Impl& impl = EnsureImpl(c);
     impl.wantEnabled = enabled;
     MarkDirty(impl);
 }
 
-void PhysicsWorld::ColliderShapeChanged(Collider2D& c) {
+void PhysicsWorld::ColliderShapeChanged(Shape& c) {
     if (!c.impl_ || ReshapeInPlace(*c.impl_)) return;
     c.impl_->rebuild = true;
     MarkDirty(*c.impl_);
 }
 
-void PhysicsWorld::ColliderTriggerChanged(Collider2D& c) {
-    Collider2D::Impl* impl = c.impl_;
+void PhysicsWorld::ColliderTriggerChanged(Shape& c) {
+    Shape::Impl* impl = c.impl_;
     if (!impl) return;
-    impl->sensor = c.isTrigger();
+    impl->sensor = c.IsSensor();
     if (impl->fixture) impl->fixture->SetSensor(impl->sensor);
 }
 
-void PhysicsWorld::ColliderDestroyed(Collider2D& c, bool hooks) {
-    Collider2D::Impl* impl = c.impl_;
+void PhysicsWorld::ColliderDestroyed(Shape& c, bool hooks) {
+    Shape::Impl* impl = c.impl_;
     if (!impl) return;
     // The fixture goes now even inside a dispatch: the collider's memory is about to go.
     impl->wantEnabled = false;
@@ -445,16 +445,16 @@ void PhysicsWorld::ColliderDestroyed(Collider2D& c, bool hooks) {
 
 // ---------------------------------------------------------------- queries and settings
 
-RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) const {
-    const Vector2 dir = direction.normalized();
-    if (!(distance > 0.0f) || dir.sqrMagnitude() == 0.0f) return {};
+RayHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) const {
+    const Vec2 dir = direction.Normalized();
+    if (!(distance > 0.0f) || dir.LengthSquared() == 0.0f) return {};
     const float length = std::min(distance, MAX_RAY_LENGTH);
     NearestHit hit(static_cast<std::uint32_t>(layerMask));
     world_->RayCast(&hit, units::ToMetres(origin), units::ToMetres(origin + dir * length));
     return hit.Result(length);
 }
 
-void PhysicsWorld::SetGravity(Vector2 g) {
+void PhysicsWorld::SetGravity(Vec2 g) {
     gravity_ = g;
     world_->SetGravity(units::ToMetres(g));
 }

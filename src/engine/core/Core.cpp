@@ -2,15 +2,15 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "platform/Core.h"
-#include "platform/Log.h"
+#include "engine/api/Core.h"
+#include "engine/api/Log.h"
 
 namespace tw {
 
 namespace {
-constexpr float DEG_TO_RAD = Mathf::PI / 180.0f;
+constexpr float DEG_TO_RAD = math::PI / 180.0f;
 
-Vector3 Rotated(Vector3 v, float degrees) {
+Vec3 Rotated(Vec3 v, float degrees) {
     const float r = degrees * DEG_TO_RAD;
     const float c = std::cos(r);
     const float s = std::sin(r);
@@ -18,140 +18,136 @@ Vector3 Rotated(Vector3 v, float degrees) {
 }
 }  // namespace
 
-// ---------------------------------------------------------------- Transform
+// ---------------------------------------------------------------- Placement
 
-Transform* Transform::parent() const {
-    GameObject* p = gameObject_->parent();
-    return p ? &p->transform() : nullptr;
+Placement* Placement::Parent() const {
+    SceneObject* p = owner_->Parent();
+    return p ? &p->Place() : nullptr;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
-    const Vector3 inParent = Rotated(scaled, localRotation_) + localPosition_;
-    const Transform* p = parent();
-    return p ? p->TransformPoint(inParent) : inParent;
+Vec3 Placement::LocalToWorld(Vec3 local) const {
+    const Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
+    const Vec3 inParent = Rotated(scaled, localRotation_) + localPosition_;
+    const Placement* p = Parent();
+    return p ? p->LocalToWorld(inParent) : inParent;
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    const Transform* p = parent();
-    const Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
-    const Vector3 unrotated = Rotated(inParent - localPosition_, -localRotation_);
+Vec3 Placement::WorldToLocal(Vec3 world) const {
+    const Placement* p = Parent();
+    const Vec3 inParent = p ? p->WorldToLocal(world) : world;
+    const Vec3 unrotated = Rotated(inParent - localPosition_, -localRotation_);
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
             safeDiv(unrotated.z, localScale_.z)};
 }
 
-Vector3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+Vec3 Placement::Position() const {
+    const Placement* p = Parent();
+    return p ? p->LocalToWorld(localPosition_) : localPosition_;
 }
 
-void Transform::SetPosition(Vector3 world) {
-    const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+void Placement::SetPosition(Vec3 world) {
+    const Placement* p = Parent();
+    localPosition_ = p ? p->WorldToLocal(world) : world;
 }
 
-float Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() + localRotation_ : localRotation_;
+float Placement::Rotation() const {
+    const Placement* p = Parent();
+    return p ? p->Rotation() + localRotation_ : localRotation_;
 }
 
-void Transform::SetRotation(float degrees) {
-    const Transform* p = parent();
-    localRotation_ = p ? degrees - p->rotation() : degrees;
+void Placement::SetRotation(float degrees) {
+    const Placement* p = Parent();
+    localRotation_ = p ? degrees - p->Rotation() : degrees;
 }
 
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
+Vec3 Placement::WorldScale() const {
+    const Placement* p = Parent();
     if (!p) return localScale_;
-    const Vector3 ps = p->lossyScale();
+    const Vec3 ps = p->WorldScale();
     return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
 }
 
-void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    gameObject_->SetParent(newParent ? newParent->gameObject() : nullptr, worldPositionStays);
+void Placement::SetParent(Placement* newParent, bool keepWorldPosition) {
+    owner_->SetParent(newParent ? newParent->Owner() : nullptr, keepWorldPosition);
 }
 
-int Transform::childCount() const { return gameObject_->childCount(); }
+int Placement::ChildCount() const { return owner_->ChildCount(); }
 
-Transform* Transform::GetChild(int index) const {
-    GameObject* c = gameObject_->GetChild(index);
-    return c ? &c->transform() : nullptr;
+Placement* Placement::Child(int index) const {
+    SceneObject* c = owner_->Child(index);
+    return c ? &c->Place() : nullptr;
 }
 
 // ---------------------------------------------------------------- Component
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
+Placement& Component::Place() const { return owner_->Place(); }
+const std::string& Component::Name() const { return owner_->Name(); }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+bool Component::IsEnabledAndShown() const {
+    return enabled_ && owner_ && owner_->IsShownInTree();
 }
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
-    const bool was = isActiveAndEnabled();
+    const bool was = IsEnabledAndShown();
     enabled_ = value;
-    if (gameObject_ && Engine::Exists()) Engine::Get().OnComponentEnabledChanged(this, was);
+    if (owner_ && Engine::Exists()) Engine::Get().OnComponentEnabledChanged(this, was);
 }
 
-Coroutine* Component::StartCoroutine(Routine routine) {
-    return Engine::Get().StartRoutine(this, std::string(), std::move(routine));
+void Component::StartRoutine(Routine routine) {
+    Engine::Get().StartRoutine(this, std::string(), std::move(routine));
 }
 
-Coroutine* Component::StartCoroutine(const std::string& routineName, Routine routine) {
-    return Engine::Get().StartRoutine(this, routineName, std::move(routine));
+void Component::StartRoutine(const std::string& routineName, Routine routine) {
+    Engine::Get().StartRoutine(this, routineName, std::move(routine));
 }
 
-void Component::StopCoroutine(const std::string& routineName) {
-    Engine::Get().StopRoutines(this, &routineName, nullptr);
+void Component::StopRoutines(const std::string& routineName) {
+    Engine::Get().StopRoutines(this, &routineName);
 }
 
-void Component::StopCoroutine(Coroutine* routine) {
-    if (routine) Engine::Get().StopRoutines(this, nullptr, routine);
+void Component::StopAllRoutines() { Engine::Get().StopRoutines(this, nullptr); }
+
+// ---------------------------------------------------------------- SceneObject
+
+SceneObject::SceneObject(std::string objectName, Scene* owner)
+    : name_(std::move(objectName)), scene_(owner), placement_(this) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::RefreshShownInTree() {
+    shownInTree_ = shown_ && (!parent_ || parent_->shownInTree_);
+    for (SceneObject* child : children_) child->RefreshShownInTree();
 }
 
-void Component::StopAllCoroutines() { Engine::Get().StopRoutines(this, nullptr, nullptr); }
-
-// ---------------------------------------------------------------- GameObject
-
-GameObject::GameObject(std::string objectName, Scene* owner)
-    : name_(std::move(objectName)), scene_(owner), transform_(this) {}
-
-GameObject::~GameObject() = default;
-
-void GameObject::RefreshActive() {
-    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-    for (GameObject* child : children_) child->RefreshActive();
+void SceneObject::SetShown(bool value) {
+    if (shown_ == value) return;
+    const bool was = shownInTree_;
+    shown_ = value;
+    RefreshShownInTree();
+    if (Engine::Exists() && !scene_->IsBuilding()) Engine::Get().OnObjectActiveChanged(this, was);
 }
 
-void GameObject::SetActive(bool value) {
-    if (activeSelf_ == value) return;
-    const bool was = activeInHierarchy_;
-    activeSelf_ = value;
-    RefreshActive();
-    if (Engine::Exists() && !scene_->building()) Engine::Get().OnObjectActiveChanged(this, was);
-}
-
-GameObject* GameObject::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
+SceneObject* SceneObject::Child(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
     return children_[static_cast<std::size_t>(index)];
 }
 
-GameObject* GameObject::FindChild(const std::string& childName) const {
-    for (GameObject* child : children_) {
+SceneObject* SceneObject::FindChild(const std::string& childName) const {
+    for (SceneObject* child : children_) {
         if (child->name_ == childName) return child;
-        if (GameObject* found = child->FindChild(childName)) return found;
+        if (SceneObject* found = child->FindChild(childName)) return found;
     }
     return nullptr;
 }
 
-void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
     if (newParent == parent_ || newParent == this) return;
-    const Vector3 world = transform_.position();
-    const float worldRotation = transform_.rotation();
+    const Vec3 world = placement_.Position();
+    const float worldRotation = placement_.Rotation();
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -165,35 +161,35 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     } else {
         scene_->roots_.push_back(this);
     }
-    if (worldPositionStays) {
-        transform_.SetPosition(world);
-        transform_.SetRotation(worldRotation);
+    if (keepWorldPosition) {
+        placement_.SetPosition(world);
+        placement_.SetRotation(worldRotation);
     }
-    const bool was = activeInHierarchy_;
-    RefreshActive();
-    if (Engine::Exists() && !scene_->building()) Engine::Get().OnObjectActiveChanged(this, was);
+    const bool was = shownInTree_;
+    RefreshShownInTree();
+    if (Engine::Exists() && !scene_->IsBuilding()) Engine::Get().OnObjectActiveChanged(this, was);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c, Cloner cloner) {
+void SceneObject::AttachComponent(std::unique_ptr<Component> c, Cloner cloner) {
     Component* raw = c.get();
-    raw->gameObject_ = this;
+    raw->owner_ = this;
     components_.push_back(std::move(c));
     cloners_.push_back(cloner);
     Engine::Get().OnComponentAttached(raw);
 }
 
-GameObject* GameObject::Find(const std::string& objectName) {
+SceneObject* FindObject(const std::string& objectName) {
     return Engine::Get().FindActiveObject(objectName);
 }
 
 // ---------------------------------------------------------------- Scene
 
-Scene::Scene(std::string sceneName, int index) : name_(std::move(sceneName)), buildIndex_(index) {}
+Scene::Scene(std::string sceneName, int index) : name_(std::move(sceneName)), number_(index) {}
 Scene::~Scene() = default;
 
-GameObject* Scene::CreateObject(const std::string& objectName, GameObject* parent) {
-    auto go = std::make_unique<GameObject>(objectName, this);
-    GameObject* raw = go.get();
+SceneObject* Scene::CreateObject(const std::string& objectName, SceneObject* parent) {
+    auto go = std::make_unique<SceneObject>(objectName, this);
+    SceneObject* raw = go.get();
     objects_.push_back(std::move(go));
     if (parent) {
         raw->parent_ = parent;
@@ -201,45 +197,44 @@ GameObject* Scene::CreateObject(const std::string& objectName, GameObject* paren
     } else {
         roots_.push_back(raw);
     }
-    raw->RefreshActive();
+    raw->RefreshShownInTree();
     return raw;
 }
 
-void Scene::Walk(const std::function<void(GameObject&)>& visit) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& g) {
+void Scene::Walk(const std::function<void(SceneObject&)>& visit) const {
+    std::function<void(SceneObject&)> walk = [&](SceneObject& g) {
         visit(g);
-        for (GameObject* child : std::vector<GameObject*>(g.children())) walk(*child);
+        for (SceneObject* child : std::vector<SceneObject*>(g.Children())) walk(*child);
     };
-    for (GameObject* root : std::vector<GameObject*>(roots_)) walk(*root);
+    for (SceneObject* root : std::vector<SceneObject*>(roots_)) walk(*root);
 }
 
 // ---------------------------------------------------------------- free functions
 
-namespace SceneManager {
-void Register(int buildIndex, const std::string& name, SceneBuilder builder) {
-    Engine::Get().RegisterScene(buildIndex, name, std::move(builder));
+void RegisterScene(int number, const std::string& name, SceneBuilder builder) {
+    Engine::Get().RegisterScene(number, name, std::move(builder));
 }
-void RegisterResolver(std::function<SceneBuilder(const std::string&)> resolver) {
-    Engine::Get().RegisterResolver(std::move(resolver));
+void RegisterSceneResolver(std::function<SceneBuilder(const std::string&)> resolver) {
+    Engine::Get().RegisterSceneResolver(std::move(resolver));
 }
-void LoadScene(int buildIndex) { Engine::Get().LoadScene(buildIndex); }
-void LoadSceneAdditive(const std::string& name) { Engine::Get().LoadSceneAdditive(name); }
-std::vector<Scene*> LoadedScenes() { return Engine::Get().loadedScenes(); }
-void UnloadUnusedAssets() {}
-}  // namespace SceneManager
+void ReplaceScene(int number) { Engine::Get().ReplaceScene(number); }
+void AddScene(const std::string& name) { Engine::Get().AddScene(name); }
+std::vector<Scene*> OpenScenes() { return Engine::Get().OpenScenes(); }
 
-void Destroy(GameObject* object) {
-    if (object && Engine::Exists()) Engine::Get().MarkDestroy(object);
+void Remove(SceneObject* object) {
+    if (object && Engine::Exists()) Engine::Get().MarkRemoval(object);
 }
 
-GameObject* Instantiate(const GameObject* original, GameObject* parent) {
+void SceneObject::Remove() { tw::Remove(this); }
+
+SceneObject* Clone(const SceneObject* original, SceneObject* parent) {
     return Engine::Get().Clone(original, parent);
 }
 
 namespace detail {
-Component* FindComponentOfType(const std::type_info&, bool (*matches)(Component*), bool includeInactive) {
+Component* FindComponentOfType(bool (*matches)(Component*), bool includeHidden) {
     if (!Engine::Exists()) return nullptr;
-    return Engine::Get().FindComponent(matches, includeInactive);
+    return Engine::Get().FindComponent(matches, includeHidden);
 }
 
 void RegisterWait(RoutineState* state, std::coroutine_handle<> h, WaitKind kind, float seconds) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/EngineHooks.h"
-#include "engine/null/NullBackends.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Render.h"
+#include "platform/null/NullBackends.h"
+#include "engine/api/Log.h"
+#include "engine/api/Random.h"
+#include "engine/api/Render.h"
 
 namespace tw {
 
@@ -63,7 +63,7 @@ void Engine::RunFrame(float realSeconds) {
     RunUpdates();
     ResumeRoutines(false);
     EndOfFrame();
-    audio_->Update(static_cast<float>(real));
+    audio_->Advance(static_cast<float>(real));
     inFrame_ = false;
     if (renderEnabled || !screenshotPath.empty()) Render();
 }
@@ -71,7 +71,7 @@ void Engine::RunFrame(float realSeconds) {
 void Engine::ReadInput() {
     inputFrame_ = InputFrame{};
     input_->Poll(static_cast<int>(frame_), inputFrame_);
-    if (ads_->Update(static_cast<float>(unscaledDelta_), inputFrame_)) {
+    if (ads_->Advance(static_cast<float>(unscaledDelta_), inputFrame_)) {
         // The advert owns the screen: the game sees no taps, only Escape and window events.
         const bool esc = inputFrame_.escapeDown;
         const bool lost = inputFrame_.focusLost;
@@ -91,9 +91,9 @@ void Engine::RunStarts() {
     const std::size_t n = registry_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
-        if (!c || c->internal_.started || !c->internal_.awoken || !c->isActiveAndEnabled()) continue;
+        if (!c || c->internal_.started || !c->internal_.awoken || !c->IsEnabledAndShown()) continue;
         c->internal_.started = true;
-        c->Start();
+        c->BeforeFirstFrame();
     }
 }
 
@@ -105,7 +105,7 @@ void Engine::RunFixedSteps() {
         const std::size_t n = registry_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = registry_[i];
-            if (c && c->internal_.started && c->isActiveAndEnabled()) c->FixedUpdate();
+            if (c && c->internal_.started && c->IsEnabledAndShown()) c->EveryPhysicsStep();
         }
         if (physics_) {
             physics_->Step(fixedDelta_);
@@ -121,13 +121,13 @@ void Engine::RunUpdates() {
     const std::size_t n = registry_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
-        if (c && c->internal_.started && c->isActiveAndEnabled()) c->Update();
+        if (c && c->internal_.started && c->IsEnabledAndShown()) c->EveryFrame();
     }
 }
 
 void Engine::EndOfFrame() {
-    // Destroy marked objects; a destroy requested by an OnDestroy goes in the same pass.
-    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) DestroyNow(destroyQueue_[i]);
+    // Destroy marked objects; a destroy requested by an OnRemoved goes in the same pass.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) RemoveNow(destroyQueue_[i]);
     destroyQueue_.clear();
     inFrame_ = false;
     RunPendingLoads();
@@ -148,7 +148,7 @@ void Engine::Render() {
 void Engine::CollectDrawList(DrawList& out) const {
     hooks::PrepareFrame(out);
     for (Component* c : registry_) {
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->IsEnabledAndShown()) continue;
         if (Renderer* r = c->AsRenderer()) r->Submit(out);
     }
     ads_->Submit(out);
@@ -156,8 +156,8 @@ void Engine::CollectDrawList(DrawList& out) const {
 
 // ---------------------------------------------------------------- routines
 
-Coroutine* Engine::StartRoutine(Component* owner, const std::string& name, Routine routine) {
-    if (!routine.valid()) return nullptr;
+void Engine::StartRoutine(Component* owner, const std::string& name, Routine routine) {
+    if (!routine.valid()) return;
     auto state = std::make_unique<RoutineState>();
     RoutineState* s = state.get();
     s->owner = owner;
@@ -167,11 +167,7 @@ Coroutine* Engine::StartRoutine(Component* owner, const std::string& name, Routi
     s->resume = s->routine.handle();
     routines_.push_back(std::move(state));
     Resume(*s);
-    if (s->routine.done() || s->stopped) {
-        routines_.remove_if([s](const auto& p) { return p.get() == s; });
-        return nullptr;
-    }
-    return reinterpret_cast<Coroutine*>(s);
+    if (s->routine.done() || s->stopped) routines_.remove_if([s](const auto& p) { return p.get() == s; });
 }
 
 void Engine::Resume(RoutineState& s) {
@@ -189,10 +185,9 @@ void Engine::RegisterWait(RoutineState* s, std::coroutine_handle<> h, detail::Wa
     s->wakeTime = time_ + static_cast<double>(seconds);
 }
 
-void Engine::StopRoutines(Component* owner, const std::string* name, Coroutine* one) {
+void Engine::StopRoutines(Component* owner, const std::string* name) {
     for (auto& s : routines_) {
         if (s->owner != owner || s->stopped) continue;
-        if (one && reinterpret_cast<Coroutine*>(s.get()) != one) continue;
         if (name && s->name != *name) continue;
         s->stopped = true;
     }
@@ -212,7 +207,7 @@ void Engine::ResumeRoutines(bool fixedPass) {
         if (s.stopped || s.running) continue;
         bool due = false;
         switch (s.wait) {
-            case detail::WaitKind::FixedStep: due = fixedPass && s.registeredStep < fixedPasses_; break;
+            case detail::WaitKind::PhysicsStep: due = fixedPass && s.registeredStep < fixedPasses_; break;
             case detail::WaitKind::Frame: due = !fixedPass && s.registeredFrame < frame_; break;
             case detail::WaitKind::Seconds:
                 due = !fixedPass && s.registeredFrame < frame_ && time_ + STEP_EPSILON >= s.wakeTime;
@@ -234,7 +229,7 @@ void Engine::RegisterScene(int buildIndex, const std::string& name, SceneBuilder
     byName_[name] = std::move(builder);
 }
 
-void Engine::RegisterResolver(std::function<SceneBuilder(const std::string&)> resolver) {
+void Engine::RegisterSceneResolver(std::function<SceneBuilder(const std::string&)> resolver) {
     resolvers_.push_back(std::move(resolver));
 }
 
@@ -245,7 +240,7 @@ SceneBuilder Engine::FindBuilder(const std::string& name) const {
     return {};
 }
 
-void Engine::LoadScene(int buildIndex) {
+void Engine::ReplaceScene(int buildIndex) {
     if (inFrame_ || buildDepth_ > 0) {
         pendingReplace_ = buildIndex;
         return;
@@ -262,7 +257,7 @@ void Engine::LoadScene(int buildIndex) {
     BuildScene(*raw, it->second.builder);
 }
 
-void Engine::LoadSceneAdditive(const std::string& name) {
+void Engine::AddScene(const std::string& name) {
     if (inFrame_ || buildDepth_ > 0) {
         pendingAdditive_.push_back(name);
         return;
@@ -286,7 +281,7 @@ Scene* Engine::LoadSceneNow(const std::string& name, int buildIndex, const Scene
     return raw;
 }
 
-std::vector<Scene*> Engine::loadedScenes() const {
+std::vector<Scene*> Engine::OpenScenes() const {
     std::vector<Scene*> out;
     for (const auto& s : scenes_) out.push_back(s.get());
     return out;
@@ -299,9 +294,9 @@ void Engine::BuildScene(Scene& scene, const SceneBuilder& builder) {
     if (builder) builder(scene);
     --deferLifecycle_;
     scene.building_ = false;
-    const std::vector<GameObject*> roots = scene.roots_;
-    for (GameObject* root : roots) AwakeTree(*root);
-    for (GameObject* root : roots) EnableTree(*root);
+    const std::vector<SceneObject*> roots = scene.roots_;
+    for (SceneObject* root : roots) AwakeTree(*root);
+    for (SceneObject* root : roots) EnableTree(*root);
     --buildDepth_;
     // A load asked for while this scene was being created runs now that it is complete.
     if (buildDepth_ == 0 && !inFrame_) RunPendingLoads();
@@ -312,59 +307,60 @@ void Engine::RunPendingLoads() {
         if (pendingReplace_ >= 0) {
             const int index = std::exchange(pendingReplace_, -1);
             pendingAdditive_.clear();
-            LoadScene(index);
+            ReplaceScene(index);
             continue;
         }
         const std::string name = pendingAdditive_.front();
         pendingAdditive_.erase(pendingAdditive_.begin());
-        LoadSceneAdditive(name);
+        AddScene(name);
     }
 }
 
-void Engine::AwakeTree(GameObject& go) {
+void Engine::AwakeTree(SceneObject& go) {
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
         if (c->internal_.awoken) continue;
         c->internal_.awoken = true;
-        c->Awake();
+        c->OnCreate();
     }
-    const std::vector<GameObject*> children = go.children_;
-    for (GameObject* child : children) AwakeTree(*child);
+    const std::vector<SceneObject*> children = go.children_;
+    for (SceneObject* child : children) AwakeTree(*child);
 }
 
-void Engine::EnableTree(GameObject& go) {
-    if (!go.activeInHierarchy()) return;
+void Engine::EnableTree(SceneObject& go) {
+    if (!go.IsShownInTree()) return;
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
-        if (c->internal_.awoken && c->enabled_ && !c->internal_.enabledCalled && go.activeInHierarchy()) {
+        if (c->internal_.awoken && c->enabled_ && !c->internal_.enabledCalled && go.IsShownInTree()) {
             c->internal_.enabledCalled = true;
-            c->OnEnable();
+            c->OnEnabled();
         }
     }
-    const std::vector<GameObject*> children = go.children_;
-    for (GameObject* child : children) EnableTree(*child);
+    const std::vector<SceneObject*> children = go.children_;
+    for (SceneObject* child : children) EnableTree(*child);
 }
 
-void Engine::DisableTree(GameObject& go) {
+void Engine::DisableTree(SceneObject& go) {
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
         if (c->internal_.enabledCalled) {
             c->internal_.enabledCalled = false;
-            c->OnDisable();
+            c->OnDisabled();
+            ++c->connectionEpoch_;
         }
-        StopRoutines(c, nullptr, nullptr);
+        StopRoutines(c, nullptr);
     }
-    const std::vector<GameObject*> children = go.children_;
-    for (GameObject* child : children)
-        if (child->activeSelf_) DisableTree(*child);
+    const std::vector<SceneObject*> children = go.children_;
+    for (SceneObject* child : children)
+        if (child->shown_) DisableTree(*child);
 }
 
 void Engine::UnloadAllScenes() {
     // Marked first, so contact exits and other farewells skip objects that are going anyway.
     for (auto& scene : scenes_)
-        scene->Walk([](GameObject& g) { g.destroyMarked_ = true; });
+        scene->Walk([](SceneObject& g) { g.removalMarked_ = true; });
     for (auto& scene : scenes_)
-        for (GameObject* root : std::vector<GameObject*>(scene->roots_)) DestroyNow(root);
+        for (SceneObject* root : std::vector<SceneObject*>(scene->roots_)) RemoveNow(root);
     scenes_.clear();
     destroyQueue_.clear();
 }
@@ -375,15 +371,15 @@ void Engine::OnComponentAttached(Component* c) {
     registry_.push_back(c);
     if (deferLifecycle_ > 0) return;
     c->internal_.awoken = true;
-    c->Awake();
-    if (c->isActiveAndEnabled() && !c->internal_.enabledCalled) {
+    c->OnCreate();
+    if (c->IsEnabledAndShown() && !c->internal_.enabledCalled) {
         c->internal_.enabledCalled = true;
-        c->OnEnable();
+        c->OnEnabled();
     }
 }
 
-void Engine::OnObjectActiveChanged(GameObject* go, bool wasActive) {
-    const bool now = go->activeInHierarchy();
+void Engine::OnObjectActiveChanged(SceneObject* go, bool wasActive) {
+    const bool now = go->IsShownInTree();
     if (now == wasActive) return;
     if (now) {
         EnableTree(*go);
@@ -393,28 +389,29 @@ void Engine::OnObjectActiveChanged(GameObject* go, bool wasActive) {
 }
 
 void Engine::OnComponentEnabledChanged(Component* c, bool wasActiveAndEnabled) {
-    const bool now = c->isActiveAndEnabled();
+    const bool now = c->IsEnabledAndShown();
     if (now == wasActiveAndEnabled || !c->internal_.awoken) return;
     if (now && !c->internal_.enabledCalled) {
         c->internal_.enabledCalled = true;
-        c->OnEnable();
+        c->OnEnabled();
     } else if (!now && c->internal_.enabledCalled) {
         c->internal_.enabledCalled = false;
-        c->OnDisable();
+        c->OnDisabled();
+        ++c->connectionEpoch_;
     }
 }
 
-void Engine::MarkDestroy(GameObject* go) {
-    if (!go || go->destroyMarked_) return;
-    go->destroyMarked_ = true;
+void Engine::MarkRemoval(SceneObject* go) {
+    if (!go || go->removalMarked_) return;
+    go->removalMarked_ = true;
     if (!inFrame_) {
-        DestroyNow(go);
+        RemoveNow(go);
         return;
     }
     destroyQueue_.push_back(go);
 }
 
-void Engine::DestroyNow(GameObject* go) {
+void Engine::RemoveNow(SceneObject* go) {
     // The queue may hold an object already freed with its parent: check by search, not by pointer use.
     Scene* scene = nullptr;
     for (auto& s : scenes_) {
@@ -427,13 +424,14 @@ void Engine::DestroyNow(GameObject* go) {
         if (scene) break;
     }
     if (!scene) return;
-    if (go->activeInHierarchy()) DisableTree(*go);
-    std::vector<GameObject*> subtree;
+    if (go->IsShownInTree()) DisableTree(*go);
+    std::vector<SceneObject*> subtree;
     CollectSubtree(go, subtree);
-    for (GameObject* g : subtree) {
+    for (SceneObject* g : subtree) {
         for (auto& c : g->components_) {
-            StopRoutines(c.get(), nullptr, nullptr);
-            c->OnDestroy();
+            StopRoutines(c.get(), nullptr);
+            c->OnRemoved();
+            ++c->connectionEpoch_;
         }
     }
     if (go->parent_) {
@@ -443,7 +441,7 @@ void Engine::DestroyNow(GameObject* go) {
         auto& roots = scene->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
     }
-    for (GameObject* g : subtree) {
+    for (SceneObject* g : subtree) {
         for (auto& c : g->components_) {
             auto it = std::find(registry_.begin(), registry_.end(), c.get());
             if (it != registry_.end()) {
@@ -460,9 +458,9 @@ void Engine::DestroyNow(GameObject* go) {
                objs.end());
 }
 
-void Engine::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const {
+void Engine::CollectSubtree(SceneObject* go, std::vector<SceneObject*>& out) const {
     out.push_back(go);
-    for (GameObject* child : go->children_) CollectSubtree(child, out);
+    for (SceneObject* child : go->children_) CollectSubtree(child, out);
 }
 
 void Engine::CompactRegistry() {
@@ -470,52 +468,51 @@ void Engine::CompactRegistry() {
     registryHoles_ = 0;
 }
 
-GameObject* Engine::Clone(const GameObject* original, GameObject* parent) {
+SceneObject* Engine::Clone(const SceneObject* original, SceneObject* parent) {
     if (!original) return nullptr;
-    Scene* scene = parent ? parent->scene() : original->scene();
+    Scene* scene = parent ? parent->OwningScene() : original->OwningScene();
     ++deferLifecycle_;
-    GameObject* copy = CloneTree(*original, *scene, parent);
+    SceneObject* copy = CloneTree(*original, *scene, parent);
     --deferLifecycle_;
     AwakeTree(*copy);
     EnableTree(*copy);
     return copy;
 }
 
-GameObject* Engine::CloneTree(const GameObject& original, Scene& scene, GameObject* parent) {
-    GameObject* copy = scene.CreateObject(original.name(), parent);
-    copy->transform_.SetLocalPosition(original.transform_.localPosition());
-    copy->transform_.SetLocalScale(original.transform_.localScale());
-    copy->transform_.SetLocalRotation(original.transform_.localRotation());
+SceneObject* Engine::CloneTree(const SceneObject& original, Scene& scene, SceneObject* parent) {
+    SceneObject* copy = scene.CreateObject(original.Name(), parent);
+    copy->placement_.SetLocalPosition(original.placement_.LocalPosition());
+    copy->placement_.SetLocalScale(original.placement_.LocalScale());
+    copy->placement_.SetLocalRotation(original.placement_.LocalRotation());
     copy->layer = original.layer;
-    copy->tag = original.tag;
-    copy->activeSelf_ = original.activeSelf_;
-    copy->RefreshActive();
+    copy->shown_ = original.shown_;
+    copy->RefreshShownInTree();
     for (std::size_t i = 0; i < original.components_.size(); ++i) {
-        GameObject::Cloner cloner = original.cloners_[i];
+        SceneObject::Cloner cloner = original.cloners_[i];
         std::unique_ptr<Component> c = cloner ? cloner(*original.components_[i]) : nullptr;
         if (!c) {
-            LogError("component %zu of \"%s\" cannot be cloned", i, original.name().c_str());
+            LogError("component %zu of \"%s\" cannot be cloned", i, original.Name().c_str());
             continue;
         }
         copy->AttachComponent(std::move(c), cloner);
     }
-    for (const GameObject* child : original.children_) CloneTree(*child, scene, copy);
+    for (const SceneObject* child : original.children_) CloneTree(*child, scene, copy);
     return copy;
 }
 
 Component* Engine::FindComponent(bool (*matches)(Component*), bool includeInactive) const {
     for (Component* c : registry_) {
         if (!c || !matches(c)) continue;
-        if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+        if (!includeInactive && !c->Owner()->IsShownInTree()) continue;
         return c;
     }
     return nullptr;
 }
 
-GameObject* Engine::FindActiveObject(const std::string& name) const {
+SceneObject* Engine::FindActiveObject(const std::string& name) const {
     for (const auto& s : scenes_)
         for (const auto& o : s->objects_)
-            if (o->activeInHierarchy() && o->name() == name) return o.get();
+            if (o->IsShownInTree() && o->Name() == name) return o.get();
     return nullptr;
 }
 

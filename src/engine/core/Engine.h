@@ -2,7 +2,7 @@
 // The engine: owns the scenes, the component registry, the routine scheduler, the clock and the
 // backends, and runs the frame loop.
 //
-// One frame, in order: read input -> UI clicks -> zero or more physics steps [FixedUpdate of all,
+// One frame, in order: read input -> UI clicks -> zero or more physics steps [EveryPhysicsStep of all,
 // physics step, contact hooks, routines waiting for a physics step] -> Update of all (Start first
 // where due) -> routines waiting for a frame or for seconds -> end of frame (destroy marked objects,
 // finish requested scene loads) -> render.
@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Backends.h"
-#include "platform/Core.h"
+#include "engine/core/PhysicsSystem.h"
+#include "platform/Devices.h"
+#include "engine/api/Core.h"
 
 namespace tw {
 
@@ -56,21 +57,21 @@ public:
     const EngineConfig& config() const { return config_; }
 
     // Backends (the engine owns them). Null twins are installed by default.
-    void SetInput(std::unique_ptr<InputBackend> b) { input_ = std::move(b); }
-    void SetRenderer(std::unique_ptr<RenderBackend> b) { renderer_ = std::move(b); }
-    void SetAudio(std::unique_ptr<AudioBackend> b) { audio_ = std::move(b); }
-    void SetPreferences(std::unique_ptr<PreferencesBackend> b) { prefs_ = std::move(b); }
-    void SetApp(std::unique_ptr<AppBackend> b) { app_ = std::move(b); }
-    void SetAds(std::unique_ptr<AdBackend> b) { ads_ = std::move(b); }
-    void SetAnalytics(std::unique_ptr<AnalyticsBackend> b) { analytics_ = std::move(b); }
+    void SetInput(std::unique_ptr<InputDevice> b) { input_ = std::move(b); }
+    void SetRenderer(std::unique_ptr<RenderDevice> b) { renderer_ = std::move(b); }
+    void SetAudio(std::unique_ptr<AudioDevice> b) { audio_ = std::move(b); }
+    void SetPreferences(std::unique_ptr<PreferencesStore> b) { prefs_ = std::move(b); }
+    void SetApp(std::unique_ptr<AppServices> b) { app_ = std::move(b); }
+    void SetAds(std::unique_ptr<AdvertService> b) { ads_ = std::move(b); }
+    void SetAnalytics(std::unique_ptr<AnalyticsSink> b) { analytics_ = std::move(b); }
     void SetPhysics(std::unique_ptr<PhysicsSystem> b) { physics_ = std::move(b); }
-    InputBackend& input() { return *input_; }
-    RenderBackend& renderer() { return *renderer_; }
-    AudioBackend& audio() { return *audio_; }
-    PreferencesBackend& preferences() { return *prefs_; }
-    AppBackend& app() { return *app_; }
-    AdBackend& ads() { return *ads_; }
-    AnalyticsBackend& analytics() { return *analytics_; }
+    InputDevice& input() { return *input_; }
+    RenderDevice& renderer() { return *renderer_; }
+    AudioDevice& audio() { return *audio_; }
+    PreferencesStore& preferences() { return *prefs_; }
+    AppServices& app() { return *app_; }
+    AdvertService& ads() { return *ads_; }
+    AnalyticsSink& analytics() { return *analytics_; }
     PhysicsSystem* physics() { return physics_.get(); }
 
     // The loop.
@@ -100,28 +101,29 @@ public:
 
     // Scenes.
     void RegisterScene(int buildIndex, const std::string& name, SceneBuilder builder);
-    void RegisterResolver(std::function<SceneBuilder(const std::string&)> resolver);
+    void RegisterSceneResolver(std::function<SceneBuilder(const std::string&)> resolver);
     /// Replaces the open scenes; at once when no frame is running, else at the end of the frame.
-    void LoadScene(int buildIndex);
-    void LoadSceneAdditive(const std::string& name);
-    std::vector<Scene*> loadedScenes() const;
+    void ReplaceScene(int buildIndex);
+    void AddScene(const std::string& name);
+    std::vector<Scene*> OpenScenes() const;
     /// Builds a scene from a builder now (tests); lifecycle calls run at once.
     Scene* LoadSceneNow(const std::string& name, int buildIndex, const SceneBuilder& builder);
     bool quitRequested = false;
 
     // Objects (used by Core.cpp).
     void OnComponentAttached(Component* c);
-    void OnObjectActiveChanged(GameObject* go, bool wasActive);
+    void OnObjectActiveChanged(SceneObject* go, bool wasActive);
     void OnComponentEnabledChanged(Component* c, bool wasActiveAndEnabled);
-    void MarkDestroy(GameObject* go);
-    GameObject* Clone(const GameObject* original, GameObject* parent);
+    void MarkRemoval(SceneObject* go);
+    SceneObject* Clone(const SceneObject* original, SceneObject* parent);
     Component* FindComponent(bool (*matches)(Component*), bool includeInactive) const;
-    GameObject* FindActiveObject(const std::string& name) const;
+    SceneObject* FindActiveObject(const std::string& name) const;
     void ForEachComponent(const std::function<void(Component&)>& visit) const;
 
     // Routines.
-    Coroutine* StartRoutine(Component* owner, const std::string& name, Routine routine);
-    void StopRoutines(Component* owner, const std::string* name, Coroutine* one);
+    void StartRoutine(Component* owner, const std::string& name, Routine routine);
+    /// Stops the owner's routines started under `name` (all of them when name is null).
+    void StopRoutines(Component* owner, const std::string* name);
     void RegisterWait(RoutineState* s, std::coroutine_handle<> h, detail::WaitKind kind, float seconds);
     int routineCount() const { return static_cast<int>(routines_.size()); }
 
@@ -140,25 +142,25 @@ private:
     void Render();
     void BuildScene(Scene& scene, const SceneBuilder& builder);
     void RunPendingLoads();
-    void AwakeTree(GameObject& go);
-    void EnableTree(GameObject& go);
-    void DisableTree(GameObject& go);
-    void DestroyNow(GameObject* go);
-    void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const;
-    GameObject* CloneTree(const GameObject& original, Scene& scene, GameObject* parent);
+    void AwakeTree(SceneObject& go);
+    void EnableTree(SceneObject& go);
+    void DisableTree(SceneObject& go);
+    void RemoveNow(SceneObject* go);
+    void CollectSubtree(SceneObject* go, std::vector<SceneObject*>& out) const;
+    SceneObject* CloneTree(const SceneObject& original, Scene& scene, SceneObject* parent);
     void UnloadAllScenes();
     void CompactRegistry();
     void DispatchUIClicks();
     SceneBuilder FindBuilder(const std::string& name) const;
 
     EngineConfig config_;
-    std::unique_ptr<InputBackend> input_;
-    std::unique_ptr<RenderBackend> renderer_;
-    std::unique_ptr<AudioBackend> audio_;
-    std::unique_ptr<PreferencesBackend> prefs_;
-    std::unique_ptr<AppBackend> app_;
-    std::unique_ptr<AdBackend> ads_;
-    std::unique_ptr<AnalyticsBackend> analytics_;
+    std::unique_ptr<InputDevice> input_;
+    std::unique_ptr<RenderDevice> renderer_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<PreferencesStore> prefs_;
+    std::unique_ptr<AppServices> app_;
+    std::unique_ptr<AdvertService> ads_;
+    std::unique_ptr<AnalyticsSink> analytics_;
     std::unique_ptr<PhysicsSystem> physics_;
 
     InputFrame inputFrame_;
@@ -191,7 +193,7 @@ private:
 
     std::vector<Component*> registry_;  ///< live components in creation order (nullptr: removed)
     std::size_t registryHoles_ = 0;
-    std::vector<GameObject*> destroyQueue_;
+    std::vector<SceneObject*> destroyQueue_;
     std::list<std::unique_ptr<RoutineState>> routines_;
 };
 

@@ -4,14 +4,14 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderHooks.h"
 #include "engine/render/TextCommits.h"
-#include "engine/render/UIInput.h"
+#include "engine/render/UiDispatch.h"
 
 namespace tw::hooks {
 
 void InstallDefaultSystems(Engine& engine) { InstallBox2DPhysics(engine); }
 void DispatchUIInput(const InputFrame& input) { tw::DispatchUIInput(input); }
 void PrepareFrame(DrawList& list) { PrepareDrawList(list); }
-void ClearColor(Color& clear) { MainCameraClearColor(clear); }
+void ClearColor(Color& clear) { ViewCameraClearColor(clear); }
 void EndOfFrame(Engine&) { CommitPendingText(); }
 
 }  // namespace tw::hooks

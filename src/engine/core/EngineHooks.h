@@ -1,7 +1,7 @@
 #pragma once
 // Where the core loop calls into the other engine modules (render, UI input, physics) without
 // depending on their internals. Implemented in EngineHooks.cpp.
-#include "engine/core/Backends.h"
+#include "platform/Devices.h"
 
 namespace tw {
 class Engine;
@@ -9,7 +9,7 @@ namespace hooks {
 
 /// Installs the systems every engine has (Box2D physics) at construction.
 void InstallDefaultSystems(Engine& engine);
-/// UI clicks of this frame's input (buttons under an active EventSystem).
+/// UI clicks of this frame's input (buttons under an active UiInput).
 void DispatchUIInput(const InputFrame& input);
 /// Before renderers submit: canvases follow the camera, the view rectangle is set.
 void PrepareFrame(DrawList& list);

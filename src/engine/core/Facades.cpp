@@ -1,28 +1,36 @@
-// The static facades of Time, Random, Input and logging over the running engine.
+// The clock, random numbers, input and logging of the running engine, as the game reads them.
 #include <cstdarg>
 #include <cstdio>
 #include <random>
 
 #include "engine/core/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "engine/api/Input.h"
+#include "engine/api/Log.h"
+#include "engine/api/Random.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 
-// ---------------------------------------------------------------- Time
-namespace Time {
-float deltaTime() { return Engine::Get().deltaTime(); }
-float unscaledDeltaTime() { return Engine::Get().unscaledDeltaTime(); }
-float fixedDeltaTime() { return Engine::Get().fixedDeltaTime(); }
-float time() { return static_cast<float>(Engine::Get().time()); }
-float unscaledTime() { return static_cast<float>(Engine::Get().unscaledTime()); }
-float timeScale() { return Engine::Get().timeScale(); }
-void SetTimeScale(float scale) { Engine::Get().SetTimeScale(scale); }
-int frameCount() { return static_cast<int>(Engine::Get().frameCount()); }
-long long fixedStepCount() { return Engine::Get().fixedStepCount(); }
-}  // namespace Time
+// ---------------------------------------------------------------- clock
+namespace {
+class EngineClock final : public Clock {
+public:
+    float FrameTime() const override { return Engine::Get().deltaTime(); }
+    float RealFrameTime() const override { return Engine::Get().unscaledDeltaTime(); }
+    float StepTime() const override { return Engine::Get().fixedDeltaTime(); }
+    float GameTime() const override { return static_cast<float>(Engine::Get().time()); }
+    float RealTime() const override { return static_cast<float>(Engine::Get().unscaledTime()); }
+    float TimeScale() const override { return Engine::Get().timeScale(); }
+    void SetTimeScale(float scale) override { Engine::Get().SetTimeScale(scale); }
+    int Frame() const override { return static_cast<int>(Engine::Get().frameCount()); }
+    long long Step() const override { return Engine::Get().fixedStepCount(); }
+};
+}  // namespace
+
+Clock& GameClock() {
+    static EngineClock clock;
+    return clock;
+}
 
 // ---------------------------------------------------------------- Random
 namespace {
@@ -49,31 +57,37 @@ float Range(float minInclusive, float maxInclusive) {
 }
 }  // namespace Random
 
-// ---------------------------------------------------------------- Input
-namespace Input {
+// ---------------------------------------------------------------- input
 namespace {
 const InputFrame& Frame() { return Engine::Get().inputFrame(); }
 bool ValidButton(int b) { return b >= 0 && b < 3; }
-int KeyIndex(KeyCode k) { return static_cast<int>(k); }
+int KeyIndex(Key k) { return static_cast<int>(k); }
+
+class EngineInput final : public InputQuery {
+public:
+    bool PointerPressed(int button) const override { return ValidButton(button) && Frame().mouseDown[button]; }
+    bool PointerHeld(int button) const override { return ValidButton(button) && Frame().mouseHeld[button]; }
+    bool PointerReleased(int button) const override { return ValidButton(button) && Frame().mouseUp[button]; }
+    bool TapPressed() const override { return Frame().mouseDown[0]; }
+    Vec3 PointerPosition() const override { return Vec3(Frame().mousePosition); }
+    int TouchCount() const override { return static_cast<int>(Frame().touches.size()); }
+    Touch TouchAt(int index) const override {
+        const auto& t = Frame().touches;
+        if (index < 0 || index >= static_cast<int>(t.size())) return Touch{};
+        return t[static_cast<std::size_t>(index)];
+    }
+    bool KeyPressed(Key key) const override {
+        if (key == Key::Escape) return Frame().escapeDown;
+        return Frame().keysDown[KeyIndex(key)];
+    }
+    bool KeyHeld(Key key) const override { return Frame().keysHeld[KeyIndex(key)]; }
+};
 }  // namespace
 
-bool GetMouseButtonDown(int button) { return ValidButton(button) && Frame().mouseDown[button]; }
-bool GetMouseButton(int button) { return ValidButton(button) && Frame().mouseHeld[button]; }
-bool GetMouseButtonUp(int button) { return ValidButton(button) && Frame().mouseUp[button]; }
-bool GetButtonDown(const std::string& name) { return name == "Fire1" && Frame().mouseDown[0]; }
-Vector3 mousePosition() { return Vector3(Frame().mousePosition); }
-int touchCount() { return static_cast<int>(Frame().touches.size()); }
-Touch GetTouch(int index) {
-    const auto& t = Frame().touches;
-    if (index < 0 || index >= static_cast<int>(t.size())) return Touch{};
-    return t[static_cast<std::size_t>(index)];
+const InputQuery& FrameInput() {
+    static const EngineInput input;
+    return input;
 }
-bool GetKeyDown(KeyCode key) {
-    if (key == KeyCode::Escape) return Frame().escapeDown;
-    return Frame().keysDown[KeyIndex(key)];
-}
-bool GetKey(KeyCode key) { return Frame().keysHeld[KeyIndex(key)]; }
-}  // namespace Input
 
 // ---------------------------------------------------------------- logging
 namespace {

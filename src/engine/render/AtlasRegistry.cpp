@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "engine/render/WarnOnce.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
+#include "engine/api/App.h"
+#include "engine/api/Log.h"
 
 namespace tw {
 
@@ -20,7 +20,7 @@ bool ParseFrameLine(const std::string& line, float scale, SpriteFrame& out) {
     if (x < 0 || y < 0 || w <= 0 || h <= 0) return false;
     out.pixels = Rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                       static_cast<float>(h)};
-    out.worldSize = Vector2{static_cast<float>(w) / scale, static_cast<float>(h) / scale};
+    out.worldSize = Vec2{static_cast<float>(w) / scale, static_cast<float>(h) / scale};
     return true;
 }
 
@@ -40,8 +40,8 @@ const std::string& ArtFolder() {
     static std::string dataPath;
     static std::string variant;
     static std::string folder;
-    const std::string& currentData = Application::dataPath();
-    const std::string& currentVariant = SpriteToolkit::assetPlatform();
+    const std::string& currentData = App::AssetFolder();
+    const std::string& currentVariant = SpriteToolkit::ArtSet();
     if (folder.empty() || currentData != dataPath || currentVariant != variant) {
         dataPath = currentData;
         variant = currentVariant;
@@ -83,7 +83,7 @@ const SpriteAtlas* AtlasRegistry::Parse(const std::string& name, const std::stri
     for (int number = 1; std::getline(file, line); ++number) {
         if (IsBlankOrComment(line)) continue;
         SpriteFrame frame;
-        if (!ParseFrameLine(line, SpriteToolkit::assetScale(), frame)) {
+        if (!ParseFrameLine(line, SpriteToolkit::ArtScale(), frame)) {
             LogError("%s:%d: expected 'name x y w h' with a positive size; regenerate the atlas",
                      atlasPath.c_str(), number);
             return nullptr;
@@ -103,9 +103,9 @@ const SpriteAtlas* AtlasRegistry::Add(const std::string& name, const std::string
 const SpriteFrame* FindFrameReported(const SpriteAtlas& atlas, const std::string& frame,
                                      const std::string& owner) {
     const SpriteFrame* f = atlas.Find(frame);
-    if (!f && FirstReport(atlas.name() + "/" + frame))
+    if (!f && FirstReport(atlas.Name() + "/" + frame))
         LogWarning("'%s': frame '%s' is not in atlas '%s'", owner.c_str(), frame.c_str(),
-                   atlas.name().c_str());
+                   atlas.Name().c_str());
     return f;
 }
 

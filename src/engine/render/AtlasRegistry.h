@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sprites.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/render/AtlasRegistry.h"
-#include "platform/Log.h"
+#include "engine/api/Log.h"
 
 namespace tw {
 
@@ -172,8 +172,8 @@ const BitmapFont* BitmapFont::Load(const std::string& name) {
         LogError("%s: font page missing; generate the art (tools/artgen)", page.c_str());
         return nullptr;
     }
-    font->atlasId_ = AtlasRegistry::Instance().Add(name, page, {})->id();
-    font->pixelScale_ = SpriteToolkit::assetScale();
+    font->atlasId_ = AtlasRegistry::Instance().Add(name, page, {})->Id();
+    font->pixelScale_ = SpriteToolkit::ArtScale();
     slot = std::move(font);
     return slot.get();
 }
@@ -189,7 +189,7 @@ float BitmapFont::Kerning(char32_t first, char32_t second) const {
     return it == kerning_.end() ? 0.0f : it->second;
 }
 
-Vector2 BitmapFont::Layout(const std::string& text, TextAnchor anchor, float lineGap, int maxChars,
+Vec2 BitmapFont::Layout(const std::string& text, TextAnchor anchor, float lineGap, int maxChars,
                            std::vector<PlacedGlyph>* out) const {
     std::u32string codes = DecodeUtf8(text);
     if (maxChars >= 0 && codes.size() > static_cast<std::size_t>(maxChars))

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sprites.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 
@@ -18,8 +18,8 @@ struct BitmapGlyph {
 
 /// One glyph of laid-out text, in font pixels (y up) relative to the anchor point.
 struct PlacedGlyph {
-    Vector2 center;
-    Vector2 size;
+    Vec2 center;
+    Vec2 size;
     Rect source;
 };
 
@@ -45,7 +45,7 @@ public:
 
     /// Lays out UTF-8 text ('\n' breaks lines, at most maxChars code points) around the anchor
     /// point; lineGap is extra font pixels between lines. Returns the block's size in font pixels.
-    Vector2 Layout(const std::string& text, TextAnchor anchor, float lineGap, int maxChars,
+    Vec2 Layout(const std::string& text, TextAnchor anchor, float lineGap, int maxChars,
                    std::vector<PlacedGlyph>* out) const;
 
 private:

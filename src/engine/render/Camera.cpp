@@ -1,4 +1,4 @@
-#include "platform/Camera.h"
+#include "engine/api/Camera.h"
 
 #include "engine/core/Engine.h"
 
@@ -6,71 +6,69 @@ namespace tw {
 
 namespace {
 
-constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
-
-bool IsTaggedMain(Component* c) {
+bool IsPrimary(Component* c) {
     auto* cam = dynamic_cast<Camera*>(c);
-    return cam && cam->isActiveAndEnabled() && cam->gameObject()->tag == MAIN_CAMERA_TAG;
+    return cam && cam->IsEnabledAndShown() && cam->primary;
 }
 
 bool IsEnabledCamera(Component* c) {
     auto* cam = dynamic_cast<Camera*>(c);
-    return cam && cam->isActiveAndEnabled();
+    return cam && cam->IsEnabledAndShown();
 }
 
 }  // namespace
 
-Camera* Camera::main() {
+Camera* Camera::Main() {
     static Ref<Camera> cache;
-    if (Camera* c = cache.get(); c && IsTaggedMain(c)) return c;
+    if (Camera* c = cache.get(); c && IsPrimary(c)) return c;
     if (!Engine::Exists()) return nullptr;
     Engine& engine = Engine::Get();
-    if (auto* tagged = static_cast<Camera*>(engine.FindComponent(IsTaggedMain, false))) {
-        cache = tagged;
-        return tagged;
+    if (auto* primary = static_cast<Camera*>(engine.FindComponent(IsPrimary, false))) {
+        cache = primary;
+        return primary;
     }
     return static_cast<Camera*>(engine.FindComponent(IsEnabledCamera, false));
 }
 
-int Camera::pixelWidth() const { return Engine::Get().renderer().screenWidth(); }
+int Camera::PixelWidth() const { return Engine::Get().renderer().ScreenWidth(); }
 
-int Camera::pixelHeight() const { return Engine::Get().renderer().screenHeight(); }
+int Camera::PixelHeight() const { return Engine::Get().renderer().ScreenHeight(); }
 
-float Camera::aspect() const {
-    const int h = pixelHeight();
-    return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+float Camera::Aspect() const {
+    const int h = PixelHeight();
+    return h > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
 Rect Camera::ViewRect() const {
-    const Vector3 c = transform().position();
-    const float w = VIEW_HEIGHT * aspect();
+    const Vec3 c = Place().Position();
+    const float w = VIEW_HEIGHT * Aspect();
     return Rect{c.x - w * 0.5f, c.y - VIEW_HEIGHT * 0.5f, w, VIEW_HEIGHT};
 }
 
-Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+Vec3 Camera::ViewToWorld(Vec3 viewport) const {
     const Rect v = ViewRect();
     return {v.x + viewport.x * v.width, v.y + viewport.y * v.height, viewport.z};
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+Vec3 Camera::WorldToView(Vec3 world) const {
     const Rect v = ViewRect();
     return {(world.x - v.x) / v.width, (world.y - v.y) / v.height, world.z};
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    const float w = static_cast<float>(std::max(1, pixelWidth()));
-    const float h = static_cast<float>(std::max(1, pixelHeight()));
-    return ViewportToWorldPoint({screen.x / w, screen.y / h, screen.z});
+Vec3 Camera::ScreenToWorld(Vec3 screen) const {
+    const float w = static_cast<float>(std::max(1, PixelWidth()));
+    const float h = static_cast<float>(std::max(1, PixelHeight()));
+    return ViewToWorld({screen.x / w, screen.y / h, screen.z});
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    const Vector3 v = WorldToViewportPoint(world);
-    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), world.z};
+Vec3 Camera::WorldToScreen(Vec3 world) const {
+    const Vec3 v = WorldToView(world);
+    return {v.x * static_cast<float>(PixelWidth()), v.y * static_cast<float>(PixelHeight()), world.z};
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const {
-    const Vector3 p = ScreenToWorldPoint(screen);
-    return Ray{{p.x, p.y, transform().position().z}, {0.0f, 0.0f, 1.0f}};
+Ray Camera::RayThroughScreen(Vec3 screen) const {
+    const Vec3 p = ScreenToWorld(screen);
+    return Ray{{p.x, p.y, Place().Position().z}, {0.0f, 0.0f, 1.0f}};
 }
 
 }  // namespace tw

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Render.h"
+#include "engine/api/Render.h"
 
 namespace tw {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the renderers: turning an object's transform and a local rectangle into a DrawQuad.
-#include "platform/Render.h"
+#include "engine/api/Render.h"
 
 namespace tw {
 
@@ -11,14 +11,14 @@ public:
 
     /// A quad with the renderer's colour, order and UI placement, centred at `localCenter` of the
     /// object with local size `localSize`; negative scale flips, rotation follows the object.
-    DrawQuad Make(Vector2 localCenter, Vector2 localSize) const;
+    DrawQuad Make(Vec2 localCenter, Vec2 localSize) const;
     /// World size of a local size (absolute scale).
-    Vector2 WorldSize(Vector2 localSize) const;
+    Vec2 WorldSize(Vec2 localSize) const;
 
 private:
-    const Transform& transform_;
+    const Placement& placement_;
     DrawQuad base_;
-    Vector3 scale_;
+    Vec3 scale_;
 };
 
 }  // namespace tw

@@ -3,7 +3,7 @@
 // fillAmount of a turn, as a fan around the centre.
 #include <vector>
 
-#include "platform/Math.h"
+#include "engine/api/Math.h"
 
 namespace tw {
 
@@ -11,6 +11,6 @@ namespace tw {
 /// the last the end of the sweep; corners in between are included, so consecutive points lie on
 /// one edge. Empty for fillAmount <= 0; a full turn gives 6 points (top middle, 4 corners, top
 /// middle again).
-void RadialFan(float fillAmount, std::vector<Vector2>& border);
+void RadialFan(float fillAmount, std::vector<Vec2>& border);
 
 }  // namespace tw

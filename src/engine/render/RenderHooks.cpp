@@ -1,18 +1,18 @@
 #include "engine/render/RenderHooks.h"
 
 #include "engine/core/Engine.h"
-#include "platform/Camera.h"
-#include "platform/UI.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Ui.h"
 
 namespace tw {
 
 void PrepareDrawList(DrawList& list) {
-    if (const Camera* cam = Camera::main()) {
+    if (const Camera* cam = Camera::Main()) {
         list.view = cam->ViewRect();
     } else {
-        const RenderBackend& r = Engine::Get().renderer();
-        const float aspect = r.screenHeight() > 0
-                                 ? static_cast<float>(r.screenWidth()) / static_cast<float>(r.screenHeight())
+        const RenderDevice& r = Engine::Get().renderer();
+        const float aspect = r.ScreenHeight() > 0
+                                 ? static_cast<float>(r.ScreenWidth()) / static_cast<float>(r.ScreenHeight())
                                  : 1.0f;
         const float w = Camera::VIEW_HEIGHT * aspect;
         list.view = Rect{-w * 0.5f, -Camera::VIEW_HEIGHT * 0.5f, w, Camera::VIEW_HEIGHT};
@@ -22,14 +22,14 @@ void PrepareDrawList(DrawList& list) {
 
 void FollowAllCanvases() {
     Engine::Get().ForEachComponent([](Component& c) {
-        if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->isActiveAndEnabled()) canvas->FollowCamera();
+        if (auto* canvas = dynamic_cast<UiCanvas*>(&c); canvas && canvas->IsEnabledAndShown()) canvas->FollowCamera();
     });
 }
 
-bool MainCameraClearColor(Color& clear) {
-    const Camera* cam = Camera::main();
+bool ViewCameraClearColor(Color& clear) {
+    const Camera* cam = Camera::Main();
     if (!cam) return false;
-    clear = cam->backgroundColor;
+    clear = cam->clearColor;
     return true;
 }
 

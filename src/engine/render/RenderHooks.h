@@ -1,6 +1,6 @@
 #pragma once
 // What the engine's frame calls in the render module (see engine/core/EngineHooks.h).
-#include "platform/Render.h"
+#include "engine/api/Render.h"
 
 namespace tw {
 
@@ -11,6 +11,6 @@ void PrepareDrawList(DrawList& list);
 /// the camera may have moved since the canvases' own Update.
 void FollowAllCanvases();
 /// The main camera's background colour; false (clear untouched) without a main camera.
-bool MainCameraClearColor(Color& clear);
+bool ViewCameraClearColor(Color& clear);
 
 }  // namespace tw

@@ -1,8 +1,8 @@
-#include "platform/Render.h"
-#include "platform/UI.h"
+#include "engine/api/Render.h"
+#include "engine/api/Ui.h"
 
 namespace tw {
 
-bool Renderer::isUI() const { return GetComponentInParent<Canvas>() != nullptr; }
+bool Renderer::IsUi() const { return FindAbove<UiCanvas>() != nullptr; }
 
 }  // namespace tw

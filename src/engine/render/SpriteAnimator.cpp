@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "engine/render/WarnOnce.h"
-#include "platform/Log.h"
-#include "platform/Sprites.h"
-#include "platform/Time.h"
+#include "engine/api/Log.h"
+#include "engine/api/Sprites.h"
+#include "engine/api/Clock.h"
 
 namespace tw {
 
@@ -13,14 +13,14 @@ namespace {
 constexpr float FRAME_EPSILON = 1e-3f;
 }  // namespace
 
-void SpriteAnimator::Awake() {
+void SpriteAnimator::OnCreate() {
     if (playAutomatically) Play();
 }
 
 void SpriteAnimator::Play() {
     if (defaultClipId < 0 || defaultClipId >= static_cast<int>(library.size())) {
-        if (FirstReport("animator-default/" + name()))
-            LogWarning("animator '%s': default clip %d is not in its library of %zu", name().c_str(),
+        if (FirstReport("animator-default/" + Name()))
+            LogWarning("animator '%s': default clip %d is not in its library of %zu", Name().c_str(),
                        defaultClipId, library.size());
         return;
     }
@@ -42,8 +42,8 @@ void SpriteAnimator::Play(const std::string& clipName) {
         ShowFrame();
         return;
     }
-    if (FirstReport("animator-clip/" + name() + "/" + clipName))
-        LogWarning("animator '%s': no clip named '%s'", name().c_str(), clipName.c_str());
+    if (FirstReport("animator-clip/" + Name() + "/" + clipName))
+        LogWarning("animator '%s': no clip named '%s'", Name().c_str(), clipName.c_str());
 }
 
 void SpriteAnimator::Stop() { playing_ = false; }
@@ -71,10 +71,10 @@ const SpriteAnimationClip* SpriteAnimator::GetClipByName(const std::string& clip
     return nullptr;
 }
 
-void SpriteAnimator::Update() {
+void SpriteAnimator::EveryFrame() {
     const SpriteAnimationClip* clip = CurrentClip();
     if (!playing_ || !clip || clip->frames.empty() || clip->fps <= 0.0f) return;
-    clipTime_ += Time::deltaTime();
+    clipTime_ += GameClock().FrameTime();
     const int count = static_cast<int>(clip->frames.size());
     const int index = static_cast<int>(std::floor(clipTime_ * clip->fps + FRAME_EPSILON));
     if (clip->wrapMode == WrapMode::Loop) {
@@ -98,14 +98,14 @@ void SpriteAnimator::Update() {
     frame_ = count - 1;
     playing_ = false;
     ShowFrame();
-    if (AnimationCompleted) AnimationCompleted(this, clip);
+    clipEnded.Publish(this, clip);
 }
 
 void SpriteAnimator::ShowFrame() {
     const SpriteAnimationClip* clip = CurrentClip();
     if (!clip || clip->frames.empty()) return;
-    if (Sprite* sprite = GetComponent<Sprite>())
-        sprite->SetSprite(clip->frames[static_cast<std::size_t>(frame_)]);
+    if (Sprite* sprite = Get<Sprite>())
+        sprite->SetFrame(clip->frames[static_cast<std::size_t>(frame_)]);
 }
 
 }  // namespace tw

@@ -1,4 +1,4 @@
-#include "platform/Sprites.h"
+#include "engine/api/Sprites.h"
 
 #include "engine/render/AtlasRegistry.h"
 

@@ -1,5 +1,5 @@
-#include "platform/Log.h"
-#include "platform/Sprites.h"
+#include "engine/api/Log.h"
+#include "engine/api/Sprites.h"
 
 namespace tw::SpriteToolkit {
 
@@ -14,7 +14,7 @@ std::string g_variant = "1x";
 float g_scale = 1.0f;
 }  // namespace
 
-void SetAssetPlatform(const std::string& variant) {
+void SetArtSet(const std::string& variant) {
     for (const Variant& v : VARIANTS) {
         if (variant == v.name) {
             g_variant = v.name;
@@ -25,8 +25,8 @@ void SetAssetPlatform(const std::string& variant) {
     LogError("asset variant '%s' unknown (use 1x, 2x or 4x); keeping %s", variant.c_str(), g_variant.c_str());
 }
 
-const std::string& assetPlatform() { return g_variant; }
+const std::string& ArtSet() { return g_variant; }
 
-float assetScale() { return g_scale; }
+float ArtScale() { return g_scale; }
 
 }  // namespace tw::SpriteToolkit

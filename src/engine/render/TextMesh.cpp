@@ -4,7 +4,7 @@
 #include "engine/render/BitmapFont.h"
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/TextCommits.h"
-#include "platform/Sprites.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 
@@ -34,12 +34,12 @@ void TextMesh::SetText(const std::string& t) {
     QueueTextCommit(this);
 }
 
-Vector2 TextMesh::Measure() const {
+Vec2 TextMesh::Measure() const {
     const BitmapFont* f = BitmapFont::Get(font);
     if (!f || displayed_.empty()) return {};
     const float k = UnitsPerFontPixel(*this, *f);
-    const Vector2 px = f->Layout(displayed_, anchor, lineSpacing / k, maxChars, nullptr);
-    const Vector3 s = transform().lossyScale();
+    const Vec2 px = f->Layout(displayed_, anchor, lineSpacing / k, maxChars, nullptr);
+    const Vec3 s = Place().WorldScale();
     return {px.x * k * std::fabs(s.x), px.y * k * std::fabs(s.y)};
 }
 

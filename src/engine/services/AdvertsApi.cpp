@@ -1,8 +1,8 @@
 // The game's advertising calls over the engine's advertising service.
 #include "engine/core/Engine.h"
-#include "platform/Adverts.h"
+#include "engine/api/Adverts.h"
 
-namespace tw::Advertisement {
+namespace tw::Adverts {
 
 bool IsReady() { return Engine::Exists() && Engine::Get().ads().IsReady(); }
 
@@ -10,6 +10,6 @@ void Show(std::function<void(ShowResult)> onResult) {
     if (Engine::Exists()) Engine::Get().ads().Show(std::move(onResult));
 }
 
-bool isShowing() { return Engine::Exists() && Engine::Get().ads().isShowing(); }
+bool IsShowing() { return Engine::Exists() && Engine::Get().ads().IsShowing(); }
 
-}  // namespace tw::Advertisement
+}  // namespace tw::Adverts

@@ -1,10 +1,10 @@
 // The game's analytics call over the engine's analytics service.
 #include "engine/core/Engine.h"
-#include "platform/Analytics.h"
+#include "engine/api/Analytics.h"
 
 namespace tw::Analytics {
 
-bool CustomEvent(const std::string& name, const std::map<std::string, int>& values) {
+bool Record(const std::string& name, const std::map<std::string, int>& values) {
     return Engine::Exists() && Engine::Get().analytics().Record(name, values);
 }
 

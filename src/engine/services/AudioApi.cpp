@@ -4,9 +4,9 @@
 #include <map>
 
 #include "engine/core/Engine.h"
-#include "platform/Application.h"
-#include "platform/Audio.h"
-#include "platform/Log.h"
+#include "engine/api/App.h"
+#include "engine/api/Audio.h"
+#include "engine/api/Log.h"
 
 namespace tw {
 
@@ -14,7 +14,7 @@ namespace {
 
 // Clip ids and the listener belong to one device, so their state is kept on the device itself.
 struct AudioState {
-    std::map<std::string, AudioClipRef> clips;  ///< by asset path; nullptr: failed once
+    std::map<std::string, SoundClipRef> clips;  ///< by asset path; nullptr: failed once
     float volume = 1.0f;
     bool paused = false;
 };
@@ -25,14 +25,14 @@ AudioState& State() {
     return *static_cast<AudioState*>(slot.get());
 }
 
-AudioBackend* Device() { return Engine::Exists() ? &Engine::Get().audio() : nullptr; }
+AudioDevice* Device() { return Engine::Exists() ? &Engine::Get().audio() : nullptr; }
 
 std::string AssetFile(const std::string& path) {
     if (!path.empty() && path.front() == '/') return path;
-    return Application::dataPath() + "/" + path;
+    return App::AssetFolder() + "/" + path;
 }
 
-AudioClipRef LoadUncached(const std::string& path) {
+SoundClipRef LoadUncached(const std::string& path) {
     const std::string file = AssetFile(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
@@ -46,54 +46,54 @@ AudioClipRef LoadUncached(const std::string& path) {
                  file.c_str());
         return nullptr;
     }
-    return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), length, id);
+    return std::make_shared<SoundClip>(std::filesystem::path(path).stem().string(), length, id);
 }
 
 }  // namespace
 
-// ---------------------------------------------------------------- AudioClip
+// ---------------------------------------------------------------- SoundClip
 
-AudioClip::AudioClip(std::string name, float length, int backendId)
+SoundClip::SoundClip(std::string name, float length, int backendId)
     : name_(std::move(name)), length_(length), backendId_(backendId) {}
 
-AudioClipRef AudioClip::Load(const std::string& path) {
+SoundClipRef SoundClip::Load(const std::string& path) {
     if (!Engine::Exists()) return nullptr;
     auto& clips = State().clips;
     if (auto it = clips.find(path); it != clips.end()) return it->second;
-    AudioClipRef clip = LoadUncached(path);
+    SoundClipRef clip = LoadUncached(path);
     clips[path] = clip;
     return clip;
 }
 
-// ---------------------------------------------------------------- AudioSource
+// ---------------------------------------------------------------- SoundSource
 
-AudioSource::AudioSource(const AudioSource& o)
-    : Component(o), clip(o.clip), loop(o.loop), playOnAwake(o.playOnAwake), volume(o.volume), pitch_(o.pitch_) {}
+SoundSource::SoundSource(const SoundSource& o)
+    : Component(o), clip(o.clip), loop(o.loop), playOnCreate(o.playOnCreate), volume(o.volume), pitch_(o.pitch_) {}
 
-AudioSource::~AudioSource() { Stop(); }
+SoundSource::~SoundSource() { Stop(); }
 
-void AudioSource::SetPitch(float p) {
+void SoundSource::SetPitch(float p) {
     pitch_ = p;
-    if (AudioBackend* device = Device(); device && voice_ >= 0) device->SetPitch(voice_, p);
+    if (AudioDevice* device = Device(); device && voice_ >= 0) device->SetPitch(voice_, p);
 }
 
-void AudioSource::Play() {
-    AudioBackend* device = Device();
-    if (!device || !clip || !isActiveAndEnabled()) return;
+void SoundSource::Play() {
+    AudioDevice* device = Device();
+    if (!device || !clip || !IsEnabledAndShown()) return;
     if (voice_ >= 0) device->Stop(voice_);
-    voice_ = device->Play(clip->backendId(), volume, pitch_, loop);
+    voice_ = device->Play(clip->BackendId(), volume, pitch_, loop);
 }
 
-void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
-    AudioBackend* device = Device();
-    if (!device || !oneShot || !isActiveAndEnabled()) return;
+void SoundSource::PlayOnce(const SoundClipRef& oneShot, float volumeScale) {
+    AudioDevice* device = Device();
+    if (!device || !oneShot || !IsEnabledAndShown()) return;
     ForgetFinishedOneShots();
-    const int voice = device->Play(oneShot->backendId(), volume * volumeScale, pitch_, false);
+    const int voice = device->Play(oneShot->BackendId(), volume * volumeScale, pitch_, false);
     if (voice >= 0) oneShots_.push_back(voice);
 }
 
-void AudioSource::Stop() {
-    if (AudioBackend* device = Device()) {
+void SoundSource::Stop() {
+    if (AudioDevice* device = Device()) {
         if (voice_ >= 0) device->Stop(voice_);
         for (int v : oneShots_) device->Stop(v);
     }
@@ -101,45 +101,44 @@ void AudioSource::Stop() {
     oneShots_.clear();
 }
 
-bool AudioSource::isPlaying() const {
-    AudioBackend* device = Device();
+bool SoundSource::IsPlaying() const {
+    AudioDevice* device = Device();
     if (!device) return false;
     if (voice_ >= 0 && device->IsPlaying(voice_)) return true;
     return std::any_of(oneShots_.begin(), oneShots_.end(), [device](int v) { return device->IsPlaying(v); });
 }
 
-void AudioSource::ForgetFinishedOneShots() {
-    AudioBackend* device = Device();
+void SoundSource::ForgetFinishedOneShots() {
+    AudioDevice* device = Device();
     std::erase_if(oneShots_, [device](int v) { return !device->IsPlaying(v); });
 }
 
-void AudioSource::Awake() {
-    if (playOnAwake) Play();
+void SoundSource::OnCreate() {
+    if (playOnCreate) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void SoundSource::OnDisabled() { Stop(); }
 
-// ---------------------------------------------------------------- AudioListener
+// ---------------------------------------------------------------- master volume and pause
 
-namespace AudioListener {
 
-float volume() { return Engine::Exists() ? State().volume : 1.0f; }
 
-void SetVolume(float v) {
+float MasterVolume() { return Engine::Exists() ? State().volume : 1.0f; }
+
+void SetMasterVolume(float v) {
     if (!Engine::Exists()) return;
     AudioState& s = State();
     s.volume = std::clamp(v, 0.0f, 1.0f);
     Engine::Get().audio().SetListenerVolume(s.volume);
 }
 
-bool pause() { return Engine::Exists() && State().paused; }
+bool AudioPaused() { return Engine::Exists() && State().paused; }
 
-void SetPause(bool paused) {
+void SetAudioPaused(bool paused) {
     if (!Engine::Exists()) return;
     State().paused = paused;
     Engine::Get().audio().SetPaused(paused);
 }
 
-}  // namespace AudioListener
 
 }  // namespace tw

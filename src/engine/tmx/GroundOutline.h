@@ -9,13 +9,13 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Math.h"
+#include "engine/api/Math.h"
 
 namespace tw {
 
 class GroundOutline {
 public:
-    using Loop = std::vector<Vector2>;
+    using Loop = std::vector<Vec2>;
     /// Traces the loops of the cells for which `solid(column, row)` holds, in lattice units
     /// (vertex (c, r) is the lower-left corner of cell (c, r)).
     static std::vector<Loop> Trace(int width, int height, const std::function<bool(int, int)>& solid);

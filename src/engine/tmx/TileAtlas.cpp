@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/render/AtlasRegistry.h"
-#include "platform/Log.h"
+#include "engine/api/Log.h"
 
 namespace tw {
 

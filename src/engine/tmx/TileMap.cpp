@@ -1,4 +1,4 @@
-#include "platform/TileMap.h"
+#include "engine/api/TileMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include "engine/tmx/TileAtlas.h"
 #include "engine/tmx/TileMapData.h"
 #include "engine/tmx/TmxLoader.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Sprites.h"
+#include "engine/api/Log.h"
+#include "engine/api/Physics.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 
@@ -33,9 +33,9 @@ const std::string& NoString() {
 }
 
 int GroundPhysicsLayer() {
-    const int layer = LayerMask::NameToLayer(GROUND_LAYER_NAME);
+    const int layer = physics::LayerIndex(GROUND_LAYER_NAME);
     if (layer >= 0) return layer;
-    Physics2D::SetLayerName(GROUND_LAYER_DEFAULT_INDEX, GROUND_LAYER_NAME);
+    physics::NameLayer(GROUND_LAYER_DEFAULT_INDEX, GROUND_LAYER_NAME);
     return GROUND_LAYER_DEFAULT_INDEX;
 }
 
@@ -55,7 +55,7 @@ Rect TileSource(const TileSetInfo& ts, int tileId, float scale) {
 
 TileMap::TileMap() = default;
 
-// A clone edits its own cells and builds its own colliders in Awake.
+// A clone edits its own cells and builds its own colliders in OnCreate.
 TileMap::TileMap(const TileMap& o)
     : Renderer(o), data_(o.data_ ? std::make_shared<TileMapData>(*o.data_) : nullptr) {}
 
@@ -65,45 +65,45 @@ bool TileMap::Load(const std::string& tmxPath) {
     auto loaded = std::make_shared<TileMapData>();
     if (!TmxLoader::Load(tmxPath, *loaded)) return false;
     data_ = std::move(loaded);
-    if (gameObject()) BuildColliders();
+    if (Owner()) BuildColliders();
     return true;
 }
 
-int TileMap::layerCount() const { return data_ ? static_cast<int>(data_->layers.size()) : 0; }
+int TileMap::LayerCount() const { return data_ ? static_cast<int>(data_->layers.size()) : 0; }
 
 const TileMapLayerInfo& TileMap::layer(int index) const {
-    if (index < 0 || index >= layerCount()) return NoLayer();
+    if (index < 0 || index >= LayerCount()) return NoLayer();
     return data_->layers[static_cast<std::size_t>(index)].info;
 }
 
-int TileMap::width() const { return data_ ? data_->width : 0; }
-int TileMap::height() const { return data_ ? data_->height : 0; }
+int TileMap::Width() const { return data_ ? data_->width : 0; }
+int TileMap::Height() const { return data_ ? data_->height : 0; }
 
-Vector2 TileMap::tileSize() const {
+Vec2 TileMap::TileSize() const {
     if (!data_) return {};
     return {static_cast<float>(data_->tileWidth), static_cast<float>(data_->tileHeight)};
 }
 
-Vector3 TileMap::tileOrigin() const {
-    const Vector2 size = tileSize();
+Vec3 TileMap::TileOrigin() const {
+    const Vec2 size = TileSize();
     return {-size.x * 0.5f, -size.y * 0.5f, 0.0f};
 }
 
-Vector3 TileMap::MapPosition() const { return gameObject() ? transform().position() : Vector3{}; }
+Vec3 TileMap::MapPosition() const { return Owner() ? Place().Position() : Vec3{}; }
 
-int TileMap::GetTileIdAtPosition(Vector3 world, int layerIndex) const {
+int TileMap::GetTileIdAtPosition(Vec3 world, int layerIndex) const {
     int x = 0;
     int y = 0;
     if (!GetTileAtPosition(world, x, y)) return EMPTY;
     return GetTile(x, y, layerIndex);
 }
 
-bool TileMap::GetTileAtPosition(Vector3 world, int& x, int& y) const {
+bool TileMap::GetTileAtPosition(Vec3 world, int& x, int& y) const {
     x = 0;
     y = 0;
     if (!data_) return false;
-    const Vector3 corner = MapPosition() + tileOrigin();
-    const Vector2 size = tileSize();
+    const Vec3 corner = MapPosition() + TileOrigin();
+    const Vec2 size = TileSize();
     x = FloorDiv(world.x - corner.x, size.x);
     y = FloorDiv(world.y - corner.y, size.y);
     return x >= 0 && y >= 0 && x < data_->width && y < data_->height;
@@ -119,9 +119,9 @@ int TileMap::GetTile(int x, int y, int layerIndex) const {
     return data_ ? data_->Get(layerIndex, x, y) : EMPTY;
 }
 
-Vector3 TileMap::GetTilePosition(int x, int y) const {
-    const Vector2 size = tileSize();
-    const Vector3 corner = MapPosition() + tileOrigin();
+Vec3 TileMap::GetTilePosition(int x, int y) const {
+    const Vec2 size = TileSize();
+    const Vec3 corner = MapPosition() + TileOrigin();
     return {corner.x + static_cast<float>(x) * size.x, corner.y + static_cast<float>(y) * size.y,
             corner.z};
 }
@@ -142,7 +142,7 @@ void TileMap::SetTile(int x, int y, int layerIndex, int tileId) {
 
 void TileMap::Build() {
     if (!data_) return;
-    if (data_->ApplyEdits() && gameObject()) BuildColliders();
+    if (data_->ApplyEdits() && Owner()) BuildColliders();
 }
 
 std::string TileMap::GetProperty(const std::string& name) const {
@@ -151,39 +151,39 @@ std::string TileMap::GetProperty(const std::string& name) const {
     return it == data_->properties.end() ? std::string() : it->second;
 }
 
-bool TileMap::GetPointObject(const std::string& name, Vector2& world) const {
+bool TileMap::GetPointObject(const std::string& name, Vec2& world) const {
     const TileMapObject* o = data_ ? data_->FindObject(name) : nullptr;
     if (!o) return false;
     // Tiled's y grows downwards from the map's top edge.
-    const Vector3 corner = MapPosition() + tileOrigin();
+    const Vec3 corner = MapPosition() + TileOrigin();
     const auto mapHeight = static_cast<float>(data_->height * data_->tileHeight);
     world = {corner.x + o->x, corner.y + mapHeight - o->y};
     return true;
 }
 
-void TileMap::Awake() {
+void TileMap::OnCreate() {
     if (data_ && !collidersBuilt_) BuildColliders();
 }
 
-void TileMap::OnDestroy() {
+void TileMap::OnRemoved() {
     colliderObjects_.clear();  // they are children: they go with this object
     collidersBuilt_ = false;
 }
 
-int TileMap::groundShapeCount() const { return static_cast<int>(colliderObjects_.size()); }
+int TileMap::GroundShapeCount() const { return static_cast<int>(colliderObjects_.size()); }
 
 void TileMap::DestroyColliders() {
-    for (const Ref<GameObject>& r : colliderObjects_) {
+    for (const Ref<SceneObject>& r : colliderObjects_) {
         if (!r) continue;
-        r->SetActive(false);  // leaves the physics world now, not at the end of the frame
-        Destroy(r.get());
+        r->Hide();  // leaves the physics world now, not at the end of the frame
+        Remove(r.get());
     }
     colliderObjects_.clear();
     // A clone of a map object also cloned the collider children of the original.
-    for (GameObject* child : gameObject()->children()) {
-        if (child->name() == GROUND_OBJECT_NAME && !child->destroyMarked()) {
-            child->SetActive(false);
-            Destroy(child);
+    for (SceneObject* child : Owner()->Children()) {
+        if (child->Name() == GROUND_OBJECT_NAME && !child->IsRemovalMarked()) {
+            child->Hide();
+            Remove(child);
         }
     }
 }
@@ -191,23 +191,23 @@ void TileMap::DestroyColliders() {
 void TileMap::BuildColliders() {
     DestroyColliders();
     collidersBuilt_ = true;
-    if (layerCount() == 0) return;
+    if (LayerCount() == 0) return;
     const TileLayer& ground = data_->layers[GROUND_LAYER];
     const int w = ground.info.width;
     auto loops = GroundOutline::Trace(w, ground.info.height, [&](int x, int y) {
         return ground.drawn[static_cast<std::size_t>(y * w + x)] != EMPTY;
     });
-    const Vector2 size = tileSize();
-    const Vector3 origin = tileOrigin();
+    const Vec2 size = TileSize();
+    const Vec3 origin = TileOrigin();
     const int physicsLayer = GroundPhysicsLayer();
-    Scene* scene = gameObject()->scene();
+    Scene* scene = Owner()->OwningScene();
     for (GroundOutline::Loop& loop : loops) {
-        for (Vector2& p : loop) p = {origin.x + p.x * size.x, origin.y + p.y * size.y};
-        GameObject* go = scene->CreateObject(GROUND_OBJECT_NAME, gameObject());
+        for (Vec2& p : loop) p = {origin.x + p.x * size.x, origin.y + p.y * size.y};
+        SceneObject* go = scene->CreateObject(GROUND_OBJECT_NAME, Owner());
         go->layer = physicsLayer;
-        go->SetActive(false);  // enters the physics world once, with its points
-        go->AddComponent<ChainCollider2D>()->SetPoints(std::move(loop), true);
-        go->SetActive(true);
+        go->Hide();  // enters the physics world once, with its points
+        go->Add<ChainShape>()->SetPoints(std::move(loop), true);
+        go->Show();
         colliderObjects_.emplace_back(go);
     }
 }
@@ -216,17 +216,17 @@ void TileMap::Submit(DrawList& list) const {
     if (!data_ || data_->tileSet.columns <= 0) return;
     const SpriteAtlas* atlas = TileAtlas::Current();
     if (!atlas) return;
-    const float scale = SpriteToolkit::assetScale();
-    for (int i = 0; i < layerCount(); ++i) {
-        if (data_->layers[static_cast<std::size_t>(i)].visible) SubmitLayer(list, i, atlas->id(), scale);
+    const float scale = SpriteToolkit::ArtScale();
+    for (int i = 0; i < LayerCount(); ++i) {
+        if (data_->layers[static_cast<std::size_t>(i)].visible) SubmitLayer(list, i, atlas->Id(), scale);
     }
 }
 
 void TileMap::SubmitLayer(DrawList& list, int layerIndex, int textureId, float scale) const {
     const TileLayer& l = data_->layers[static_cast<std::size_t>(layerIndex)];
-    const Vector2 size = tileSize();
-    const Vector3 centre0 = MapPosition();
-    const Vector3 corner = centre0 + tileOrigin();
+    const Vec2 size = TileSize();
+    const Vec3 centre0 = MapPosition();
+    const Vec3 corner = centre0 + TileOrigin();
     int c0 = 0;
     int r0 = 0;
     int c1 = l.info.width - 1;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/TileMap.h"
+#include "engine/api/TileMap.h"
 
 namespace tw {
 

@@ -12,7 +12,7 @@
 
 #include "engine/tmx/TileDataDecoder.h"
 #include "engine/tmx/TmxFormat.h"
-#include "platform/Log.h"
+#include "engine/api/Log.h"
 
 namespace tw {
 

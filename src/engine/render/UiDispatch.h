@@ -1,0 +1,17 @@
+#pragma once
+// UI hit tests and clicks. See platform/UI.h for the rules the game relies on.
+#include "platform/Devices.h"
+
+namespace tw {
+
+class Component;
+
+/// Clicks the button under this frame's press (mouse down, else the first touch that began) when an
+/// UiInput is active. Called by the engine once per frame, right after input is read.
+void DispatchUIInput(const InputFrame& in);
+
+/// The topmost active UI element (hitTarget UiImage or Button of an active canvas) under a
+/// screen point (pixels from the bottom-left), or nullptr. Canvases follow the camera first.
+Component* UIRaycast(Vec2 screen);
+
+}  // namespace tw

@@ -1,0 +1,64 @@
+#include "engine/replay/RecordingInput.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/replay/ReplayFile.h"
+#include "engine/api/Log.h"
+
+namespace tw {
+
+namespace {
+
+bool TapOf(const InputFrame& in, Vec2& at) {
+    if (in.mouseDown[0]) {
+        at = in.mousePosition;
+        return true;
+    }
+    for (const Touch& t : in.touches) {
+        if (t.stage == TouchStage::Down) {
+            at = t.position;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+RecordingInput::RecordingInput(std::unique_ptr<InputDevice> inner, const std::string& path, int screenWidth,
+                               int screenHeight)
+    : inner_(std::move(inner)), path_(path) {
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        LogError("%s: cannot write the recording (%s); playing on without recording", path.c_str(),
+                 std::strerror(errno));
+        return;
+    }
+    std::fprintf(file_, "# tapway taps: frame x y, screen pixels from the bottom-left\n");
+    if (screenWidth > 0 && screenHeight > 0) std::fprintf(file_, "# screen=%dx%d\n", screenWidth, screenHeight);
+    std::fflush(file_);
+}
+
+RecordingInput::~RecordingInput() {
+    if (!file_) return;
+    std::fprintf(file_, "# frames=%d taps=%d\n", lastFrame_, taps_);
+    if (std::fclose(file_) != 0) LogError("%s: the recording could not be completed", path_.c_str());
+}
+
+void RecordingInput::Poll(int frame, InputFrame& out) {
+    inner_->Poll(frame, out);
+    lastFrame_ = frame;
+    Vec2 at;
+    if (!file_ || !TapOf(out, at)) return;
+    const std::string line = FormatReplayLine({frame, at.x, at.y});
+    if (std::fprintf(file_, "%s\n", line.c_str()) < 0 || std::fflush(file_) != 0) {
+        LogError("%s: writing the recording failed (%s); recording stopped", path_.c_str(), std::strerror(errno));
+        std::fclose(file_);
+        file_ = nullptr;
+        return;
+    }
+    ++taps_;
+}
+
+}  // namespace tw

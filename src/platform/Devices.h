@@ -1,0 +1,108 @@
+#pragma once
+// The seam between the engine and the outside world: window and renderer, input, audio device,
+// preferences store, application services, adverts, analytics. Each has real implementations
+// (platform/sdl, openal, files, desktop) and a null twin (platform/null) for tests and headless runs.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/api/Adverts.h"
+#include "engine/api/App.h"
+#include "engine/api/Input.h"
+#include "engine/api/Render.h"
+
+namespace tw {
+
+/// Input state of one frame, built from the event queue by an input backend.
+struct InputFrame {
+    bool mouseDown[3] = {false, false, false};  ///< went down during this frame
+    bool mouseUp[3] = {false, false, false};
+    bool mouseHeld[3] = {false, false, false};
+    Vec2 mousePosition;
+    std::vector<Touch> touches;
+    bool escapeDown = false;
+    bool keysDown[8] = {};
+    bool keysHeld[8] = {};
+    bool focusLost = false;  ///< the window lost focus or the app went to the background
+    bool quit = false;       ///< the window was closed
+};
+
+class InputDevice {
+public:
+    virtual ~InputDevice() = default;
+    /// Fills `out` with this frame's input; `frame` is the engine's frame number.
+    virtual void Poll(int frame, InputFrame& out) = 0;
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+    /// Draws one frame; when `screenshotPath` is not empty also writes it as PNG (false on failure).
+    virtual bool Present(const DrawList& list, const Color& clear, const std::string& screenshotPath) = 0;
+    /// Number of quads drawn by the last Present (after culling).
+    virtual int LastQuadCount() const = 0;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    /// Decodes a clip file; returns its id (>= 0) and length, or -1 on failure.
+    virtual int LoadClip(const std::string& path, float& lengthSeconds) = 0;
+    /// Starts a voice; returns its id.
+    virtual int Play(int clipId, float volume, float pitch, bool loop) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual bool IsPlaying(int voice) const = 0;
+    virtual void SetPitch(int voice, float pitch) = 0;
+    virtual void SetListenerVolume(float volume) = 0;
+    virtual void SetPaused(bool paused) = 0;
+    /// Advances voices by real time (the null device ends voices by their clip length).
+    virtual void Advance(float realSeconds) = 0;
+
+    /// Kept for the audio classes of platform/Audio.h (clip cache, listener state): it lives and
+    /// dies with the device, so a new device never sees another one's clip ids.
+    std::shared_ptr<void> apiState;
+};
+
+class PreferencesStore {
+public:
+    virtual ~PreferencesStore() = default;
+    virtual bool Get(const std::string& key, int& value) const = 0;
+    /// Stores and persists; false when the write failed (reported once by the backend).
+    virtual bool Set(const std::string& key, int value) = 0;
+    virtual void Delete(const std::string& key) = 0;
+};
+
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+    virtual PlatformId Platform() const = 0;
+    virtual NetworkState Network() const = 0;
+    virtual bool OpenLink(const std::string& url) = 0;
+    /// Whether the game's window has the input focus (runs without a window count as focused).
+    virtual bool HasFocus() const { return true; }
+};
+
+class AdvertService {
+public:
+    virtual ~AdvertService() = default;
+    virtual bool IsReady() = 0;
+    virtual void Show(std::function<void(ShowResult)> onResult) = 0;
+    virtual bool IsShowing() const = 0;
+    /// Called once per frame with the frame's input; returns true while the advert takes the input.
+    virtual bool Advance(float realSeconds, const InputFrame& input) = 0;
+    /// Adds the advert's quads when it is showing.
+    virtual void Submit(DrawList& list) const = 0;
+};
+
+class AnalyticsSink {
+public:
+    virtual ~AnalyticsSink() = default;
+    virtual bool Record(const std::string& name, const std::map<std::string, int>& values) = 0;
+};
+
+}  // namespace tw

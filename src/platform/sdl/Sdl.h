@@ -1,0 +1,25 @@
+#pragma once
+// The SDL2 window, renderer and input, as the engine's backends.
+#include <memory>
+#include <string>
+
+#include "platform/Devices.h"
+
+namespace tw {
+
+struct SdlOptions {
+    int width = 960;
+    int height = 640;
+    bool fullscreen = false;  ///< desktop-sized borderless window
+    bool software = false;    ///< skip the accelerated renderer
+    bool vsync = true;
+    bool hidden = false;      ///< no visible window (benchmarks, screenshots in tests)
+    std::string title = "Tapway";
+};
+
+/// Opens the window and its renderer; nullptr after one error line when there is no display.
+std::unique_ptr<RenderDevice> CreateSdlRenderer(const SdlOptions& options);
+/// Input from SDL's event queue; positions in the pixels of `screen` (the SDL renderer).
+std::unique_ptr<InputDevice> CreateSdlInput(const RenderDevice& screen);
+
+}  // namespace tw

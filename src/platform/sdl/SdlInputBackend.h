@@ -1,0 +1,47 @@
+#pragma once
+// Input from SDL's event queue, drained once per frame, so a press and release within one frame
+// still reads as a press. Positions are in the renderer's pixels from the bottom-left.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/Devices.h"
+
+namespace tw {
+
+class SdlInputBackend : public InputDevice {
+public:
+    /// `screen` gives the output size in pixels (window coordinates are scaled to it).
+    explicit SdlInputBackend(const RenderDevice& screen);
+
+    void Poll(int frame, InputFrame& out) override;
+    /// Applies one event to the frame being built (Poll calls it for each queued event).
+    void Handle(const SDL_Event& e, InputFrame& out);
+
+private:
+    struct Finger {
+        SDL_FingerID sdlId = 0;
+        int id = 0;
+        Vec2 position;
+        TouchStage stage = TouchStage::Down;
+        bool lifted = false;
+    };
+    void BeginFrame(InputFrame& out);
+    void EndFrame(InputFrame& out);
+    Vec2 MouseToScreen(Uint32 windowId, int x, int y) const;
+    Vec2 FingerToScreen(float x, float y) const;
+    Finger* FindFinger(SDL_FingerID id);
+    void FingerDown(const SDL_TouchFingerEvent& e);
+    void FingerMoved(const SDL_TouchFingerEvent& e);
+    void FingerUp(const SDL_TouchFingerEvent& e);
+    void Key(const SDL_KeyboardEvent& e, bool down, InputFrame& out);
+    void Window(const SDL_WindowEvent& e, InputFrame& out);
+
+    const RenderDevice& screen_;
+    bool mouseHeld_[3] = {false, false, false};
+    bool keysHeld_[8] = {};
+    Vec2 mouse_;
+    std::vector<Finger> fingers_;  ///< in the order they went down
+};
+
+}  // namespace tw
