@@ -25,7 +25,7 @@ public:
 void BM_Frame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Engine engine{EngineConfig{}};
-    engine.LoadSceneNow("bench", 0, [&](Scene& s) {
+    engine.OpenSceneNow("bench", 0, [&](Scene& s) {
         SceneObject* root = s.CreateObject("root");
         for (int i = 0; i < count; ++i) s.CreateObject("spinner", root)->Add<Spinner>();
     });
@@ -37,7 +37,7 @@ void BM_Frame(benchmark::State& state) {
     engine.RunFrame();
     for (auto _ : state) engine.RunFrame();
     state.counters["components"] = count;
-    state.counters["routines"] = engine.routineCount();
+    state.counters["routines"] = engine.RoutineCount();
 }
 BENCHMARK(BM_Frame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

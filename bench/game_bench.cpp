@@ -98,7 +98,7 @@ PlayFigures PlayTimed(const Level& level, const GameSetup& setup) {
     const std::string key = GameDataManager::PREF_SCORE_LEVEL + std::to_string(level.number);
     const long long limit = (level.taps.empty() ? 0 : level.taps.back().frame) + FRAMES_AFTER_LAST_TAP;
     bool arrived = false;
-    while (game.engine().frameCount() < limit) {
+    while (game.engine().Frame() < limit) {
         const auto start = Clock::now();
         game.RunFrame();
         const double us = Micros(Clock::now() - start);
@@ -114,7 +114,7 @@ PlayFigures PlayTimed(const Level& level, const GameSetup& setup) {
             break;
         }
     }
-    f.result.frames = game.engine().frameCount();
+    f.result.frames = game.engine().Frame();
     return f;
 }
 

@@ -58,9 +58,9 @@ void BM_StepBoxesOnChains(benchmark::State& state) {
     SetLogQuiet(true);
     Engine engine{EngineConfig{}};
     if (!PhysicsWorld::Current()) InstallBox2DPhysics(engine);
-    PhysicsSystem& physics = *engine.physics();
+    PhysicsSystem& physics = *engine.Physics();
     const int boxes = static_cast<int>(state.range(0));
-    engine.LoadSceneNow("bench", 0, [&](Scene& s) { BuildLevel(s, boxes); });
+    engine.OpenSceneNow("bench", 0, [&](Scene& s) { BuildLevel(s, boxes); });
     for (int i = 0; i < 100; ++i) engine.RunFrame();
     for (auto _ : state) {
         physics.Step(STEP);
@@ -75,7 +75,7 @@ void BM_GroundRay(benchmark::State& state) {
     SetLogQuiet(true);
     Engine engine{EngineConfig{}};
     if (!PhysicsWorld::Current()) InstallBox2DPhysics(engine);
-    engine.LoadSceneNow("bench", 0, [&](Scene& s) { BuildLevel(s, 0); });
+    engine.OpenSceneNow("bench", 0, [&](Scene& s) { BuildLevel(s, 0); });
     const int mask = physics::LayerBit("Ground");
     float x = 0.0f;
     int hits = 0;

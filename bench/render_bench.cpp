@@ -121,7 +121,7 @@ Figures Measure(int columns, int sprites, int frames, const std::string& shot) {
     Camera* camera = nullptr;
     TileMap* map = nullptr;
     const std::string path = WriteMap(columns);
-    engine.LoadSceneNow("bench", 0, [&](Scene& s) { BuildScene(s, path, sprites, camera, map); });
+    engine.OpenSceneNow("bench", 0, [&](Scene& s) { BuildScene(s, path, sprites, camera, map); });
     const Vec3 home = camera->Place().Position();
     Figures f;
     std::vector<double> draws;

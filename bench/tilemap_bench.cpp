@@ -1,4 +1,4 @@
-// Loading a level-sized map (300 x 40, four layers) with its ground colliders, and drawing the
+// Loading a level-sized map (300 x 40, four layers) with its ground shapes, and drawing the
 // part of it inside one view. Goal for the load: under 5 ms.
 #include <benchmark/benchmark.h>
 
@@ -67,7 +67,7 @@ std::string WriteLevel(int width) {
 
 Engine& TheEngine() {
     static Engine engine{EngineConfig{}};
-    if (!dynamic_cast<PhysicsWorld*>(engine.physics())) InstallBox2DPhysics(engine);
+    if (!dynamic_cast<PhysicsWorld*>(engine.Physics())) InstallBox2DPhysics(engine);
     return engine;
 }
 
@@ -77,7 +77,7 @@ void BM_LoadLevelWithColliders(benchmark::State& state) {
     int shapes = 0;
     for (auto _ : state) {
         SceneObject* root = nullptr;
-        engine.LoadSceneNow("bench_level", -1, [&](Scene& s) {
+        engine.OpenSceneNow("bench_level", -1, [&](Scene& s) {
             root = s.CreateObject("TileMap_1");
             root->Place().SetPosition({12.0f, 12.0f, 0.0f});
             TileMap* map = root->Add<TileMap>();
@@ -99,7 +99,7 @@ void BM_SubmitOneView(benchmark::State& state) {
     Engine& engine = TheEngine();
     TileMap* map = nullptr;
     SceneObject* root = nullptr;
-    engine.LoadSceneNow("bench_view", -1, [&](Scene& s) {
+    engine.OpenSceneNow("bench_view", -1, [&](Scene& s) {
         root = s.CreateObject("TileMap_1");
         root->Place().SetPosition({12.0f, 12.0f, 0.0f});
         map = root->Add<TileMap>();

@@ -28,7 +28,7 @@ public:
     void StartFade();
     /// Starts the fade-out alone (for a control or an animation).
     void EndFade();
-    /// Listener of OnLoadTileMap: marks that a level was loaded or destroyed.
+    /// Listener of OnLoadTileMap: marks that a level was loaded or removed.
     void OnLoadMap(TileMap* _currentTileMap);
 
     bool mapEvent() const { return _mapEvent; }

@@ -185,7 +185,7 @@ void MainManager::CloseAdSection() { StartTransition(nextState); }
 // ---------------------------------------------------------------- a level that cannot be loaded
 
 // The fade (if one runs) is waiting at its dark point for the loader's event: switching to the
-// menu destroys the (absent) level, which raises that event, so the fade ends on the menu.
+// menu removes the (absent) level, which raises that event, so the fade ends on the menu.
 void MainManager::OnLevelLoadFailed(std::string) {
     mainState = MainState::MENU;
     SwitchState();

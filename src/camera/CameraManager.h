@@ -33,7 +33,7 @@ public:
     /// Binds the follow function of `target`; takes effect from the next physics step.
     void SetCameraTarget(CameraTarget target);
     /// Listener of LoadLevelManager::OnLoadTileMap: resets the camera and recomputes the bounds;
-    /// a destroyed level (nullptr) keeps the old bounds.
+    /// a removed level (nullptr) keeps the old bounds.
     void OnLoadMap(TileMap* currentTileMap);
 
     void FollowNoTarget() {}

@@ -10,7 +10,7 @@ namespace tw::content {
 /// Objects of the game scene that several builders hang content on.
 struct GameSceneRefs {
     SceneObject* root = nullptr;          ///< the scene's top object
-    SceneObject* managers = nullptr;      ///< always-active managers (MainManager, GameDataManager...)
+    SceneObject* managers = nullptr;      ///< always-shown managers (MainManager, GameDataManager...)
     SceneObject* camera = nullptr;        ///< the main camera
     SceneObject* uiCanvas = nullptr;      ///< the canvas of menu and settings UI
     SceneObject* menuRoot = nullptr;      ///< state root of MENU

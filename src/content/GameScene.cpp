@@ -3,7 +3,7 @@
 //
 // Tree (the order matters: creation runs parent before child, in this order):
 //   Game
-//   ├ Managers          MainManager, GameDataManager, LoadLevelManager (always active)
+//   ├ Managers          MainManager, GameDataManager, LoadLevelManager (always shown)
 //   ├ UiInput       the UI input object (hidden by the settings drawer while it moves)
 //   ├ Camera, Audio     BuildCamera, BuildAudio
 //   ├ Pools             ObjectPool and its templates (BuildPools)

@@ -7,7 +7,7 @@ namespace tw::content {
 class LaunchDirector : public Component {
 public:
     int startLevel = 0;
-    /// Runs in the first frame, after every Start of the game scene (so after the menu opened).
+    /// Runs in the first frame, after every BeforeFirstFrame of the game scene (so after the menu opened).
     void EveryFrame() override;
 };
 

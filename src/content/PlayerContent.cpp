@@ -1,4 +1,4 @@
-// The character's scene object: body, collider, sprite, clips and the PlayerManager's scene values.
+// The character's scene object: body, shape, sprite, clips and the PlayerManager's scene values.
 #include <string>
 #include <vector>
 
@@ -48,12 +48,12 @@ void AddBody(SceneObject& player) {
     body->SetMass(player_tuning::MASS);
     body->SetGravityScale(player_tuning::GRAVITY_SCALE);
     body->fixedRotation = true;
-    auto* collider = player.Add<BoxShape>();
-    collider->SetSize({player_tuning::COLLIDER_WIDTH, player_tuning::COLLIDER_HEIGHT});
-    collider->friction = 0.0f;
+    auto* shape = player.Add<BoxShape>();
+    shape->SetSize({player_tuning::COLLIDER_WIDTH, player_tuning::COLLIDER_HEIGHT});
+    shape->friction = 0.0f;
 }
 
-// On a child, so that the drawn feet can meet the collider's bottom.
+// On a child, so that the drawn feet can meet the shape's bottom.
 void AddLook(Scene& scene, SceneObject& player) {
     SceneObject* look = scene.CreateObject(SPRITE_OBJECT, &player);
     look->Place().SetLocalPosition({0.0f, player_tuning::SPRITE_RISE, 0.0f});

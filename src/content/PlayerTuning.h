@@ -1,5 +1,5 @@
 #pragma once
-// The tuned scene values of the character: forces, mass, gravity, collider and clip rates.
+// The tuned scene values of the character: forces, mass, gravity, shape and clip rates.
 // tests/player/JumpFeelTest.cpp measures what they give; change them together and run it. With
 // these values it measured: a jump 2.2 tiles up and 7.9 along (0.97 s), a double jump at the peak
 // 4.3 up, 230 units/s on flat ground, a two-tile step cleared from 1 to 4.7 tiles before it, and a
@@ -23,14 +23,14 @@ inline constexpr float ADD_SPEED_REFERENCE = 500.0f;
 /// Jump force: 700 units/s of upward speed added over the one physics step it acts in.
 inline constexpr int JUMP_FORCE = 35000;
 
-/// The collider covers the body, one tile high, so the character's centre (the point the tile probe
+/// The shape covers the body, one tile high, so the character's centre (the point the tile probe
 /// reads) is a cell centre when it stands on ground: a Spawn point or a tube exit placed at the
 /// centre of the cell above ground stands it on that ground. The ground rays (20 from the centre)
 /// reach 8 below the feet.
 inline constexpr float COLLIDER_WIDTH = 20.0f;
 inline constexpr float COLLIDER_HEIGHT = 24.0f;
 /// The 24 x 32 frames have the feet at their bottom edge and a sprout above the body: the sprite
-/// sits this much above the collider's centre so the feet meet the collider's bottom.
+/// sits this much above the shape's centre so the feet meet the shape's bottom.
 inline constexpr float SPRITE_RISE = 4.0f;
 
 /// Frames per second of the character's clips.

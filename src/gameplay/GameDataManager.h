@@ -93,7 +93,7 @@ public:
     void OpenAndroidPlayStore();
     void RateApp();
 
-    /// Listener of LoadLevelManager::OnLoadTileMap; nullptr means the level was destroyed.
+    /// Listener of LoadLevelManager::OnLoadTileMap; nullptr means the level was removed.
     void OnLoadMap(TileMap* tileMap);
     /// Listener of GamePlayManager::GamePlayEvent; saves at SCORE_PANEL, before the tally opens.
     void DataManager(GamePlayState currentState);

@@ -1,6 +1,6 @@
 #pragma once
 // Loads the level scene "TileMap_<n>" of the current level, finds its root by name, pushes it to
-// depth 1 and announces its tile map through OnLoadTileMap; destroys it on request and announces
+// depth 1 and announces its tile map through OnLoadTileMap; removes it on request and announces
 // that with no tile map.
 //
 // Timing: DestroyMap publishes inside the call. LoadMap only starts loading: the event with the
@@ -26,7 +26,7 @@ public:
 
     static LoadLevelManager* Instance() { return SingletonInstance<LoadLevelManager>(); }
 
-    /// Level loaded (its tile map) or destroyed (nullptr). Listeners run in subscription order.
+    /// Level loaded (its tile map) or removed (nullptr). Listeners run in subscription order.
     Event<LoadLevelManager, TileMap*> OnLoadTileMap;
     /// Raised once when a requested level scene did not appear: its name.
     Event<LoadLevelManager, std::string> OnLoadFailed;

@@ -51,8 +51,8 @@ bool InstallInput(Engine& engine, const Options& o, std::unique_ptr<InputDevice>
         input = std::make_unique<ScriptedInput>();
     }
     if (!o.record.empty()) {
-        const int w = engine.renderer().ScreenWidth();
-        const int h = engine.renderer().ScreenHeight();
+        const int w = engine.Display().ScreenWidth();
+        const int h = engine.Display().ScreenHeight();
         input = std::make_unique<RecordingInput>(std::move(input), o.record, w, h);
     }
     engine.SetInput(std::move(input));

@@ -26,7 +26,7 @@ void PlayerManager::OnCreate() {
     maxSpeed = MAX_SPEED;
     tubeVelocity = TUBE_VELOCITY;
     _addSpeed = addSpeedReference;
-    // The character is usually created hidden (under the game screen), so look at inactive parts too.
+    // The character is usually created hidden (under the game screen), so look at hidden parts too.
     _playerSprite = FindBelow<Sprite>(true);
     _playerBody = Get<Body>();
     _playerCollider = Get<BoxShape>();

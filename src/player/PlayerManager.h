@@ -115,7 +115,7 @@ public:
     void ControlDelegateManager(CurrentPlatformControl removeFunction, CurrentPlatformControl addFunction);
     /// Places the character at the spawn point for a fresh start and requests WAIT.
     void InitValues();
-    /// Undoes what tubes and injuries change: sorting order, gravity, rotation, collider.
+    /// Undoes what tubes and injuries change: sorting order, gravity, rotation, shape.
     void ResetInitValues();
     void InGoal();
     void VoidControl() {}
@@ -135,7 +135,7 @@ public:
     /// The running force and the speed limit; once per physics step in the running group.
     void VelocityManager();
     void CheckGrounded();
-    /// A ray of RAY_LENGTH against the ground layer; true when it hits a collider.
+    /// A ray of RAY_LENGTH against the ground layer; true when it hits a shape.
     bool CheckCollisionByRaycast(Vec2 positionCheck, Vec2 directionCheck) const;
     void CheckDead();
 

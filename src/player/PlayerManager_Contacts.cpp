@@ -2,7 +2,7 @@
 // announced hazard tiles, injury, death and respawn, and the dust, landing and explosion puffs.
 //
 // Ground and walls are found by rays against the ground layer, not by contact normals: a merged
-// ground outline is one collider, so floor and wall arrive as one contact.
+// ground outline is one shape, so floor and wall arrive as one contact.
 #include "audio/SoundManager.h"
 #include "gameplay/GameDataManager.h"
 #include "engine/api/Physics.h"

@@ -1,4 +1,4 @@
-// Tube travel: drawn in at a mouth, carried at tubeVelocity with gravity, collider and input off,
+// Tube travel: drawn in at a mouth, carried at tubeVelocity with gravity, shape and input off,
 // turned by a right angle at each bend and let out one tile beyond the exit. Each placement snaps to
 // tile positions, so the distance covered between two announced tiles never matters.
 #include "camera/CameraManager.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Named pools of hidden copies made before play. An object is free while it is not active in the
+// Named pools of hidden copies made before play. An object is free while it is not shown in the
 // scene; the caller shows and places what it takes, and gives it back by hiding it.
 #include <map>
 #include <string>

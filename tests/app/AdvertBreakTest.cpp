@@ -47,7 +47,7 @@ TEST_F(AdvertBreakTest, WithoutAnAdvertTheFailurePanelExplainsWhyByTheNetwork) {
         {NetworkState::LocalNetwork, "Ad load failed !!!",
          "Sorry, something went wrong.\n We're working on it..."},
     };
-    scene.ads().mode = NullAds::Mode::None;
+    scene.Ads().mode = NullAds::Mode::None;
     ReachScorePanel(2);
     Watch(GameDataManager::PANEL_SHOW_SCORE);
     Watch(GameDataManager::PANEL_SHOW_AD_FAIL);
@@ -57,7 +57,7 @@ TEST_F(AdvertBreakTest, WithoutAnAdvertTheFailurePanelExplainsWhyByTheNetwork) {
         scene.hud->SwitchPanel(GameDataManager::PANEL_SHOW_AD_FAIL, false);
         scene.hud->SwitchPanel(GameDataManager::PANEL_SHOW_SCORE, true);
         g_panelLog.clear();
-        scene.app().network = c.network;
+        scene.Services().network = c.network;
         scene.main->ShowAd("RESET_LEVEL");
         EXPECT_EQ(scene.main->mainState, MainState::SHOW_AD);
         EXPECT_EQ(scene.main->nextState, MainState::RESET_LEVEL);
@@ -65,7 +65,7 @@ TEST_F(AdvertBreakTest, WithoutAnAdvertTheFailurePanelExplainsWhyByTheNetwork) {
         EXPECT_EQ(scene.adTitle->Text(), c.title);
         EXPECT_EQ(scene.adText->DisplayedText(), c.text) << "the body is committed at once";
     }
-    EXPECT_EQ(scene.ads().shows, 0);
+    EXPECT_EQ(scene.Ads().shows, 0);
     // Nothing moves on until the panel's button.
     testing_gameplay::RunSeconds(engine, 2.0f);
     EXPECT_EQ(scene.main->mainState, MainState::SHOW_AD);
@@ -76,10 +76,10 @@ TEST_F(AdvertBreakTest, WithoutAnAdvertTheFailurePanelExplainsWhyByTheNetwork) {
 class AdvertResultTest : public AdvertBreakTest, public ::testing::WithParamInterface<NullAds::Mode> {};
 
 TEST_P(AdvertResultTest, AWatchedOrSkippedAdvertContinuesToTheChosenScreen) {
-    scene.ads().mode = GetParam();
+    scene.Ads().mode = GetParam();
     ReachScorePanel(2);
     scene.main->ShowAd("RESET_LEVEL");
-    EXPECT_EQ(scene.ads().shows, 1);
+    EXPECT_EQ(scene.Ads().shows, 1);
     EXPECT_FALSE(scene.PanelOpen(GameDataManager::PANEL_SHOW_SCORE));
     EXPECT_EQ(scene.main->mainState, MainState::SHOW_AD);
     ASSERT_TRUE(RunUntil(engine, [&] { return scene.main->mainState != MainState::SHOW_AD; }, 30));
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Results, AdvertResultTest, ::testing::Values(NullAds::M
                          });
 
 TEST_F(AdvertBreakTest, AFailedAdvertOpensTheFailurePanel) {
-    scene.ads().mode = NullAds::Mode::Fail;
+    scene.Ads().mode = NullAds::Mode::Fail;
     ReachScorePanel(2);
     scene.main->ShowAd("MENU");
     EXPECT_FALSE(scene.PanelOpen(GameDataManager::PANEL_SHOW_AD_FAIL)) << "the advert is showing";
@@ -121,7 +121,7 @@ TEST_F(AdvertBreakTest, AfterTheLastLevelTheGameGoesToTheMenuWithoutAnAdvert) {
     scene.main->ShowAd("RESET_LEVEL");
     EXPECT_EQ(scene.main->mainState, MainState::MENU);
     ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }));
-    EXPECT_EQ(scene.ads().shows, 0);
+    EXPECT_EQ(scene.Ads().shows, 0);
     EXPECT_TRUE(scene.menuRoot->IsShown());
     EXPECT_EQ(scene.loader->currentLevel(), nullptr);
 }

@@ -51,7 +51,7 @@ protected:
     }
 };
 
-// A switch to the menu: the destroy event comes inside SwitchState, so the fade-out starts in the
+// A switch to the menu: the remove event comes inside SwitchState, so the fade-out starts in the
 // same frame. In: 0, 0.1 ... 1.0 (11 steps); out: 1.0, 0.9 ... 0.1, ~0 (11 steps). The fade-in's
 // last step is the float sum of ten 0.1 steps, a hair above the fade-out's exact 1.
 TEST_F(FadeAnimationTest, ElevenStepsInAndElevenOutEachHeldOneTick) {
@@ -89,7 +89,7 @@ TEST_F(FadeAnimationTest, TheGameStaysDarkUntilTheLevelHasReportedItsMap) {
     EXPECT_EQ(firstLighter - mapFrame, FRAMES_PER_TICK);
 }
 
-// A reload: the destroy event satisfies the wait at once, the load event arrives during the
+// A reload: the remove event satisfies the wait at once, the load event arrives during the
 // fade-out and stays set; it then satisfies the next transition's wait without any new event.
 TEST_F(FadeAnimationTest, TheLoadEventOfAResetCarriesOverIntoTheNextTransition) {
     EnterLevel(2);

@@ -78,7 +78,7 @@ TEST_F(MainManagerTest, TheMenuWithNoLevelLoadedStillEndsItsFade) {
 }
 
 TEST_F(MainManagerTest, EscapeQuitsAtOnceInAnyState) {
-    auto& input = dynamic_cast<ScriptedInput&>(engine.input());
+    auto& input = dynamic_cast<ScriptedInput&>(engine.Input());
     struct Case {
         const char* when;
         std::function<void()> setUp;

@@ -21,7 +21,7 @@ TEST(ResolutionManagerTest, TheScreenWidthPicksTheArtSetAndTheGameSceneFollows) 
         engine.SetRenderer(std::make_unique<NullRenderer>(c.width, 640));
         bool gameBuilt = false;
         engine.RegisterScene(ResolutionManager::GAME_SCENE, "Game", [&](Scene&) { gameBuilt = true; });
-        engine.LoadSceneNow("Startup", 0, [](Scene& s) { s.CreateObject("Startup")->Add<ResolutionManager>(); });
+        engine.OpenSceneNow("Startup", 0, [](Scene& s) { s.CreateObject("Startup")->Add<ResolutionManager>(); });
         engine.RunFrame();
         EXPECT_EQ(SpriteToolkit::ArtSet(), c.variant);
         EXPECT_TRUE(gameBuilt);

@@ -19,7 +19,7 @@ using testing_ui::Played;
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.LoadSceneNow("s", 0, [&](Scene& s) { sound = testing_ui::AddSoundManager(s); });
+        engine.OpenSceneNow("s", 0, [&](Scene& s) { sound = testing_ui::AddSoundManager(s); });
     }
     Engine engine{EngineConfig{}};
     SoundManager* sound = nullptr;
@@ -134,7 +134,7 @@ TEST_F(ButtonClickTest, AClickPlaysOnTheFirstSourceOfTheButtonsObject) {
     Button* plain = nullptr;
     Button* withSource = nullptr;
     SoundSource* existing = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
         plain = MakeButton(s, "button_click");
         withSource = MakeButton(s, "button_click", &existing);
     });
@@ -150,7 +150,7 @@ TEST_F(ButtonClickTest, NoClipOrADisabledSourcePlaysNothing) {
     Button* silent = nullptr;
     Button* disabled = nullptr;
     SoundSource* source = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
         silent = MakeButton(s, "");
         disabled = MakeButton(s, "button_click", &source);
     });

@@ -19,7 +19,7 @@ constexpr int LAYERS = 3;
 class ParallaxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
             cam = s.CreateObject("ViewCamera");
             cam->Add<Camera>()->primary = true;
             cam->Add<CameraManager>()->SetEnabled(false);
@@ -87,7 +87,7 @@ TEST_F(ParallaxTest, EasingCoversAFractionOfEachStepsShiftAndDropsTheRest) {
 TEST(ScrollerTest, SlidesLeftAndJumpsBackEachWrapLength) {
     Engine engine{EngineConfig{}};
     SceneObject* clouds = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
         clouds = s.CreateObject("Clouds");
         clouds->Place().SetLocalPosition({30.0f, 80.0f, 0.0f});
         auto* scroller = clouds->Add<BackgroundScroller>();

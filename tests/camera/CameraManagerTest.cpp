@@ -25,7 +25,7 @@ constexpr float HALF_VIEW_H = 160.0f;
 class CameraManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.LoadSceneNow("game", 1, [&](Scene& s) {
+        engine.OpenSceneNow("game", 1, [&](Scene& s) {
             // Inactive: found by their Instance accessors, kept out of the way otherwise.
             SceneObject* managers = s.CreateObject("Managers");
             data = managers->Add<GameDataManager>();
@@ -47,7 +47,7 @@ protected:
 
     TileMap* LoadLevel(const std::string& file) {
         TileMap* map = nullptr;
-        engine.LoadSceneNow("level", 2, [&](Scene& s) {
+        engine.OpenSceneNow("level", 2, [&](Scene& s) {
             SceneObject* root = s.CreateObject("TileMap_1");
             root->Place().SetPosition({12.0f, 12.0f, 1.0f});  // first tile corner at (0, 0)
             map = root->Add<TileMap>();
@@ -78,7 +78,7 @@ TEST_F(CameraManagerTest, ALoadedLevelSetsBoundsWhereTheViewMeetsTheMapsCorners)
     EXPECT_EQ(follower->minXAndY, (Vec2{HALF_VIEW_W, HALF_VIEW_H}));
     EXPECT_EQ(follower->maxXAndY, (Vec2{2400.0f - HALF_VIEW_W, 480.0f - HALF_VIEW_H}));
 
-    EventTestAccess::Publish(loader->OnLoadTileMap, nullptr);  // a destroyed level keeps the old bounds
+    EventTestAccess::Publish(loader->OnLoadTileMap, nullptr);  // a removed level keeps the old bounds
     EXPECT_EQ(follower->maxXAndY, (Vec2{2160.0f, 320.0f}));
 }
 

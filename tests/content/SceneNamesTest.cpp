@@ -39,7 +39,7 @@ constexpr int SOUND_ASSET_COUNT = 18;
 class SceneNamesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        scene = engine.LoadSceneNow("Game", 1, content::BuildGameScene);
+        scene = engine.OpenSceneNow("Game", 1, content::BuildGameScene);
         engine.RunFrame();  // the pools and the level grid are built before the first frame
         MainManager::Instance()->StateRoot(MainState::GAME)->Show();
         engine.RunFrame();  // the HUD sets itself up with the game screen

@@ -39,7 +39,7 @@ const std::string FIXTURE_LEVEL = std::string(TAPWAY_FIXTURE_DIR) + "/gameplay/f
 class TapRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dynamic_cast<NullRenderer&>(engine.renderer()).SetSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+        dynamic_cast<NullRenderer&>(engine.Display()).SetSize(SCREEN_WIDTH, SCREEN_HEIGHT);
         auto scripted = std::make_unique<ScriptedInput>();
         input = scripted.get();
         engine.SetInput(std::move(scripted));
@@ -82,7 +82,7 @@ protected:
     /// Whether a tap on the button's centre would reach the button (and not a picture above it).
     static bool Reachable(const SceneObject* button) {
         if (!button || !button->IsShownInTree() || !UiInput::Current()) return false;
-        const Component* hit = UIRaycast(ScreenCentre(*button));
+        const Component* hit = UiHitTest(ScreenCentre(*button));
         for (const SceneObject* o = hit ? hit->Owner() : nullptr; o; o = o->Parent())
             if (o == button) return true;
         return false;
@@ -91,12 +91,12 @@ protected:
     /// Waits until the button can be tapped, then taps its centre in the next frame.
     ::testing::AssertionResult Tap(const SceneObject* button, const char* what, int maxFrames = 3 * SECOND) {
         if (!RunUntil([&] { return Reachable(button); }, maxFrames)) {
-            const Component* hit = button && UiInput::Current() ? UIRaycast(ScreenCentre(*button)) : nullptr;
+            const Component* hit = button && UiInput::Current() ? UiHitTest(ScreenCentre(*button)) : nullptr;
             return ::testing::AssertionFailure()
                    << what << " cannot be tapped" << (hit ? "; a tap there reaches " + hit->Owner()->Name() : "");
         }
         const Vec2 at = ScreenCentre(*button);
-        input->Tap(static_cast<int>(engine.frameCount()) + 1, at.x, at.y);
+        input->Tap(static_cast<int>(engine.Frame()) + 1, at.x, at.y);
         engine.RunFrame();
         return ::testing::AssertionSuccess();
     }
@@ -147,7 +147,7 @@ TEST_F(TapRoadTest, FromTheMenuThroughTwoLevelsAndBackByTapsAlone) {
     for (const char* button : {"Menu", "Replay"})
         EXPECT_TRUE(Reachable(Named(button, GameDataManager::PANEL_SHOW_SCORE))) << button;
     ASSERT_TRUE(Tap(Named("NextLevel", GameDataManager::PANEL_SHOW_SCORE), "the next-level button", 10 * SECOND));
-    EXPECT_EQ(dynamic_cast<NullAds&>(engine.ads()).shows, 1);
+    EXPECT_EQ(dynamic_cast<NullAds&>(engine.Ads()).shows, 1);
     ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::PLAYING; }, 10 * SECOND));
     EXPECT_EQ(data->CurrentLevel(), 2);
 
@@ -167,7 +167,7 @@ TEST_F(TapRoadTest, FromTheMenuThroughTwoLevelsAndBackByTapsAlone) {
 }
 
 TEST_F(TapRoadTest, WithoutAnAdvertThePanelSaysSoAndItsButtonLeadsOn) {
-    dynamic_cast<NullAds&>(engine.ads()).mode = NullAds::Mode::None;
+    dynamic_cast<NullAds&>(engine.Ads()).mode = NullAds::Mode::None;
     ASSERT_TRUE(Tap(Named("Play", "Panel_Start"), "PLAY"));
     ASSERT_TRUE(Tap(data->buttonList.at(0)->Owner(), "the button of level 1"));
     ASSERT_TRUE(Tap(Named("Go", GameDataManager::PANEL_INSTRUCTIONS), "GO!", 10 * SECOND));

@@ -23,8 +23,8 @@ namespace {
 class UiContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dynamic_cast<NullRenderer&>(engine.renderer()).SetSize(480, 320);
-        scene = engine.LoadSceneNow("Game", 1, content::BuildGameScene);
+        dynamic_cast<NullRenderer&>(engine.Display()).SetSize(480, 320);
+        scene = engine.OpenSceneNow("Game", 1, content::BuildGameScene);
         engine.RunFrame();
         main = MainManager::Instance();
         data = GameDataManager::Instance();
@@ -100,7 +100,7 @@ TEST_F(UiContentTest, TheScorePanelsButtonsAskForTheAdvertWithTheirNextScreen) {
 
 TEST_F(UiContentTest, TheAdvertFailurePanelsButtonEndsTheBreak) {
     ShowGameScreen();
-    dynamic_cast<NullAds&>(engine.ads()).mode = NullAds::Mode::None;
+    dynamic_cast<NullAds&>(engine.Ads()).mode = NullAds::Mode::None;
     ButtonIn(GameDataManager::PANEL_SHOW_SCORE, "Menu")->Click();
     EXPECT_TRUE(hud->panel(GameDataManager::PANEL_SHOW_AD_FAIL)->Owner()->IsShown());
     EXPECT_EQ(main->AdFailTitle->Text(), MainManager::AD_FAIL_TITLE_ONLINE);

@@ -33,7 +33,7 @@ class EventTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_calls.clear();
-        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
             for (const char* id : {"a", "b", "c"}) {
                 auto* l = s.CreateObject(id)->Add<Listener>();
                 l->id = id;
@@ -88,7 +88,7 @@ public:
 
 TEST_F(EventTest, ListenersAreDroppedWhenTheirComponentIsDisabledHiddenOrRemoved) {
     SelfConnecting* c = nullptr;
-    engine.LoadSceneNow("t", 0, [&](Scene& s) {
+    engine.OpenSceneNow("t", 0, [&](Scene& s) {
         auto* go = s.CreateObject("self");
         c = go->Add<SelfConnecting>();
         c->source = &event;
@@ -135,13 +135,13 @@ TEST(SingletonTest, CacheIsDroppedWhenTheComponentIsDestroyed) {
     Engine engine{EngineConfig{}};
     EXPECT_EQ(Manager::Instance(), nullptr);
     Manager* first = nullptr;
-    engine.LoadSceneNow("one", 0, [&](Scene& s) { first = s.CreateObject("m")->Add<Manager>(); });
+    engine.OpenSceneNow("one", 0, [&](Scene& s) { first = s.CreateObject("m")->Add<Manager>(); });
     first->generation = 1;
     EXPECT_EQ(Manager::Instance(), first);
     Remove(first->Owner());
     EXPECT_EQ(Manager::Instance(), nullptr);
     Manager* second = nullptr;
-    engine.LoadSceneNow("two", 0, [&](Scene& s) { second = s.CreateObject("m")->Add<Manager>(); });
+    engine.OpenSceneNow("two", 0, [&](Scene& s) { second = s.CreateObject("m")->Add<Manager>(); });
     second->generation = 2;
     ASSERT_NE(Manager::Instance(), nullptr);
     EXPECT_EQ(Manager::Instance()->generation, 2);

@@ -45,7 +45,7 @@ Probe* AddProbe(SceneObject* go, const std::string& tag) {
 
 TEST_F(LifecycleTest, SceneLoadAwakesAllThenEnablesActiveOnesThenStartsBeforeFirstUpdate) {
     Probe* a = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
         SceneObject* root = s.CreateObject("root");
         a = AddProbe(root, "a");
         SceneObject* hidden = s.CreateObject("hidden", root);
@@ -70,7 +70,7 @@ TEST_F(LifecycleTest, SceneLoadAwakesAllThenEnablesActiveOnesThenStartsBeforeFir
 
 TEST_F(LifecycleTest, ShowingAndHidingCallsHooksOnlyWhereTheEffectiveStateChanges) {
     SceneObject *root = nullptr, *child = nullptr, *inner = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
         root = s.CreateObject("root");
         AddProbe(root, "r");
         child = s.CreateObject("child", root);
@@ -93,7 +93,7 @@ TEST_F(LifecycleTest, ShowingAndHidingCallsHooksOnlyWhereTheEffectiveStateChange
 TEST_F(LifecycleTest, StartWaitsUntilTheComponentIsEnabledAndActive) {
     SceneObject* go = nullptr;
     Probe* p = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
         go = s.CreateObject("go");
         p = AddProbe(go, "p");
         go->Hide();
@@ -130,7 +130,7 @@ TEST_F(LifecycleTest, DestroyedObjectExistsUntilTheEndOfTheFrame) {
             target = nullptr;
         }
     };
-    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
         go = s.CreateObject("victim");
         probeHandle = AddProbe(go, "v");
         s.CreateObject("child", go);
@@ -152,7 +152,7 @@ TEST_F(LifecycleTest, DestroyedObjectExistsUntilTheEndOfTheFrame) {
 
 TEST_F(LifecycleTest, FindByNameSkipsHiddenObjectsAndFindByTypeCanIncludeThem) {
     Probe* hiddenProbe = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
         SceneObject* hidden = s.CreateObject("target");
         hiddenProbe = AddProbe(hidden, "hidden");
         hidden->Hide();
@@ -168,7 +168,7 @@ TEST_F(LifecycleTest, FindByNameSkipsHiddenObjectsAndFindByTypeCanIncludeThem) {
 
 TEST_F(LifecycleTest, ComponentLookupOnChildrenAndParents) {
     SceneObject *top = nullptr, *mid = nullptr, *leaf = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
         top = s.CreateObject("top");
         mid = s.CreateObject("mid", top);
         leaf = s.CreateObject("leaf", mid);
@@ -186,7 +186,7 @@ TEST_F(LifecycleTest, ComponentLookupOnChildrenAndParents) {
 
 TEST_F(LifecycleTest, CloneCopiesFieldsChildrenAndRunsLifecycleAtOnce) {
     SceneObject* templ = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
         templ = s.CreateObject("coin");
         templ->Place().SetLocalPosition({5, 6, 0});
         AddProbe(templ, "t");
@@ -211,7 +211,7 @@ TEST_F(LifecycleTest, CloneCopiesFieldsChildrenAndRunsLifecycleAtOnce) {
 
 TEST_F(LifecycleTest, TransformsComposeThroughParents) {
     SceneObject *parent = nullptr, *child = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
         parent = s.CreateObject("p");
         child = s.CreateObject("c", parent);
     });

@@ -39,7 +39,7 @@ TEST(LoopTest, AnAddedSceneIsPresentFromTheNextFrame) {
         }
     };
     Loader* loader = nullptr;
-    engine.LoadSceneNow("game", 1, [&](Scene& s) { loader = s.CreateObject("l")->Add<Loader>(); });
+    engine.OpenSceneNow("game", 1, [&](Scene& s) { loader = s.CreateObject("l")->Add<Loader>(); });
     engine.RunFrame();
     EXPECT_FALSE(loader->seenInSameFrame);
     SceneObject* level = FindObject("Level_1");
@@ -70,7 +70,7 @@ TEST(LoopTest, LoadingByNumberReplacesTheOpenScenesAtTheEndOfTheFrame) {
 TEST(LoopTest, PhysicsStepsComeFromGameTimeAndStopAtTimeScaleZero) {
     Engine engine{EngineConfig{}};
     Counter* c = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) { c = s.CreateObject("c")->Add<Counter>(); });
+    engine.OpenSceneNow("s", 0, [&](Scene& s) { c = s.CreateObject("c")->Add<Counter>(); });
     for (int i = 0; i < 6; ++i) engine.RunFrame();
     EXPECT_EQ(c->fixed, 5);  // 0.1 s
     EXPECT_EQ(c->updates, 6);
@@ -95,7 +95,7 @@ TEST(LoopTest, ATapThatBeginsAndEndsWithinAFrameIsSeenOnceInThatFrame) {
         }
     };
     Watcher* w = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) { w = s.CreateObject("w")->Add<Watcher>(); });
+    engine.OpenSceneNow("s", 0, [&](Scene& s) { w = s.CreateObject("w")->Add<Watcher>(); });
     for (int i = 0; i < 4; ++i) engine.RunFrame();
     EXPECT_EQ(w->downFrames, (std::vector<int>{2}));
 }
@@ -120,7 +120,7 @@ std::vector<float> RunWalker(std::uint64_t seed) {
     for (int f : {10, 55, 56, 200}) input->Tap(f, 1, 1);
     engine.SetInput(std::move(input));
     std::vector<float> trace;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) { s.CreateObject("w")->Add<Walker>()->trace = &trace; });
+    engine.OpenSceneNow("s", 0, [&](Scene& s) { s.CreateObject("w")->Add<Walker>()->trace = &trace; });
     for (int i = 0; i < 300; ++i) engine.RunFrame();
     return trace;
 }

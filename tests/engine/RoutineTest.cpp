@@ -54,7 +54,7 @@ public:
 class RoutineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
             go = s.CreateObject("go");
             runner = go->Add<Runner>();
         });
@@ -71,13 +71,13 @@ TEST_F(RoutineTest, FirstStepRunsInsideTheStartCall) {
     EXPECT_EQ(runner->log, (std::vector<std::string>{"f0", "f1"}));
     engine.RunFrame();
     EXPECT_EQ(runner->log.back(), "fend");
-    EXPECT_EQ(engine.routineCount(), 0);
+    EXPECT_EQ(engine.RoutineCount(), 0);
 }
 
 TEST_F(RoutineTest, PhysicsStepWaitsFollowTheFiftyHertzStepNotTheFrames) {
     runner->StartRoutine(runner->Steps("s", 100));
     for (int i = 0; i < 60; ++i) engine.RunFrame();  // one second: 50 steps
-    EXPECT_EQ(engine.fixedStepCount(), 50);
+    EXPECT_EQ(engine.Step(), 50);
     ASSERT_EQ(runner->log.size(), 51u);  // the first step plus one per physics step
     EXPECT_EQ(runner->log[1], "s1");
     EXPECT_EQ(runner->log[50], "s50");
@@ -87,10 +87,10 @@ TEST_F(RoutineTest, SecondsWaitsUseGameTimeAndFreezeAtTimeScaleZero) {
     runner->StartRoutine(runner->Wait("w", 0.5f));
     for (int i = 0; i < 10; ++i) engine.RunFrame();
     GameClock().SetTimeScale(0.0f);
-    const long long stepsBefore = engine.fixedStepCount();
+    const long long stepsBefore = engine.Step();
     for (int i = 0; i < 600; ++i) engine.RunFrame();
     EXPECT_EQ(runner->log, (std::vector<std::string>{"wbegin"}));
-    EXPECT_EQ(engine.fixedStepCount(), stepsBefore);  // no physics while frozen
+    EXPECT_EQ(engine.Step(), stepsBefore);  // no physics while frozen
     GameClock().SetTimeScale(1.0f);
     for (int i = 0; i < 19; ++i) engine.RunFrame();
     EXPECT_EQ(runner->log.size(), 1u);
@@ -114,7 +114,7 @@ TEST_F(RoutineTest, ARoutineCanStopItselfByName) {
     engine.RunFrame();
     engine.RunFrame();
     EXPECT_EQ(runner->log, (std::vector<std::string>{"a"}));
-    EXPECT_EQ(engine.routineCount(), 0);
+    EXPECT_EQ(engine.RoutineCount(), 0);
 }
 
 TEST_F(RoutineTest, AwaitingARoutineStartsItAtOnceAndResumesWhenItEnds) {
@@ -135,13 +135,13 @@ TEST_F(RoutineTest, HidingStopsRoutinesButDisablingTheComponentDoesNot) {
     go->Show();
     engine.RunFrame();
     EXPECT_EQ(runner->log.size(), 2u);
-    EXPECT_EQ(engine.routineCount(), 0);
+    EXPECT_EQ(engine.RoutineCount(), 0);
 }
 
 TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
     runner->StartRoutine(runner->Frames("f", 100));
     Remove(go);  // outside a frame: at once
-    EXPECT_EQ(engine.routineCount(), 0);
+    EXPECT_EQ(engine.RoutineCount(), 0);
     engine.RunFrame();
 }
 
@@ -149,7 +149,7 @@ TEST_F(RoutineTest, StopAllStopsEveryRoutineOfTheComponent) {
     runner->StartRoutine("x", runner->Frames("a", 10));
     runner->StartRoutine(runner->Wait("w", 0.1f));
     runner->StopAllRoutines();
-    EXPECT_EQ(engine.routineCount(), 0);
+    EXPECT_EQ(engine.RoutineCount(), 0);
 }
 
 }  // namespace

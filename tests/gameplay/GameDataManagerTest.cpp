@@ -46,9 +46,9 @@ protected:
 TEST_F(GameDataManagerTest, TheFirstStartUnlocksLevelOneAndReportsIt) {
     EXPECT_EQ(scene.prefs().values.at(LEVELS), 1);
     EXPECT_EQ(scene.data->levelsCompleted(), 1);
-    ASSERT_EQ(scene.analytics().events.size(), 1u);
-    EXPECT_EQ(scene.analytics().events[0].name, GameDataManager::ANALYTICS_GAME_PROGRESS);
-    EXPECT_EQ(scene.analytics().events[0].values, (std::map<std::string, int>{{LEVELS, 1}}));
+    ASSERT_EQ(scene.Tracker().events.size(), 1u);
+    EXPECT_EQ(scene.Tracker().events[0].name, GameDataManager::ANALYTICS_GAME_PROGRESS);
+    EXPECT_EQ(scene.Tracker().events[0].values, (std::map<std::string, int>{{LEVELS, 1}}));
     EXPECT_EQ(scene.data->totalLevels(), 32);
     EXPECT_EQ(scene.data->levelAmountArray, (std::vector<int>{16, 16}));
 }
@@ -58,7 +58,7 @@ class WorkedExampleTest : public GameDataManagerTest, public ::testing::WithPara
 // Level 3, 40 coin points, 52 s left, 2 continues: 40 + 1300 + 2450 = 3790.
 TEST_P(WorkedExampleTest, TheScorePanelSavesTheBestAndUnlocksOnlyWhenOnline) {
     const bool online = GetParam();
-    scene.app().network = online ? NetworkState::CarrierData
+    scene.Services().network = online ? NetworkState::CarrierData
                                  : NetworkState::None;
     AddButtons(6);
     FinishLevel(3, 40, 52, 2);
@@ -140,12 +140,12 @@ TEST_F(GameDataManagerTest, StoreLinksOpenTheDetailsPageOfEachEdition) {
     scene.data->freeEditionId = "org.tapway.free";
     scene.data->OpenAndroidPlayStore();
     scene.data->RateApp();
-    EXPECT_EQ(scene.app().openedUrls,
+    EXPECT_EQ(scene.Services().openedUrls,
               (std::vector<std::string>{"https://store-host/store/apps/details?id=org.tapway.full",
                                         "https://store-host/store/apps/details?id=org.tapway.free"}));
     scene.data->storeHost.clear();
     scene.data->RateApp();
-    EXPECT_EQ(scene.app().openedUrls.size(), 2u) << "nothing opens without a configured store";
+    EXPECT_EQ(scene.Services().openedUrls.size(), 2u) << "nothing opens without a configured store";
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ public:
     std::vector<GamePlayState> states;
     std::vector<int> stateFrames;  ///< the frame in which each state was published
     std::vector<Tile> tiles;
-    std::vector<bool> mapEvents;  ///< true: a map arrived, false: destroyed
+    std::vector<bool> mapEvents;  ///< true: a map arrived, false: removed
     void OnState(GamePlayState s) {
         states.push_back(s);
         stateFrames.push_back(GameClock().Frame());
@@ -85,8 +85,8 @@ public:
     }
 };
 
-/// Runs a call from inside the next frame's Update, where the game's own calls happen (there a
-/// destroyed object lives until the end of the frame and a requested scene arrives after it).
+/// Runs a call from inside the next frame's EveryFrame, where the game's own calls happen (there a
+/// removed object lives until the end of the frame and a requested scene arrives after it).
 class InFrame : public Component {
 public:
     std::function<void()> call;
@@ -170,10 +170,10 @@ struct GameplayScene {
         loader->OnLoadTileMap.Connect(log, &GameplayLog::OnMap);
     }
 
-    NullApp& app() { return dynamic_cast<NullApp&>(Engine::Get().app()); }
-    NullAds& ads() { return dynamic_cast<NullAds&>(Engine::Get().ads()); }
-    MemoryPreferences& prefs() { return dynamic_cast<MemoryPreferences&>(Engine::Get().preferences()); }
-    NullAnalytics& analytics() { return dynamic_cast<NullAnalytics&>(Engine::Get().analytics()); }
+    NullApp& Services() { return dynamic_cast<NullApp&>(Engine::Get().Services()); }
+    NullAds& Ads() { return dynamic_cast<NullAds&>(Engine::Get().Ads()); }
+    MemoryPreferences& prefs() { return dynamic_cast<MemoryPreferences&>(Engine::Get().Prefs()); }
+    NullAnalytics& Tracker() { return dynamic_cast<NullAnalytics&>(Engine::Get().Tracker()); }
     UiRect* Panel(const char* name) const { return hud->panel(name); }
     bool PanelOpen(const char* name) const { return Panel(name)->Owner()->IsShown(); }
     TileMap* map() const { return loader->tileMap(); }
@@ -305,7 +305,7 @@ protected:
     void SetUp() override {
         InstallBox2DPhysics(engine);
         scene.RegisterLevels(engine);
-        engine.LoadSceneNow("Game", 1, [&](Scene& s) { scene.Build(s); });
+        engine.OpenSceneNow("Game", 1, [&](Scene& s) { scene.Build(s); });
         engine.RunFrame();
         scene.Listen();
     }

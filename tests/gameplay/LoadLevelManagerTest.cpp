@@ -1,4 +1,4 @@
-// Loading and destroying level scenes, inside the game's flow (the fade calls the loader from a
+// Loading and removing level scenes, inside the game's flow (the fade calls the loader from a
 // routine, so a requested scene arrives at the end of that frame).
 #include "GameplayTestScene.h"
 #include "engine/api/Clock.h"

@@ -24,7 +24,7 @@ public:
 class CountDownTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
             testing_ui::AddSoundManager(s);
             SceneObject* o = s.CreateObject("CountDown");
             text = o->Add<TextMesh>();

@@ -10,7 +10,7 @@ namespace {
 class HudManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.LoadSceneNow("s", 0, [&](Scene& s) { scene.Build(s); });
+        engine.OpenSceneNow("s", 0, [&](Scene& s) { scene.Build(s); });
         engine.RunFrame();  // the HUD sets itself up before its first frame
     }
     UiRect* Panel(const char* name) { return scene.hud->panel(name); }

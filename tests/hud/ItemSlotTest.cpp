@@ -17,7 +17,7 @@ const float MAGNET_FRESH_RING = 1.0f - 0.1f / 50.0f;
 class ItemSlotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.LoadSceneNow("s", 0, [&](Scene& s) { scene.Build(s); });
+        engine.OpenSceneNow("s", 0, [&](Scene& s) { scene.Build(s); });
         engine.RunFrame();
         scene.hud->HUD_Event.Connect(scene.log, &testing_ui::HudEventLog::OnHudEvent);
     }

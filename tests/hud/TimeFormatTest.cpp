@@ -83,7 +83,7 @@ TEST(ScoreToString, TheFourKeys) {
 class ScoreDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
             SceneObject* o = s.CreateObject("Score");
             text = o->Add<TextMesh>();
             score = o->Add<ScoreText>();

@@ -74,7 +74,7 @@ Played Play(int level, const std::vector<ScriptedTap>& taps, long long lastFrame
         content::SetLaunchOptions(launch);
         content::RegisterScenes();
         engine.ReplaceScene(0);
-        while (engine.frameCount() < lastFrame) {
+        while (engine.Frame() < lastFrame) {
             engine.RunFrame();
             const GamePlayManager* gameplay = GamePlayManager::Instance();
             if (gameplay && gameplay->currentState() == GamePlayState::SCORE_PANEL) {
@@ -82,7 +82,7 @@ Played Play(int level, const std::vector<ScriptedTap>& taps, long long lastFrame
                 break;
             }
         }
-        out.frame = engine.frameCount();
+        out.frame = engine.Frame();
         if (const GameDataManager* data = GameDataManager::Instance())
             out.total = data->currentScore + data->timeBonus + data->attemptsBonus;
     }

@@ -19,7 +19,7 @@ namespace {
 class LevelGridTest : public ::testing::Test {
 protected:
     void Build(const std::vector<std::string>& panelNames, std::vector<int> amounts) {
-        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
             SceneObject* managers = s.CreateObject("Managers");
             data = managers->Add<GameDataManager>();
             managers->Hide();

@@ -16,7 +16,7 @@ namespace {
 class PanelManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
             SceneObject* managers = s.CreateObject("Managers");
             data = managers->Add<GameDataManager>();
             managers->Hide();
@@ -158,7 +158,7 @@ TEST_F(PanelManagerTest, LeavingTheMenuDuringASlideGivesInputBackAndTheNextVisit
 class FullEditionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
             panel = s.CreateObject("FullEdition");
             panel->Place().SetPosition({10.0f, -320.0f, 3.0f});
             manager = panel->Add<UIGetFullVersionManager>();

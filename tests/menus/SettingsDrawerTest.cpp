@@ -42,7 +42,7 @@ protected:
         auto app = std::make_unique<FocusApp>();
         focus = app.get();
         engine.SetApp(std::move(app));
-        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
             SceneObject* managers = s.CreateObject("Managers");
             main = managers->Add<MainManager>();
             managers->Hide();

@@ -110,7 +110,7 @@ TEST_F(BodyTest, DefaultGravityIsSixHundredUnitsDown) {
     EXPECT_EQ(physics::Gravity(), (Vec2{0.0f, -600.0f}));
 }
 
-// Moving the transform teleports the body at the next step and keeps its velocity.
+// Moving the placement teleports the body at the next step and keeps its velocity.
 TEST_F(BodyTest, MovingTheTransformTeleportsAndKeepsVelocity) {
     SceneObject* box = nullptr;
     Build([&](Scene& s) {
@@ -128,7 +128,7 @@ TEST_F(BodyTest, MovingTheTransformTeleportsAndKeepsVelocity) {
     EXPECT_NEAR(box->Get<Body>()->Velocity().x, 100.0f, 1e-3f);
 }
 
-// A body under a moved parent: positions written back through the transform land in world space.
+// A body under a moved parent: positions written back through the placement land in world space.
 TEST_F(BodyTest, BodiesUnderAMovedParentKeepTheirWorldPosition) {
     SceneObject* box = nullptr;
     Build([&](Scene& s) {
@@ -163,7 +163,7 @@ TEST_F(BodyTest, KinematicAndStaticBodiesIgnoreGravity) {
     EXPECT_LT(fixedBody->Place().Position().y, -10.0f) << "falls once dynamic again";
 }
 
-// A collider on a child belongs to the parent's body: the parent lands, and the child's offset
+// A shape on a child belongs to the parent's body: the parent lands, and the child's offset
 // from the parent holds.
 TEST_F(BodyTest, AChildColliderBelongsToTheParentBody) {
     SceneObject* parent = nullptr;
@@ -181,7 +181,7 @@ TEST_F(BodyTest, AChildColliderBelongsToTheParentBody) {
     EXPECT_NEAR(parent->Place().Position().y, 25.0f, 1.0f) << "feet box (half height 5) rests on y = 0";
 }
 
-// Without a Body a collider is static: it holds where its object is, and follows when the
+// Without a Body a shape is static: it holds where its object is, and follows when the
 // game moves the object.
 TEST_F(BodyTest, AStaticColliderFollowsItsObject) {
     SceneObject* ground = nullptr;

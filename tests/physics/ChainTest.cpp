@@ -1,4 +1,4 @@
-// Chain colliders as the tile map builds them: loops solid from outside in either winding, open
+// Chain shapes as the tile map builds them: loops solid from outside in either winding, open
 // chains solid on their right, and no snag at the seams between tiles.
 #include <algorithm>
 #include <cmath>
@@ -82,8 +82,8 @@ TEST_P(FromBelowTest, ASlabIsSolidFromBelowAndAnOpenFloorIsNot) {
         EXPECT_GT(box->Place().Position().y, BOX);
         return;
     }
-    ASSERT_EQ(log->Count(Hook::Enter), 1);
-    EXPECT_NEAR(log->First(Hook::Enter)->first.normal.y, -1.0f, 1e-3f);
+    ASSERT_EQ(log->Count(Hook::Begins), 1);
+    EXPECT_NEAR(log->First(Hook::Begins)->first.normal.y, -1.0f, 1e-3f);
     EXPECT_LT(box->Place().Position().y, -TILE - BOX * 0.5f + 0.5f);
 }
 

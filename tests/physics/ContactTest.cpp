@@ -40,8 +40,8 @@ class DropTest : public PhysicsScene, public ::testing::WithParamInterface<Groun
 TEST_P(DropTest, EnterStayExitComeAtTheStepsOfTouching) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GetParam(), 60.0f); });
-    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Enter) > 0; }, 200));
-    const long long enter = d.boxLog->Steps(Hook::Enter).front();
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Begins) > 0; }, 200));
+    const long long enter = d.boxLog->Steps(Hook::Begins).front();
 
     RunSteps(2);  // the trace samples a step's result as the next step begins
     const auto& s = d.trace->samples;
@@ -61,23 +61,23 @@ TEST_P(DropTest, EnterStayExitComeAtTheStepsOfTouching) {
     RunSteps(5);
 
     for (ContactLog* log : {d.boxLog, d.groundLog}) {
-        ASSERT_EQ(log->Steps(Hook::Enter), std::vector<long long>{enter});
-        ASSERT_EQ(log->Steps(Hook::Exit), std::vector<long long>{lifted + 1});
+        ASSERT_EQ(log->Steps(Hook::Begins), std::vector<long long>{enter});
+        ASSERT_EQ(log->Steps(Hook::Ends), std::vector<long long>{lifted + 1});
         std::vector<long long> stays;
         for (long long k = enter + 1; k <= lifted; ++k) stays.push_back(k);
-        EXPECT_EQ(log->Steps(Hook::Stay), stays);
+        EXPECT_EQ(log->Steps(Hook::Lasts), stays);
     }
-    EXPECT_EQ(d.boxLog->First(Hook::Enter)->other, "Ground");
-    EXPECT_EQ(d.groundLog->First(Hook::Enter)->other, "Box");
+    EXPECT_EQ(d.boxLog->First(Hook::Begins)->other, "Ground");
+    EXPECT_EQ(d.groundLog->First(Hook::Begins)->other, "Box");
 }
 
-// Normals point from the other collider towards the receiver; points lie on the ground's top.
+// Normals point from the other shape towards the receiver; points lie on the ground's top.
 TEST_P(DropTest, CollisionCarriesPointsAndNormalsForEachSide) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GetParam(), 30.0f); });
-    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Enter) > 0; }, 200));
-    const HookEvent& onBox = *d.boxLog->First(Hook::Enter);
-    const HookEvent& onGround = *d.groundLog->First(Hook::Enter);
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Begins) > 0; }, 200));
+    const HookEvent& onBox = *d.boxLog->First(Hook::Begins);
+    const HookEvent& onGround = *d.groundLog->First(Hook::Begins);
     ASSERT_GE(onBox.contactCount, 1);
     EXPECT_NEAR(onBox.first.normal.x, 0.0f, 1e-4f);
     EXPECT_NEAR(onBox.first.normal.y, 1.0f, 1e-4f);
@@ -102,10 +102,10 @@ TEST_F(ContactTest, SlidingAlongAChainIsOneContactUntilItLeavesTheEnd) {
     });
     d.box->Get<Body>()->SetVelocity({300.0f, 0.0f});
     ASSERT_TRUE(RunUntil([&] { return d.box->Place().Position().y < -50.0f; }, 400));
-    EXPECT_EQ(d.boxLog->Count(Hook::Enter), 1);
-    EXPECT_EQ(d.boxLog->Count(Hook::Exit), 1);
-    const long long exitStep = d.boxLog->Steps(Hook::Exit).front();
-    EXPECT_EQ(d.boxLog->Count(Hook::Stay), exitStep - d.boxLog->Steps(Hook::Enter).front() - 1);
+    EXPECT_EQ(d.boxLog->Count(Hook::Begins), 1);
+    EXPECT_EQ(d.boxLog->Count(Hook::Ends), 1);
+    const long long exitStep = d.boxLog->Steps(Hook::Ends).front();
+    EXPECT_EQ(d.boxLog->Count(Hook::Lasts), exitStep - d.boxLog->Steps(Hook::Begins).front() - 1);
 }
 
 // Every component of both objects hears the hooks, a disabled one too.
@@ -117,9 +117,9 @@ TEST_F(ContactTest, EveryComponentOfBothObjectsGetsTheHooks) {
         second = d.box->Add<ContactLog>();
         second->SetEnabled(false);
     });
-    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Enter) > 0; }, 200));
-    EXPECT_EQ(second->Count(Hook::Enter), 1);
-    EXPECT_EQ(d.groundLog->Count(Hook::Enter), 1);
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Begins) > 0; }, 200));
+    EXPECT_EQ(second->Count(Hook::Begins), 1);
+    EXPECT_EQ(d.groundLog->Count(Hook::Begins), 1);
 }
 
 TEST_F(ContactTest, TriggersGetTriggerHooksAndDoNotStopTheBody) {
@@ -131,28 +131,28 @@ TEST_F(ContactTest, TriggersGetTriggerHooksAndDoNotStopTheBody) {
         zone->Get<BoxShape>()->SetSensor(true);
         zoneLog = zone->Add<ContactLog>();
     });
-    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Enter) > 0; }, 300));
-    EXPECT_EQ(zoneLog->Count(Hook::TriggerEnter), 1);
-    EXPECT_EQ(zoneLog->Count(Hook::TriggerExit), 1);
-    EXPECT_GT(zoneLog->Count(Hook::TriggerStay), 0);
-    EXPECT_EQ(zoneLog->Count(Hook::Enter) + zoneLog->Count(Hook::Stay), 0);
-    EXPECT_EQ(d.boxLog->Count(Hook::TriggerEnter), 1);
-    EXPECT_EQ(d.boxLog->First(Hook::Enter)->other, "Ground") << "fell through the trigger onto the ground";
-    EXPECT_LT(zoneLog->Steps(Hook::TriggerExit).front(), d.boxLog->Steps(Hook::Enter).front());
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Begins) > 0; }, 300));
+    EXPECT_EQ(zoneLog->Count(Hook::SensorBegins), 1);
+    EXPECT_EQ(zoneLog->Count(Hook::SensorEnds), 1);
+    EXPECT_GT(zoneLog->Count(Hook::SensorLasts), 0);
+    EXPECT_EQ(zoneLog->Count(Hook::Begins) + zoneLog->Count(Hook::Lasts), 0);
+    EXPECT_EQ(d.boxLog->Count(Hook::SensorBegins), 1);
+    EXPECT_EQ(d.boxLog->First(Hook::Begins)->other, "Ground") << "fell through the trigger onto the ground";
+    EXPECT_LT(zoneLog->Steps(Hook::SensorEnds).front(), d.boxLog->Steps(Hook::Begins).front());
 }
 
-// A trigger flag switched while touching ends one kind of contact and starts the other.
+// A sensor flag switched while touching ends one kind of contact and starts the other.
 TEST_F(ContactTest, SwitchingTheTriggerFlagWhileTouchingSwapsTheHooks) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 0.5f); });
-    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 2; }, 100));
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Lasts) > 2; }, 100));
     d.box->Get<BoxShape>()->SetSensor(true);
     RunSteps(1);
-    EXPECT_EQ(d.boxLog->Count(Hook::Exit), 1);
-    EXPECT_EQ(d.boxLog->Count(Hook::TriggerEnter), 1);
+    EXPECT_EQ(d.boxLog->Count(Hook::Ends), 1);
+    EXPECT_EQ(d.boxLog->Count(Hook::SensorBegins), 1);
 }
 
-// ---------------------------------------------------------------- disabled colliders
+// ---------------------------------------------------------------- disabled shapes
 
 enum class Switch { BoxColliderOff, ChildColliderHidden, GroundColliderOff, OffThenOnAgain };
 
@@ -182,8 +182,8 @@ TEST_P(DisabledColliderTest, ADisabledColliderTouchesNothing) {
     }
     RunSteps(100);
     const bool shouldLand = GetParam() == Switch::OffThenOnAgain;
-    EXPECT_EQ(d.boxLog->Count(Hook::Enter), shouldLand ? 1 : 0);
-    EXPECT_EQ(d.groundLog->Count(Hook::Enter), shouldLand ? 1 : 0);
+    EXPECT_EQ(d.boxLog->Count(Hook::Begins), shouldLand ? 1 : 0);
+    EXPECT_EQ(d.groundLog->Count(Hook::Begins), shouldLand ? 1 : 0);
     if (shouldLand) {
         EXPECT_NEAR(d.box->Place().Position().y, 10.0f, 1.0f);
     } else {
@@ -195,14 +195,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, DisabledColliderTest,
                          ::testing::Values(Switch::BoxColliderOff, Switch::ChildColliderHidden,
                                            Switch::GroundColliderOff, Switch::OffThenOnAgain));
 
-// Disabling a touching collider ends the contact in that call, for both objects; then the box falls.
+// Disabling a touching shape ends the contact in that call, for both objects; then the box falls.
 TEST_F(ContactTest, DisablingATouchingColliderSendsExitAtOnce) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 0.5f); });
-    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Lasts) > 0; }, 100));
     d.ground->Get<BoxShape>()->SetEnabled(false);
-    EXPECT_EQ(d.boxLog->Count(Hook::Exit), 1);
-    EXPECT_EQ(d.groundLog->Count(Hook::Exit), 1);
+    EXPECT_EQ(d.boxLog->Count(Hook::Ends), 1);
+    EXPECT_EQ(d.groundLog->Count(Hook::Ends), 1);
     const std::size_t before = d.boxLog->events.size();
     RunSteps(30);
     EXPECT_EQ(d.boxLog->events.size(), before);
@@ -213,29 +213,29 @@ TEST_F(ContactTest, DisablingATouchingColliderSendsExitAtOnce) {
 TEST_F(ContactTest, HidingAnObjectTellsOnlyTheOtherOne) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 0.5f); });
-    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Lasts) > 0; }, 100));
     d.box->Hide();
-    EXPECT_EQ(d.groundLog->Count(Hook::Exit), 1);
-    EXPECT_EQ(d.boxLog->Count(Hook::Exit), 0);
+    EXPECT_EQ(d.groundLog->Count(Hook::Ends), 1);
+    EXPECT_EQ(d.boxLog->Count(Hook::Ends), 0);
     d.box->Show();
     RunSteps(2);
-    EXPECT_EQ(d.groundLog->Count(Hook::Enter), 2) << "touching again once shown";
+    EXPECT_EQ(d.groundLog->Count(Hook::Begins), 2) << "touching again once shown";
 }
 
 // ---------------------------------------------------------------- changes inside hooks
 
-// The ground's collider is the older one, so its hooks run first in a dispatch. Disabling the box's
-// collider from the ground's Enter: the box still hears its Enter in that dispatch, then the contact
+// The ground's shape is the older one, so its hooks run first in a dispatch. Disabling the box's
+// shape from the ground's Enter: the box still hears its Enter in that dispatch, then the contact
 // ends and both hear Exit, before any further step.
 TEST_F(ContactTest, DisablingInsideAHookTakesEffectAfterTheDispatch) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 20.0f); });
     d.groundLog->onEnter = [&](const Contact& c) { c.other->SetEnabled(false); };
-    ASSERT_TRUE(RunUntil([&] { return d.groundLog->Count(Hook::Enter) > 0; }, 200));
-    const long long enter = d.groundLog->Steps(Hook::Enter).front();
-    EXPECT_EQ(d.boxLog->Steps(Hook::Enter), std::vector<long long>{enter});
-    EXPECT_EQ(d.groundLog->Steps(Hook::Exit), std::vector<long long>{enter});
-    EXPECT_EQ(d.boxLog->Steps(Hook::Exit), std::vector<long long>{enter});
+    ASSERT_TRUE(RunUntil([&] { return d.groundLog->Count(Hook::Begins) > 0; }, 200));
+    const long long enter = d.groundLog->Steps(Hook::Begins).front();
+    EXPECT_EQ(d.boxLog->Steps(Hook::Begins), std::vector<long long>{enter});
+    EXPECT_EQ(d.groundLog->Steps(Hook::Ends), std::vector<long long>{enter});
+    EXPECT_EQ(d.boxLog->Steps(Hook::Ends), std::vector<long long>{enter});
     RunSteps(40);
     EXPECT_LT(d.box->Place().Position().y, -50.0f);
 }
@@ -254,11 +254,11 @@ TEST_P(DestroyInHookTest, DestroyingInsideEnterIsSafe) {
     hookOwner->onEnter = [victim](const Contact&) { Remove(victim); };
     const Ref<SceneObject> victimRef(victim);
 
-    ASSERT_TRUE(RunUntil([&] { return survivor->Count(Hook::Enter) > 0; }, 200));
+    ASSERT_TRUE(RunUntil([&] { return survivor->Count(Hook::Begins) > 0; }, 200));
     RunSteps(60);
     EXPECT_FALSE(victimRef.Exists());
-    EXPECT_EQ(survivor->Count(Hook::Enter), 1);
-    EXPECT_EQ(survivor->Count(Hook::Exit), 1);
+    EXPECT_EQ(survivor->Count(Hook::Begins), 1);
+    EXPECT_EQ(survivor->Count(Hook::Ends), 1);
     EXPECT_EQ(world().contactPairCount(), 0u);
 }
 
@@ -266,9 +266,9 @@ INSTANTIATE_TEST_SUITE_P(Victims, DestroyInHookTest,
                          ::testing::Values(Victim::BoxFromGroundHook, Victim::BoxFromItsOwnHook,
                                            Victim::GroundFromBoxHook));
 
-// Outside a frame Destroy is immediate. The ground's Exit hook (it runs first: the older collider)
+// Outside a frame Remove is immediate. The ground's Exit hook (it runs first: the older shape)
 // frees the box while the rest of that dispatch is queued: the box's own calls, and the ground's
-// second component, whose Contact would name the freed collider. All are skipped.
+// second component, whose Contact would name the freed shape. All are skipped.
 TEST_F(ContactTest, ImmediateDestroyInsideAnExitHookSkipsTheFreedObject) {
     Drop d;
     ContactLog* groundSecond = nullptr;
@@ -276,13 +276,13 @@ TEST_F(ContactTest, ImmediateDestroyInsideAnExitHookSkipsTheFreedObject) {
         d = BuildDrop(s, GroundKind::Box, 0.5f);
         groundSecond = d.ground->Add<ContactLog>();
     });
-    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Lasts) > 0; }, 100));
     const Ref<SceneObject> box(d.box);
     d.groundLog->onExit = [](const Contact& c) { Remove(c.otherObject); };
     d.box->Get<BoxShape>()->SetEnabled(false);
     EXPECT_FALSE(box.Exists());
-    EXPECT_EQ(d.groundLog->Count(Hook::Exit), 1);
-    EXPECT_EQ(groundSecond->Count(Hook::Exit), 0);
+    EXPECT_EQ(d.groundLog->Count(Hook::Ends), 1);
+    EXPECT_EQ(groundSecond->Count(Hook::Ends), 0);
     RunSteps(10);
     EXPECT_EQ(world().contactPairCount(), 0u);
 }
@@ -298,31 +298,31 @@ TEST_F(ContactTest, IgnoredLayersDoNotTouchAndALayerChangeActsAtTheNextStep) {
         d = BuildDrop(s, GroundKind::Box, 0.5f);
         d.ground->layer = 8;
     });
-    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Lasts) > 0; }, 100));
     d.box->layer = 9;
     const long long changed = step();
     RunSteps(30);
-    EXPECT_EQ(d.boxLog->Steps(Hook::Exit), std::vector<long long>{changed + 1});
+    EXPECT_EQ(d.boxLog->Steps(Hook::Ends), std::vector<long long>{changed + 1});
     EXPECT_LT(d.box->Place().Position().y, -20.0f);
 
     physics::IgnoreLayerPair(8, 9, false);
     d.box->Place().SetPosition({0.0f, 30.0f, 0.0f});
     d.box->Get<Body>()->SetVelocity({});
     RunSteps(40);
-    EXPECT_EQ(d.boxLog->Count(Hook::Enter), 2);
+    EXPECT_EQ(d.boxLog->Count(Hook::Begins), 2);
 }
 
 // Flipping a sprite by a negative scale, or growing its box, keeps the contact going.
 TEST_F(ContactTest, ReshapingATouchingBoxKeepsItsContact) {
     Drop d;
     Build([&](Scene& s) { d = BuildDrop(s, GroundKind::Box, 0.5f); });
-    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Stay) > 0; }, 100));
+    ASSERT_TRUE(RunUntil([&] { return d.boxLog->Count(Hook::Lasts) > 0; }, 100));
     d.box->Place().SetLocalScale({-1.0f, 1.0f, 1.0f});
     RunSteps(3);
     d.box->Get<BoxShape>()->SetSize({30.0f, 20.0f});
     RunSteps(3);
-    EXPECT_EQ(d.boxLog->Count(Hook::Enter), 1);
-    EXPECT_EQ(d.boxLog->Count(Hook::Exit), 0);
+    EXPECT_EQ(d.boxLog->Count(Hook::Begins), 1);
+    EXPECT_EQ(d.boxLog->Count(Hook::Ends), 0);
     const RayHit hit = physics::CastRay({-40.0f, 10.0f}, {1.0f, 0.0f}, 100.0f);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.point.x, -15.0f, 0.5f) << "the box is 30 wide now";

@@ -22,7 +22,7 @@ public:
 
 private:
     void Note(const char* what, const Contact& c) {
-        out->push_back(std::to_string(Engine::Get().fixedStepCount()) + " " + Name() + " " + what + " " +
+        out->push_back(std::to_string(Engine::Get().Step()) + " " + Name() + " " + what + " " +
                        c.otherObject->Name());
     }
 };
@@ -32,7 +32,7 @@ Outcome Simulate() {
     Engine engine{EngineConfig{}};
     if (!PhysicsWorld::Current()) InstallBox2DPhysics(engine);
     std::vector<Body*> bodies;
-    engine.LoadSceneNow("pile", 0, [&](Scene& s) {
+    engine.OpenSceneNow("pile", 0, [&](Scene& s) {
         AddChain(s, TileRunLoop(-240.0f, 240.0f, -24.0f, 0.0f, 24.0f), true);
         for (int i = 0; i < 24; ++i) {
             const float fi = static_cast<float>(i);

@@ -13,7 +13,7 @@
 
 namespace tw::test {
 
-enum class Hook { Enter, Stay, Exit, TriggerEnter, TriggerStay, TriggerExit };
+enum class Hook { Begins, Lasts, Ends, SensorBegins, SensorLasts, SensorEnds };
 
 struct HookEvent {
     Hook hook;
@@ -31,8 +31,8 @@ public:
     std::function<void(const Contact&)> onExit;
 
     void OnContact(const Contact& c) override {
-        static constexpr Hook SOLID[] = {Hook::Enter, Hook::Stay, Hook::Exit};
-        static constexpr Hook SENSOR[] = {Hook::TriggerEnter, Hook::TriggerStay, Hook::TriggerExit};
+        static constexpr Hook SOLID[] = {Hook::Begins, Hook::Lasts, Hook::Ends};
+        static constexpr Hook SENSOR[] = {Hook::SensorBegins, Hook::SensorLasts, Hook::SensorEnds};
         const auto phase = static_cast<std::size_t>(c.phase);
         if (c.sensor) {
             EXPECT_EQ(c.pointCount, 0) << "a sensor contact has no points";
@@ -63,12 +63,12 @@ public:
 
 private:
     void Record(Hook h, const Contact& c) {
-        HookEvent e{h, Engine::Get().fixedStepCount(), c.otherObject ? c.otherObject->Name() : "?",
+        HookEvent e{h, Engine::Get().Step(), c.otherObject ? c.otherObject->Name() : "?",
                     c.pointCount, c.points[0]};
         events.push_back(e);
     }
     void RecordTrigger(Hook h, Shape* o) {
-        events.push_back({h, Engine::Get().fixedStepCount(), o ? o->Owner()->Name() : "?", 0, {}});
+        events.push_back({h, Engine::Get().Step(), o ? o->Owner()->Name() : "?", 0, {}});
     }
 };
 
@@ -83,28 +83,28 @@ public:
     std::vector<Sample> samples;
     void EveryPhysicsStep() override {
         auto* rb = Get<Body>();
-        samples.push_back({Engine::Get().fixedStepCount(), Place().Position().XY(), rb->Velocity()});
+        samples.push_back({Engine::Get().Step(), Place().Position().XY(), rb->Velocity()});
     }
 };
 
 class PhysicsScene : public ::testing::Test {
 protected:
     PhysicsScene() {
-        if (!dynamic_cast<PhysicsWorld*>(engine.physics())) InstallBox2DPhysics(engine);
+        if (!dynamic_cast<PhysicsWorld*>(engine.Physics())) InstallBox2DPhysics(engine);
     }
 
     PhysicsWorld& world() { return *PhysicsWorld::Current(); }
-    Scene* Build(const SceneBuilder& builder) { return engine.LoadSceneNow("physics", 0, builder); }
-    long long step() const { return engine.fixedStepCount(); }
+    Scene* Build(const SceneBuilder& builder) { return engine.OpenSceneNow("physics", 0, builder); }
+    long long step() const { return engine.Step(); }
     void RunSteps(long long n) {
-        const long long target = engine.fixedStepCount() + n;
-        while (engine.fixedStepCount() < target) engine.RunFrame();
+        const long long target = engine.Step() + n;
+        while (engine.Step() < target) engine.RunFrame();
     }
     /// Runs frames until the condition holds; false when it did not within maxSteps.
     bool RunUntil(const std::function<bool()>& done, long long maxSteps) {
-        const long long limit = engine.fixedStepCount() + maxSteps;
+        const long long limit = engine.Step() + maxSteps;
         while (!done()) {
-            if (engine.fixedStepCount() >= limit) return false;
+            if (engine.Step() >= limit) return false;
             engine.RunFrame();
         }
         return true;
@@ -119,7 +119,7 @@ inline SceneObject* Place(Scene& s, const std::string& name, Vec2 at, SceneObjec
     return go;
 }
 
-/// A static box collider centred at `centre`.
+/// A static box shape centred at `centre`.
 inline SceneObject* AddGround(Scene& s, Vec2 centre, Vec2 size, const std::string& name = "Ground") {
     SceneObject* g = Place(s, name, centre);
     g->Add<BoxShape>()->SetSize(size);

@@ -1,4 +1,4 @@
-// Ray casts: the nearest collider on the masked layers, triggers and disabled colliders skipped.
+// Ray casts: the nearest shape on the masked layers, sensors and disabled shapes skipped.
 #include "PhysicsScene.h"
 
 namespace tw::test {
@@ -7,8 +7,8 @@ namespace {
 constexpr int GROUND = 8;
 constexpr int WALL = 9;
 
-// Along the x axis: a trigger at 50, a Ground box at 100, a Wall box at 200, a Ground box at 300,
-// each 20 wide; a Default-layer box at 400 whose collider is disabled.
+// Along the x axis: a sensor at 50, a Ground box at 100, a Wall box at 200, a Ground box at 300,
+// each 20 wide; a Default-layer box at 400 whose shape is disabled.
 class RaycastTest : public PhysicsScene {
 protected:
     void SetUp() override {
@@ -108,7 +108,7 @@ TEST_F(RaycastTest, ARayFromInsideABodyOnAnotherLayerFindsTheGroundBelow) {
     EXPECT_NEAR(down.normal.y, 1.0f, 1e-5f);
 }
 
-// A rotated static collider is cast against in its rotated shape.
+// A rotated static shape is cast against in its rotated shape.
 TEST_F(RaycastTest, RotatedCollidersAreHitWhereTheyAre) {
     Build([&](Scene& s) {
         SceneObject* plank = AddGround(s, {0.0f, 500.0f}, {200.0f, 10.0f}, "Plank");

@@ -36,7 +36,7 @@ TEST(ContactsTest, ALandingResetsTheJumpCounterWithAPuffAndASound) {
 }
 
 // The step of "ledge" ends at x = 480 with nothing below. Dropped there, the character has one
-// side of its collider over the step, the other, or neither.
+// side of its shape over the step, the other, or neither.
 TEST(ContactsTest, EitherSideOfTheColliderOverGroundIsALanding) {
     struct Case {
         const char* name;

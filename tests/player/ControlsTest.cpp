@@ -107,8 +107,8 @@ TEST(ControlsTest, ATapOnAHudButtonNeitherJumpsNorTurns) {
     h.StartLevel();
     h.Frames(SETTLE_FRAMES);
     for (bool touches : {false, true}) {
-        h.input()->asTouches = touches;
-        h.app()->platformId = touches ? PlatformId::PhoneAndroid : PlatformId::DesktopLinux;
+        h.Input()->asTouches = touches;
+        h.Services()->platformId = touches ? PlatformId::PhoneAndroid : PlatformId::DesktopLinux;
         h.player->SetPlatformControl();
         const Vec2 p = h.PauseButtonPoint();
         h.TapAt(p.x, p.y);  // on the facing side: a jump if it reached the character
@@ -133,7 +133,7 @@ TEST(ControlsTest, ThePlatformChoosesTouchOrMouseInput) {
         {PlatformId::DesktopMac, &PlayerManager::MouseInput},
     };
     for (const auto& [platform, expected] : cases) {
-        h.app()->platformId = platform;
+        h.Services()->platformId = platform;
         h.player->SetPlatformControl();
         EXPECT_TRUE(h.player->currentPlatformControl == expected) << static_cast<int>(platform);
     }

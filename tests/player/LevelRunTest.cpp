@@ -68,7 +68,7 @@ RunResult PlayCourse() {
     for (int i = 0; i < MAX_FRAMES && gameplay->currentState() != GamePlayState::SCORE_PANEL; ++i) {
         engine.RunFrame();
         if (scheduled || player->currentState != PlayerState::START_LEVEL) continue;
-        const int start = static_cast<int>(engine.frameCount());
+        const int start = static_cast<int>(engine.Frame());
         for (const ScriptedTapAt& t : SCRIPT)
             input->Tap(start + t.framesAfterStart,
                        t.right ? PlayerHarness::SCREEN_W * 0.9f : PlayerHarness::SCREEN_W * 0.1f,

@@ -79,13 +79,13 @@ public:
             if (name != "TileMap_" + std::to_string(LEVEL)) return {};
             return [name, path](Scene& s) { content::BuildLevelScene(s, name, path); };
         });
-        engine.LoadSceneNow("Game", 1, [this](Scene& s) { Build(s); });
+        engine.OpenSceneNow("Game", 1, [this](Scene& s) { Build(s); });
         log = refs.managers->Add<StateLog>();
         gameLog = refs.managers->Add<GamePlayLog>();
         player->PlayerEvent.Connect(log, &StateLog::Record);
         gameplay->GamePlayEvent.Connect(gameLog, &GamePlayLog::Record);
         GameDataManager::Instance()->SetCurrentLevel(LEVEL);
-        engine.RunFrame();  // Start of everything (pools, HUD panels)
+        engine.RunFrame();  // BeforeFirstFrame of everything (pools, HUD panels)
     }
 
     // ---- driving
@@ -116,7 +116,7 @@ public:
     }
 
     /// A tap in the next frame at a screen point.
-    void TapAt(float x, float y) { input_->Tap(static_cast<int>(engine.frameCount()) + 1, x, y); }
+    void TapAt(float x, float y) { input_->Tap(static_cast<int>(engine.Frame()) + 1, x, y); }
     /// A tap on the right or left half of the screen (the camera's x splits them).
     void TapRight() { TapAt(SCREEN_W * 0.9f, SCREEN_H * 0.5f); }
     void TapLeft() { TapAt(SCREEN_W * 0.1f, SCREEN_H * 0.5f); }
@@ -159,8 +159,8 @@ public:
     TileMap* map = nullptr;
     StateLog* log = nullptr;
     GamePlayLog* gameLog = nullptr;
-    ScriptedInput* input() const { return input_; }
-    NullApp* app() const { return app_; }
+    ScriptedInput* Input() const { return input_; }
+    NullApp* Services() const { return app_; }
 
 private:
     void Build(Scene& s) {

@@ -177,7 +177,7 @@ TEST_F(TubeTest, HazardsCannotReachACharacterInATube) {
     EXPECT_EQ(h.ShownEffects(PlayerManager::EFFECT_EXPLOSION).size(), 1u);
 }
 
-// TIME_OVER is never refused: gravity, rotation and collider come back and the injury starts; from
+// TIME_OVER is never refused: gravity, rotation and shape come back and the injury starts; from
 // then on tube tiles do nothing.
 TEST_F(TubeTest, TimeRunningOutInATubeRestoresTheCharacterAndInjuresIt) {
     Enter({1.0f, 0.0f});

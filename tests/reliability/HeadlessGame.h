@@ -98,7 +98,7 @@ public:
     PlayResult PlayToTheEnd() {
         const std::string key = GameDataManager::PREF_SCORE_LEVEL + std::to_string(level_);
         PlayResult result;
-        while (engine_.frameCount() < lastTap_ + FRAMES_AFTER_LAST_TAP) {
+        while (engine_.Frame() < lastTap_ + FRAMES_AFTER_LAST_TAP) {
             RunFrame();
             if (Preferences::Contains(key)) {
                 result.scored = true;
@@ -106,7 +106,7 @@ public:
                 break;
             }
         }
-        result.frames = engine_.frameCount();
+        result.frames = engine_.Frame();
         return result;
     }
 

@@ -22,11 +22,11 @@ protected:
     void SetUp() override { SpriteToolkit::SetArtSet("1x"); }
     void TearDown() override { SpriteToolkit::SetArtSet("1x"); }
 
-    NullRenderer& screen() { return static_cast<NullRenderer&>(engine.renderer()); }
+    NullRenderer& screen() { return static_cast<NullRenderer&>(engine.Display()); }
 
     /// A scene with a main camera at `at`; `build` adds the rest.
     Scene* ReplaceScene(Vec3 at, const std::function<void(Scene&)>& build = {}) {
-        return engine.LoadSceneNow("render-test", 0, [&](Scene& s) {
+        return engine.OpenSceneNow("render-test", 0, [&](Scene& s) {
             SceneObject* cam = s.CreateObject("Main Camera");
             cam->Place().SetPosition(at);
             camera = cam->Add<Camera>();

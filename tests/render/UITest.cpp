@@ -158,29 +158,29 @@ TEST_F(UITest, PressOnAButtonClicksIt) {
     };
     for (const Case& c : cases) {
         clicks.clear();
-        DispatchUIInput(MouseDownAt(ScreenOf(c.canvasPoint)));
+        DispatchUiInput(MouseDownAt(ScreenOf(c.canvasPoint)));
         EXPECT_EQ(clicks.size(), c.clicked ? 1u : 0u) << c.what;
     }
     clicks.clear();
     InputFrame held = MouseDownAt(ScreenOf({0.0f, 0.0f}));
     held.mouseDown[0] = false;  // held down, not pressed this frame
-    DispatchUIInput(held);
+    DispatchUiInput(held);
     EXPECT_TRUE(clicks.empty());
     InputFrame touch;
     touch.touches.push_back(Touch{0, ScreenOf({0.0f, 0.0f}), TouchStage::Down});
-    DispatchUIInput(touch);
+    DispatchUiInput(touch);
     EXPECT_EQ(clicks, std::vector<std::string>{"play"});
 }
 
 TEST_F(UITest, HiddenEventSystemBlocksClicksAndPointerTests) {
     AddButton("play", canvasObject, {0.0f, 0.0f}, {100.0f, 50.0f});
     eventSystemObject->Hide();
-    DispatchUIInput(MouseDownAt(ScreenOf({0.0f, 0.0f})));
+    DispatchUiInput(MouseDownAt(ScreenOf({0.0f, 0.0f})));
     EXPECT_TRUE(clicks.empty());
     EXPECT_EQ(UiInput::Current(), nullptr);
     EXPECT_FALSE(UiInput::PointerOverUi());
     eventSystemObject->Show();
-    DispatchUIInput(MouseDownAt(ScreenOf({0.0f, 0.0f})));
+    DispatchUiInput(MouseDownAt(ScreenOf({0.0f, 0.0f})));
     EXPECT_EQ(clicks.size(), 1u);
 }
 
@@ -191,17 +191,17 @@ TEST_F(UITest, TopmostButtonTakesTheClick) {
     overlayObject->Add<UiCanvas>()->sortingOrder = -1;
     AddButton("behind", overlayObject, {0.0f, 0.0f}, {400.0f, 400.0f});
 
-    DispatchUIInput(MouseDownAt(ScreenOf({30.0f, 0.0f})));  // lower and upper overlap here
-    DispatchUIInput(MouseDownAt(ScreenOf({-40.0f, 0.0f})));  // only lower (and behind)
+    DispatchUiInput(MouseDownAt(ScreenOf({30.0f, 0.0f})));  // lower and upper overlap here
+    DispatchUiInput(MouseDownAt(ScreenOf({-40.0f, 0.0f})));  // only lower (and behind)
     upper->Get<UiImage>()->sortingOrder = -5;        // now drawn below lower
-    DispatchUIInput(MouseDownAt(ScreenOf({30.0f, 0.0f})));
+    DispatchUiInput(MouseDownAt(ScreenOf({30.0f, 0.0f})));
     EXPECT_EQ(clicks, (std::vector<std::string>{"upper", "lower", "lower"}));
 
     clicks.clear();
     lower->interactable = false;  // still on top, so it swallows the press
-    DispatchUIInput(MouseDownAt(ScreenOf({30.0f, 0.0f})));
+    DispatchUiInput(MouseDownAt(ScreenOf({30.0f, 0.0f})));
     lower->Owner()->Hide();
-    DispatchUIInput(MouseDownAt(ScreenOf({30.0f, 0.0f})));
+    DispatchUiInput(MouseDownAt(ScreenOf({30.0f, 0.0f})));
     EXPECT_EQ(clicks, std::vector<std::string>{"upper"});
 }
 
@@ -209,18 +209,18 @@ TEST_F(UITest, PanelImageBlocksButtonsBelowUnlessItLetsRaysThrough) {
     AddButton("play", canvasObject, {0.0f, 0.0f}, {100.0f, 50.0f});
     UiRect* panel = AddRect("panel", canvasObject, {0.0f, 0.0f}, {300.0f, 300.0f});
     auto* image = panel->Owner()->Add<UiImage>();
-    DispatchUIInput(MouseDownAt(ScreenOf({0.0f, 0.0f})));
+    DispatchUiInput(MouseDownAt(ScreenOf({0.0f, 0.0f})));
     EXPECT_TRUE(clicks.empty());
-    EXPECT_EQ(UIRaycast(ScreenOf({140.0f, 0.0f})), image);
+    EXPECT_EQ(UiHitTest(ScreenOf({140.0f, 0.0f})), image);
     image->hitTarget = false;
-    DispatchUIInput(MouseDownAt(ScreenOf({0.0f, 0.0f})));
+    DispatchUiInput(MouseDownAt(ScreenOf({0.0f, 0.0f})));
     EXPECT_EQ(clicks.size(), 1u);
-    EXPECT_EQ(UIRaycast(ScreenOf({140.0f, 0.0f})), nullptr);
+    EXPECT_EQ(UiHitTest(ScreenOf({140.0f, 0.0f})), nullptr);
 }
 
 TEST_F(UITest, PointerOverUIFollowsTheMouseFromTheInputFrame) {
     AddButton("play", canvasObject, {0.0f, 0.0f}, {100.0f, 50.0f});
-    auto* input = static_cast<ScriptedInput*>(&engine.input());
+    auto* input = static_cast<ScriptedInput*>(&engine.Input());
     input->Tap(1, ScreenOf({0.0f, 0.0f}).x, ScreenOf({0.0f, 0.0f}).y);
     input->Tap(2, 5.0f, 5.0f);
     engine.RunFrame();

@@ -28,11 +28,11 @@ class AudioApiTest : public ::testing::Test {
 public:
     void SetUp() override { Build(); }
     void Build() {
-        engine->LoadSceneNow("s", 0, [this](Scene& s) {
+        engine->OpenSceneNow("s", 0, [this](Scene& s) {
             speaker = s.CreateObject("speaker");
             source = speaker->Add<SoundSource>();
         });
-        device = dynamic_cast<NullAudio*>(&engine->audio());
+        device = dynamic_cast<NullAudio*>(&engine->Sound());
         ASSERT_NE(device, nullptr);
         tone = SoundClip::Load(TONE);
         ASSERT_NE(tone, nullptr);
@@ -133,7 +133,7 @@ TEST_F(AudioApiTest, OnlyAnActiveEnabledSourcePlaysAndPlayOnAwakeStartsAtLoad) {
     EXPECT_TRUE(device->played.empty());
 
     SoundSource* music = nullptr;
-    engine->LoadSceneNow("m", 1, [&](Scene& s) {
+    engine->OpenSceneNow("m", 1, [&](Scene& s) {
         music = s.CreateObject("music")->Add<SoundSource>();
         music->clip = tone;
         music->loop = true;
@@ -167,7 +167,7 @@ TEST(AudioApiOpenALTest, OneShotsOnTheLoopbackDeviceEndWithEngineFrames) {
     ASSERT_TRUE(loopback->ok()) << loopback->failure();
     engine.SetAudio(std::move(loopback));
     SoundSource* source = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) { source = s.CreateObject("speaker")->Add<SoundSource>(); });
+    engine.OpenSceneNow("s", 0, [&](Scene& s) { source = s.CreateObject("speaker")->Add<SoundSource>(); });
     const SoundClipRef tone = SoundClip::Load(TONE);
     ASSERT_NE(tone, nullptr);
 

@@ -41,7 +41,7 @@ TEST(ClipDecoderTest, DecodesTheFixturesWithTheirFormatAndLength) {
         EXPECT_EQ(pcm.sampleRate, c.rate);
         EXPECT_EQ(pcm.bitsPerSample, c.bits);
         // Vorbis may pad the last packet by a few samples; PCM is exact.
-        EXPECT_NEAR(pcm.frameCount(), c.frames, std::strstr(c.file, ".ogg") ? 64 : 0);
+        EXPECT_NEAR(pcm.SampleFrames(), c.frames, std::strstr(c.file, ".ogg") ? 64 : 0);
         EXPECT_NEAR(pcm.lengthSeconds(), static_cast<float>(c.frames) / static_cast<float>(c.rate), 0.005f);
     }
 }
@@ -118,7 +118,7 @@ TEST(ClipDecoderTest, AcceptsChunksInAnyPlaceAndKeepsTheWholeFramesOfACutFile) {
     WavSpec withList;
     withList.extraChunkFirst = true;
     ASSERT_TRUE(ClipDecoder::Decode(MakeWav(withList), pcm, error)) << error;
-    EXPECT_EQ(pcm.frameCount(), 10);
+    EXPECT_EQ(pcm.SampleFrames(), 10);
 
     // Cut inside the data chunk, mid-frame: the 4 whole stereo frames present are kept.
     WavSpec stereo;
@@ -126,7 +126,7 @@ TEST(ClipDecoderTest, AcceptsChunksInAnyPlaceAndKeepsTheWholeFramesOfACutFile) {
     std::vector<std::uint8_t> cut = MakeWav(stereo);
     cut.resize(cut.size() - 5 * 4 - 2);
     ASSERT_TRUE(ClipDecoder::Decode(cut, pcm, error)) << error;
-    EXPECT_EQ(pcm.frameCount(), 4);
+    EXPECT_EQ(pcm.SampleFrames(), 4);
 }
 
 TEST(ClipDecoderTest, RefusesWhatTheDeviceCannotPlayAndSaysWhy) {

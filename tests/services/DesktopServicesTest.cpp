@@ -37,7 +37,7 @@ TEST(DesktopServicesTest, EveryServiceIsTheRealOneAndWritesToTheDataFolder) {
         options.ads = HouseAdsMode::None;
         InstallDesktopServices(engine, options);
 
-        EXPECT_NE(dynamic_cast<OpenALAudio*>(&engine.audio()), nullptr);
+        EXPECT_NE(dynamic_cast<OpenALAudio*>(&engine.Sound()), nullptr);
         EXPECT_EQ(App::Network(), NetworkState::None);
         EXPECT_FALSE(Adverts::IsReady());
         Preferences::Write("LevelsCompleted", 1);

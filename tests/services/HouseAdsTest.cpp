@@ -19,7 +19,7 @@ constexpr int FINISH_FRAME = 300;  // 5 s
 
 struct Outcome {
     std::optional<ShowResult> result;
-    int frame = -1;  ///< the Update (1 = the first after Show) that delivered it
+    int frame = -1;  ///< the Advance (1 = the first after Show) that delivered it
     int calls = 0;
 };
 
@@ -150,11 +150,11 @@ TEST(HouseAdsTest, InTheEngineTheResultArrivesInTheFrameItIsDue) {
     engine.SetAds(CreateHouseAds(HouseAdsMode::Skip));
     engine.RunFrame();
     ASSERT_TRUE(Adverts::IsReady());
-    const long long shownIn = engine.frameCount();
+    const long long shownIn = engine.Frame();
     long long resultIn = -1;
     Adverts::Show([&](ShowResult r) {
         EXPECT_EQ(r, ShowResult::Skipped);
-        resultIn = engine.frameCount();
+        resultIn = engine.Frame();
     });
     EXPECT_TRUE(Adverts::IsShowing());
     for (int i = 0; i < SKIP_FRAME + 5; ++i) engine.RunFrame();

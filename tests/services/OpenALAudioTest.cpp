@@ -1,5 +1,5 @@
 // The OpenAL device: the default device on OpenAL Soft's null driver, and the loopback output,
-// whose time moves only when Update renders it, for everything that depends on time.
+// whose time moves only when Advance renders it, for everything that depends on time.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

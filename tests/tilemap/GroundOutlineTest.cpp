@@ -1,4 +1,4 @@
-// Merging solid cells into closed outlines for the ground colliders.
+// Merging solid cells into closed outlines for the ground shapes.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -43,7 +43,7 @@ TEST(GroundSeams, ABoxRunningAtFiveHundredFiftyCrossesAHundredTilesWithoutCatchi
     Engine& engine = physics.engine;
     physics::SetGravity(GRAVITY);
     Runner* runner = nullptr;
-    engine.LoadSceneNow("level", 2, [&](Scene& s) {
+    engine.OpenSceneNow("level", 2, [&](Scene& s) {
         SceneObject* level = s.CreateObject("TileMap_1");
         level->Place().SetPosition({12.0f, 12.0f, 0.0f});
         ASSERT_TRUE(level->Add<TileMap>()->Load(testing_tilemap::Fixture("floor100.tmx")));
@@ -59,7 +59,7 @@ TEST(GroundSeams, ABoxRunningAtFiveHundredFiftyCrossesAHundredTilesWithoutCatchi
 
     runner->running = true;
     const float target = FLOOR_END - 4.0f * BOX_SIZE;
-    while (runner->Place().Position().x < target && engine.frameCount() < MAX_FRAMES)
+    while (runner->Place().Position().x < target && engine.Frame() < MAX_FRAMES)
         engine.RunFrame();
     ASSERT_GE(runner->Place().Position().x, target) << "the box never reached the far end";
     ASSERT_GT(runner->samples.size(), 200u);

@@ -28,7 +28,7 @@ EngineConfig WithDataPath() {
 class LevelSceneTest : public ::testing::Test {
 protected:
     Scene* Build(const std::string& file, bool& ok) {
-        return engine.LoadSceneNow("TileMap_7", -1, [&](Scene& s) {
+        return engine.OpenSceneNow("TileMap_7", -1, [&](Scene& s) {
             ok = content::BuildLevelScene(s, "TileMap_7", Fixture(file));
         });
     }

@@ -50,7 +50,7 @@ TEST(TileMapDraw, EachCellShowsItsTileFromTheTileSetImage) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     testing_tilemap::PhysicsEngine physics;
     TileMap* map = nullptr;
-    physics.engine.LoadSceneNow("level", 2, [&](Scene& s) {
+    physics.engine.OpenSceneNow("level", 2, [&](Scene& s) {
         SceneObject* root = s.CreateObject("map");
         root->Place().SetPosition({12.0f, 12.0f, 0.0f});
         map = root->Add<TileMap>();

@@ -19,10 +19,10 @@ inline int LineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-/// A headless engine with the Box2D world, so that ground colliders are real.
+/// A headless engine with the Box2D world, so that ground shapes are real.
 struct PhysicsEngine {
     explicit PhysicsEngine(EngineConfig config = {}) : engine(std::move(config)) {
-        if (!dynamic_cast<PhysicsWorld*>(engine.physics())) InstallBox2DPhysics(engine);
+        if (!dynamic_cast<PhysicsWorld*>(engine.Physics())) InstallBox2DPhysics(engine);
     }
     Engine engine;
 };

@@ -1,5 +1,5 @@
 // The tile map component in a scene: cell geometry in world space, editing and Build, what it
-// draws, and the ground colliders it builds.
+// draws, and the ground shapes it builds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +27,7 @@ class TileMapTest : public ::testing::Test {
 protected:
     TileMap* LoadMap(const std::string& name, Vec3 position = LEVEL_ROOT) {
         TileMap* map = nullptr;
-        engine.LoadSceneNow("level", 2, [&](Scene& s) {
+        engine.OpenSceneNow("level", 2, [&](Scene& s) {
             root = s.CreateObject("map");
             root->Place().SetPosition(position);
             map = root->Add<TileMap>();

@@ -11,7 +11,7 @@
 
 namespace tw::testing_ui {
 
-inline NullAudio& Audio() { return dynamic_cast<NullAudio&>(Engine::Get().audio()); }
+inline NullAudio& Audio() { return dynamic_cast<NullAudio&>(Engine::Get().Sound()); }
 
 /// A clip the null device knows by `name` (its played name is the same).
 inline SoundClipRef FakeClip(const std::string& name) {

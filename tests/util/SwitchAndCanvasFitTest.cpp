@@ -18,7 +18,7 @@ TEST(SpriteSwitch, AlternatesBetweenTheFirstAndTheSecondLookOnSpritesAndImages) 
     UiImage* image = nullptr;
     SpriteSwitch* spriteSwitch = nullptr;
     SpriteSwitch* imageSwitch = nullptr;
-    engine.LoadSceneNow("s", 0, [&](Scene& s) {
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
         SceneObject* a = s.CreateObject("A");
         sprite = a->Add<Sprite>();
         sprite->frame = "icon_sound_on";
@@ -53,9 +53,9 @@ TEST(CanvasResize, WidthIsTheHeightTimesTheCamerasAspectRoundedUp) {
     for (const FitCase c : {FitCase{1920, 1080, 178.0f}, FitCase{480, 320, 150.0f}, FitCase{1000, 1000, 100.0f}}) {
         SCOPED_TRACE(c.width);
         Engine engine{EngineConfig{}};
-        dynamic_cast<NullRenderer&>(engine.renderer()).SetSize(c.width, c.height);
+        dynamic_cast<NullRenderer&>(engine.Display()).SetSize(c.width, c.height);
         UiRect* rect = nullptr;
-        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
             SceneObject* cam = s.CreateObject("ViewCamera");
             auto* camera = cam->Add<Camera>();
             camera->primary = true;

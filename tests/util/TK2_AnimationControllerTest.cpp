@@ -18,7 +18,7 @@ constexpr float CLIP_FPS = 20.0f;  // the clip lasts 0.2 s: 12 frames at 60 Hz
 class EffectTest : public ::testing::Test {
 protected:
     void Build(WrapMode wrap) {
-        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
             SceneObject* pools = s.CreateObject("Pools");
             pools->Place().SetPosition(POOL_POSITION);
             s.CreateObject("PoolHolder", pools)->Add<ObjectPool>();

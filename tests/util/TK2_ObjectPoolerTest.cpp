@@ -13,7 +13,7 @@ class PoolerTest : public ::testing::Test {
 protected:
     /// A pooler at POOL_POSITION with templates "A" (amount a) and "B" (amount b), hidden.
     void Build(int a, int b, bool willGrow = true) {
-        engine.LoadSceneNow("s", 0, [&](Scene& s) {
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
             SceneObject* root = s.CreateObject("Pools");
             root->Place().SetPosition(POOL_POSITION);
             pooler = root->Add<ObjectPool>();

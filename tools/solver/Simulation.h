@@ -31,12 +31,12 @@ public:
     ScriptedTap Tap(bool jump);
     /// Queues a tap exactly as a replay gives it.
     void TapAt(const ScriptedTap& tap);
-    /// Queues a tap on the centre of the active UI button named `name`; false if none shows.
+    /// Queues a tap on the centre of the shown UI button named `name`; false if none shows.
     bool TapButton(const std::string& name, ScriptedTap& tap);
     /// True while level 1's instructions wait for their button.
     bool instructionsShown() const;
 
-    long long frame() const { return engine_->frameCount(); }
+    long long frame() const { return engine_->Frame(); }
     bool playerExists() const;
     Vec2 playerPosition() const;
     int facing() const;

@@ -42,7 +42,7 @@ public:
     void SetPitch(float p);
 
     /// Plays `clip` from the start, replacing what this source played with Play. A source that is
-    /// not active and enabled plays nothing.
+    /// not enabled and shown plays nothing.
     void Play();
     /// Plays a clip once, overlapping whatever is still sounding; pitch as set now.
     void PlayOnce(const SoundClipRef& oneShot, float volumeScale = 1.0f);

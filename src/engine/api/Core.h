@@ -217,7 +217,7 @@ public:
     const std::vector<SceneObject*>& Children() const { return children_; }
     int ChildCount() const { return static_cast<int>(children_.size()); }
     SceneObject* Child(int index) const;
-    /// Depth-first search below this object by exact name (inactive objects included).
+    /// Depth-first search below this object by exact name (hidden objects included).
     SceneObject* FindChild(const std::string& name) const;
     /// Re-parents this object (nullptr: a root of its scene).
     void SetParent(SceneObject* newParent, bool keepWorldPosition = true);

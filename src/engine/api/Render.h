@@ -1,6 +1,6 @@
 #pragma once
 // What drawable components hand to the renderer. Each frame, after the loop's end-of-frame work,
-// the engine asks every active, enabled Renderer inside the camera's view to add its quads to a
+// the engine asks every shown, enabled Renderer inside the camera's view to add its quads to a
 // DrawList; the backend (SDL or null) sorts and draws them.
 //
 // Sorting: world quads before UI quads; UI quads by canvasOrder; then sortingOrder; then submission
@@ -43,7 +43,7 @@ class Renderer : public Component {
 public:
     int sortingOrder = 0;
     Color color;
-    /// Adds this renderer's quads; called once per rendered frame while active and enabled.
+    /// Adds this renderer's quads; called once per rendered frame while enabled and shown.
     virtual void Submit(DrawList& list) const = 0;
     Renderer* AsRenderer() override { return this; }
     /// Whether this renderer belongs to a UI canvas (set by the engine).

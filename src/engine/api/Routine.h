@@ -9,7 +9,7 @@
 //   co_await GameSeconds(s);     once s seconds of game time have passed (frozen at time scale 0)
 //   co_await OtherRoutine();     runs the other routine (first step at once) and resumes when it ends
 // A routine is owned by the engine's scheduler once started; hiding its component's object or
-// StopRoutines destroys its frame, so never keep references to a routine's locals elsewhere.
+// StopRoutines removes its frame, so never keep references to a routine's locals elsewhere.
 #include <coroutine>
 #include <exception>
 #include <utility>

@@ -6,8 +6,8 @@
 // the first cell's lower-left corner from the map object, -(tileSize / 2). GetTilePosition returns a
 // cell's lower-left corner in world space, so GetTilePosition(x, y) - TileOrigin() is its centre.
 // Cells outside the map read -1 (empty). Layer 0 is solid ground: its cells become static
-// colliders on the physics layer "Ground", merged into few shapes. After ClearTile / SetTile, Build
-// updates what is drawn and the ground colliders.
+// shapes on the physics layer "Ground", merged into few shapes. After ClearTile / SetTile, Build
+// updates what is drawn and the ground shapes.
 // Drawing: layer i draws at sortingOrder + i (0 by default, so layers 0..3 sit below the character
 // at 5) from the "tiles" atlas of the current asset variant, only the cells inside the view.
 #include <memory>
@@ -55,7 +55,7 @@ public:
     Vec3 GetTilePosition(int x, int y) const;
     void ClearTile(int x, int y, int layerIndex);
     void SetTile(int x, int y, int layerIndex, int tileId);
-    /// Applies cleared and set cells to drawing and colliders.
+    /// Applies cleared and set cells to drawing and shapes.
     void Build();
 
     /// Map properties (strings as saved by Tiled).
@@ -67,7 +67,7 @@ public:
     void OnRemoved() override;
     void Submit(DrawList& list) const override;
 
-    /// Number of ground collider shapes built (for tests and tools).
+    /// Number of ground shape shapes built (for tests and tools).
     int GroundShapeCount() const;
     TileMapData* data() const { return data_.get(); }
 

@@ -4,12 +4,12 @@
 // object carries a UiRect: its anchoredPosition is in canvas units, measured from the anchor
 // point in the parent's rectangle to the object's pivot. UI objects keep world positions (the
 // canvas follows the camera before each render and each UI hit test), so a world sprite can fly to a
-// HUD slot by its transform position.
+// HUD slot by its placement position.
 //
-// Input: a press goes to the topmost UI element under the pointer (an active UiImage with
+// Input: a press goes to the topmost UI element under the pointer (a shown UiImage with
 // hitTarget, or a Button; topmost by canvas sortingOrder, then sortingOrder, then creation
 // order, as drawn). If that element is, or lies inside, an interactable Button, the button is
-// clicked (listeners run during the input phase at the start of the frame, before any Update). So
+// clicked (listeners run during the input phase at the start of the frame, before any EveryFrame). So
 // a panel's UiImage blocks the buttons below it; a decoration over a button needs hitTarget =
 // false or must be the button's child. Hiding the object carrying the UiInput blocks all UI
 // input and makes PointerOverUi false.
@@ -59,7 +59,7 @@ public:
     Rect WorldRect() const;
 
     void OnCreate() override;
-    /// Recomputes the transform's local position from the anchors (after a parent's size changes).
+    /// Recomputes the placement's local position from the anchors (after a parent's size changes).
     void Apply();
 
 private:
@@ -90,9 +90,9 @@ public:
 
 class UiInput : public Component {
 public:
-    /// The active UiInput, or nullptr.
+    /// The shown UiInput, or nullptr.
     static UiInput* Current();
-    /// Whether the pointer (mouse or first touch) is over an active UI element that takes input.
+    /// Whether the pointer (mouse or first touch) is over a shown UI element that takes input.
     static bool PointerOverUi();
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Box2D shapes for our colliders, in the frame of the body they go on. A collider on a child of
-// the body's object is placed by its transform relative to that object; the object's scale scales
+// Box2D shapes for our shapes, in the frame of the body they go on. A shape on a child of
+// the body's object is placed by its placement relative to that object; the object's scale scales
 // the shape (its sign mirrors the offset), so a sprite flipped by a negative scale keeps its box.
 #include <box2d/box2d.h>
 
@@ -8,7 +8,7 @@
 
 namespace tw::ColliderShapes {
 
-/// Where the body is, in world units and degrees (the transform of the body's object).
+/// Where the body is, in world units and degrees (the placement of the body's object).
 struct Frame {
     Vec2 position;
     float rotation = 0.0f;

@@ -21,23 +21,23 @@ bool Leaving(const SceneObject* go) {
 ContactPhase PhaseOf(ContactLedger::Hook hook) {
     using Hook = ContactLedger::Hook;
     switch (hook) {
-        case Hook::CollisionEnter:
-        case Hook::TriggerEnter: return ContactPhase::Begins;
-        case Hook::CollisionStay:
-        case Hook::TriggerStay: return ContactPhase::Lasts;
-        case Hook::CollisionExit:
-        case Hook::TriggerExit: break;
+        case Hook::SolidBegins:
+        case Hook::SensorBegins: return ContactPhase::Begins;
+        case Hook::SolidLasts:
+        case Hook::SensorLasts: return ContactPhase::Lasts;
+        case Hook::SolidEnds:
+        case Hook::SensorEnds: break;
     }
     return ContactPhase::Ends;
 }
 
 bool IsSensorHook(ContactLedger::Hook hook) {
     using Hook = ContactLedger::Hook;
-    return hook == Hook::TriggerEnter || hook == Hook::TriggerStay || hook == Hook::TriggerExit;
+    return hook == Hook::SensorBegins || hook == Hook::SensorLasts || hook == Hook::SensorEnds;
 }
 
 void Invoke(Component& c, const ContactLedger::Call& call) {
-    Contact contact = call.collision;
+    Contact contact = call.contact;
     contact.phase = PhaseOf(call.hook);
     contact.sensor = IsSensorHook(call.hook);
     c.OnContact(contact);
@@ -74,23 +74,23 @@ void ContactLedger::CollectStep(std::vector<Call>& out) {
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = it->second;
         const bool touching = !p.touching.empty();
-        const bool trigger = IsTrigger(p);
+        const bool sensor = IsSensorPair(p);
         if (!touching) {
-            if (p.reported) Emit(p, Exit(p.reportedTrigger), false, out);
+            if (p.reported) Emit(p, Ends(p.reportedSensor), false, out);
             it = pairs_.erase(it);
             continue;
         }
         if (!p.reported) {
-            Emit(p, Enter(trigger), false, out);
-        } else if (trigger != p.reportedTrigger) {
-            // A collider switched its trigger flag while touching: end one kind, start the other.
-            Emit(p, Exit(p.reportedTrigger), false, out);
-            Emit(p, Enter(trigger), false, out);
+            Emit(p, Begins(sensor), false, out);
+        } else if (sensor != p.reportedSensor) {
+            // A shape switched its sensor flag while touching: end one kind, start the other.
+            Emit(p, Ends(p.reportedSensor), false, out);
+            Emit(p, Begins(sensor), false, out);
         } else {
-            Emit(p, Stay(trigger), false, out);
+            Emit(p, Lasts(sensor), false, out);
         }
         p.reported = true;
-        p.reportedTrigger = trigger;
+        p.reportedSensor = sensor;
         ++it;
     }
 }
@@ -102,7 +102,7 @@ void ContactLedger::CollectEnded(std::vector<Call>& out) {
             ++it;
             continue;
         }
-        if (p.reported) Emit(p, Exit(p.reportedTrigger), true, out);
+        if (p.reported) Emit(p, Ends(p.reportedSensor), true, out);
         it = pairs_.erase(it);
     }
 }
@@ -125,20 +125,20 @@ void ContactLedger::EmitSide(const Pair& p, bool sideA, Hook hook, bool skipLeav
     Shape* other = sideA ? p.b->owner : p.a->owner;
     SceneObject* go = self->Owner();
     if (skipLeaving && Leaving(go)) return;
-    const bool withPoints = hook == Hook::CollisionEnter || hook == Hook::CollisionStay;
-    const Contact collision = MakeCollision(p, sideA, withPoints);
+    const bool withPoints = hook == Hook::SolidBegins || hook == Hook::SolidLasts;
+    const Contact contact = MakeContact(p, sideA, withPoints);
     for (const auto& c : go->Components()) {
         Call call;
         call.target = c.get();
         call.self = self;
         call.other = other;
         call.hook = hook;
-        call.collision = collision;
+        call.contact = contact;
         out.push_back(std::move(call));
     }
 }
 
-Contact ContactLedger::MakeCollision(const Pair& p, bool sideA, bool withPoints) {
+Contact ContactLedger::MakeContact(const Pair& p, bool sideA, bool withPoints) {
     const Shape::Impl* self = sideA ? p.a : p.b;
     const Shape::Impl* other = sideA ? p.b : p.a;
     Contact c;

@@ -45,7 +45,7 @@ bool LayerTable::Collides(int layerA, int layerB) const {
 
 bool LayerTable::SetIgnore(int layerA, int layerB, bool ignore) {
     if (!Valid(layerA) || !Valid(layerB)) {
-        LogWarning("IgnoreLayerCollision(%d, %d): layers are 0..31; nothing changed", layerA, layerB);
+        LogWarning("IgnoreLayerPair(%d, %d): layers are 0..31; nothing changed", layerA, layerB);
         return false;
     }
     auto set = [&](int a, int b) {

@@ -1,4 +1,4 @@
-// LayerMask and Physics2D: the game's static view of the installed physics world.
+// the physics functions: the game's static view of the installed physics world.
 #include "engine/box2d/PhysicsWorld.h"
 #include "engine/api/Log.h"
 
@@ -40,12 +40,12 @@ void NameLayer(int layer, const std::string& name) {
 }
 
 void IgnoreLayerPair(int layerA, int layerB, bool ignore) {
-    if (PhysicsWorld* w = WorldFor("physics::IgnoreLayerCollision")) w->IgnoreLayerCollision(layerA, layerB, ignore);
+    if (PhysicsWorld* w = WorldFor("physics::IgnoreLayerPair")) w->IgnoreLayerPair(layerA, layerB, ignore);
 }
 
 RayHit CastRay(Vec2 origin, Vec2 direction, float distance, int layerMask) {
     const PhysicsWorld* w = PhysicsWorld::Current();
-    return w ? w->Raycast(origin, direction, distance, layerMask) : RayHit{};
+    return w ? w->CastRay(origin, direction, distance, layerMask) : RayHit{};
 }
 }  // namespace physics
 

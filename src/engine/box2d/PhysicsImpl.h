@@ -21,7 +21,7 @@ struct Body::Impl {
     b2Body* body = nullptr;
     bool wantEnabled = false;  ///< OnEnabled ran and OnDisabled has not
     bool dirty = false;        ///< enabled state or body type waits for the next sync
-    Vec2 lastPosition;      ///< the transform's position as read back after physics wrote it
+    Vec2 lastPosition;      ///< the placement's position as read back after physics wrote it
     float lastRotation = 0.0f;
 };
 
@@ -31,13 +31,13 @@ struct Shape::Impl {
     bool wantEnabled = false;    ///< OnEnabled ran and OnDisabled has not
     bool dirty = false;          ///< to be checked at the next sync (enabled state, body)
     bool rebuild = false;        ///< the shape changed and cannot be edited in place
-    b2Body* ownBody = nullptr;   ///< the static body of a collider without a Body
+    b2Body* ownBody = nullptr;   ///< the static body of a shape without a Body
     b2Fixture* fixture = nullptr;
     Body* attached = nullptr;  ///< the body the fixture is on (nullptr: ownBody)
     int sourceLayer = 0;         ///< the object's layer field when the filter was computed
     int layer = 0;               ///< sourceLayer, or 0 when that is out of range
     bool sensor = false;
-    Vec2 lastPosition;        ///< for ownBody: the transform position it was placed at
+    Vec2 lastPosition;        ///< for ownBody: the placement position it was placed at
     float lastRotation = 0.0f;
     Vec3 builtScale{1.0f, 1.0f, 1.0f};  ///< lossy scale the shape was built with
 };

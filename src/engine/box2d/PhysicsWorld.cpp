@@ -178,7 +178,7 @@ void PhysicsWorld::PreStepColliders() {
     }
 }
 
-// The fields the game may write directly: layer, friction, scale through the transform.
+// The fields the game may write directly: layer, friction, scale through the placement.
 void PhysicsWorld::RefreshFixture(Shape::Impl& c) {
     const SceneObject& go = *c.owner->Owner();
     if (go.layer != c.sourceLayer) {
@@ -384,7 +384,7 @@ void PhysicsWorld::BodyDestroyed(Body& rb, bool hooks) {
     if (!impl) return;
     impl->wantEnabled = false;
     if (impl->body) {
-        // The body's fixtures die with it; colliders that stay enabled get static bodies.
+        // The body's fixtures die with it; shapes that stay enabled get static bodies.
         for (auto& c : colliders_) {
             if (c->attached != &rb) continue;
             c->fixture = nullptr;
@@ -434,7 +434,7 @@ void PhysicsWorld::ColliderTriggerChanged(Shape& c) {
 void PhysicsWorld::ColliderDestroyed(Shape& c, bool hooks) {
     Shape::Impl* impl = c.impl_;
     if (!impl) return;
-    // The fixture goes now even inside a dispatch: the collider's memory is about to go.
+    // The fixture goes now even inside a dispatch: the shape's memory is about to go.
     impl->wantEnabled = false;
     DestroyFixture(*impl);
     if (hooks && CanModify()) Settle();
@@ -445,7 +445,7 @@ void PhysicsWorld::ColliderDestroyed(Shape& c, bool hooks) {
 
 // ---------------------------------------------------------------- queries and settings
 
-RayHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) const {
+RayHit PhysicsWorld::CastRay(Vec2 origin, Vec2 direction, float distance, int layerMask) const {
     const Vec2 dir = direction.Normalized();
     if (!(distance > 0.0f) || dir.LengthSquared() == 0.0f) return {};
     const float length = std::min(distance, MAX_RAY_LENGTH);
@@ -459,7 +459,7 @@ void PhysicsWorld::SetGravity(Vec2 g) {
     world_->SetGravity(units::ToMetres(g));
 }
 
-void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+void PhysicsWorld::IgnoreLayerPair(int layerA, int layerB, bool ignore) {
     if (!layers_.SetIgnore(layerA, layerB, ignore)) return;
     for (auto& c : colliders_)
         if (c->fixture) c->fixture->Refilter();

@@ -1,18 +1,18 @@
 #pragma once
-// The Box2D world behind Body, the colliders, LayerMask and Physics2D.
+// The Box2D world behind Body, the shapes, the physics functions.
 //
 // Design notes (rules the rest of the engine relies on):
-// - One b2Body per Body (made at OnCreate, enabled while the component is). A collider goes on
+// - One b2Body per Body (made at OnCreate, enabled while the component is). A shape goes on
 //   the body of the nearest Body on its object or a parent; without one it gets a static
 //   body of its own. The world is in metres, 24 world units to the metre (PIXELS_PER_METRE).
-// - Each step: changes waiting from the last dispatch are applied, transforms moved by game code
+// - Each step: changes waiting from the last dispatch are applied, placements moved by game code
 //   teleport their bodies (velocity kept), pending forces are applied for this step only, the world
 //   steps. SyncTransforms then writes body positions back; DispatchContacts calls the hooks.
-// - Creating, rebuilding and destroying fixtures or bodies happens at once when the game changes a
+// - Creating, rebuilding and removing fixtures or bodies happens at once when the game changes a
 //   component outside a dispatch, and after the dispatch when it changes one inside a hook. Ends of
-//   contact caused by such a change are dispatched at once (OnCollisionExit2D / OnTriggerExit2D),
-//   while both colliders still exist.
-// - A collider being destroyed ends its contacts in its OnDisabled/OnRemoved; its record, and every
+//   contact caused by such a change are dispatched at once (OnContact with phase Ends),
+//   while both shapes still exist.
+// - A shape being removed ends its contacts in its OnDisabled/OnRemoved; its record, and every
 //   pair that names it, is gone before its memory is.
 #include <cstdint>
 #include <memory>
@@ -49,7 +49,7 @@ public:
     // Called by the components' hooks and setters.
     void BodyAwake(Body& rb);
     void BodyEnabled(Body& rb, bool enabled);
-    /// The body type changed (may destroy contacts, so it waits outside a dispatch).
+    /// The body type changed (may remove contacts, so it waits outside a dispatch).
     void BodyTypeChanged(Body& rb);
     /// Sets the body's mass data so that its mass is exactly rb.Mass().
     void ApplyMass(Body& rb);
@@ -61,14 +61,14 @@ public:
     void ColliderTriggerChanged(Shape& c);
     void ColliderDestroyed(Shape& c, bool hooks);
 
-    RayHit Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) const;
+    RayHit CastRay(Vec2 origin, Vec2 direction, float distance, int layerMask) const;
     Vec2 gravity() const { return gravity_; }
     void SetGravity(Vec2 g);
     const LayerTable& layers() const { return layers_; }
     void SetLayerName(int layer, const std::string& name) { layers_.SetName(layer, name); }
-    void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+    void IgnoreLayerPair(int layerA, int layerB, bool ignore);
 
-    /// Collider pairs with a record (touching, or ended and not yet dispatched).
+    /// Shape pairs with a record (touching, or ended and not yet dispatched).
     std::size_t contactPairCount() const { return ledger_.pairCount(); }
 
 private:

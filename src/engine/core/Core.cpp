@@ -1,4 +1,4 @@
-// Scene objects, transforms and components: the parts of platform/Core.h that are not the loop.
+// Scene objects, placements and components: the parts of platform/Core.h that are not the loop.
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -128,7 +128,7 @@ void SceneObject::SetShown(bool value) {
     const bool was = shownInTree_;
     shown_ = value;
     RefreshShownInTree();
-    if (Engine::Exists() && !scene_->IsBuilding()) Engine::Get().OnObjectActiveChanged(this, was);
+    if (Engine::Exists() && !scene_->IsBuilding()) Engine::Get().OnObjectShownChanged(this, was);
 }
 
 SceneObject* SceneObject::Child(int index) const {
@@ -167,7 +167,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
     }
     const bool was = shownInTree_;
     RefreshShownInTree();
-    if (Engine::Exists() && !scene_->IsBuilding()) Engine::Get().OnObjectActiveChanged(this, was);
+    if (Engine::Exists() && !scene_->IsBuilding()) Engine::Get().OnObjectShownChanged(this, was);
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> c, Cloner cloner) {
@@ -179,7 +179,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c, Cloner cloner) {
 }
 
 SceneObject* FindObject(const std::string& objectName) {
-    return Engine::Get().FindActiveObject(objectName);
+    return Engine::Get().FindShownObject(objectName);
 }
 
 // ---------------------------------------------------------------- Scene

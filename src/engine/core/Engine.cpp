@@ -56,11 +56,11 @@ void Engine::RunFrame(float realSeconds) {
     accumulator_ += delta_;
 
     ReadInput();
-    DispatchUIClicks();
-    RunStarts();
-    RunFixedSteps();
-    RunStarts();
-    RunUpdates();
+    DispatchUiClicks();
+    RunFirstFrames();
+    RunPhysicsSteps();
+    RunFirstFrames();
+    RunEveryFrame();
     ResumeRoutines(false);
     EndOfFrame();
     audio_->Advance(static_cast<float>(real));
@@ -85,9 +85,9 @@ void Engine::ReadInput() {
     if (onInput) onInput(inputFrame_);
 }
 
-void Engine::DispatchUIClicks() { hooks::DispatchUIInput(inputFrame_); }
+void Engine::DispatchUiClicks() { hooks::DispatchUiInput(inputFrame_); }
 
-void Engine::RunStarts() {
+void Engine::RunFirstFrames() {
     const std::size_t n = registry_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
@@ -97,7 +97,7 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunFixedSteps() {
+void Engine::RunPhysicsSteps() {
     while (accumulator_ + STEP_EPSILON >= FIXED_STEP) {
         accumulator_ -= FIXED_STEP;
         ++fixedSteps_;
@@ -117,7 +117,7 @@ void Engine::RunFixedSteps() {
     }
 }
 
-void Engine::RunUpdates() {
+void Engine::RunEveryFrame() {
     const std::size_t n = registry_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
@@ -126,7 +126,7 @@ void Engine::RunUpdates() {
 }
 
 void Engine::EndOfFrame() {
-    // Destroy marked objects; a destroy requested by an OnRemoved goes in the same pass.
+    // Remove marked objects; a remove requested by an OnRemoved goes in the same pass.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) RemoveNow(destroyQueue_[i]);
     destroyQueue_.clear();
     inFrame_ = false;
@@ -273,7 +273,7 @@ void Engine::AddScene(const std::string& name) {
     BuildScene(*raw, builder);
 }
 
-Scene* Engine::LoadSceneNow(const std::string& name, int buildIndex, const SceneBuilder& builder) {
+Scene* Engine::OpenSceneNow(const std::string& name, int buildIndex, const SceneBuilder& builder) {
     auto scene = std::make_unique<Scene>(name, buildIndex);
     Scene* raw = scene.get();
     scenes_.push_back(std::move(scene));
@@ -295,7 +295,7 @@ void Engine::BuildScene(Scene& scene, const SceneBuilder& builder) {
     --deferLifecycle_;
     scene.building_ = false;
     const std::vector<SceneObject*> roots = scene.roots_;
-    for (SceneObject* root : roots) AwakeTree(*root);
+    for (SceneObject* root : roots) CreateTree(*root);
     for (SceneObject* root : roots) EnableTree(*root);
     --buildDepth_;
     // A load asked for while this scene was being created runs now that it is complete.
@@ -316,7 +316,7 @@ void Engine::RunPendingLoads() {
     }
 }
 
-void Engine::AwakeTree(SceneObject& go) {
+void Engine::CreateTree(SceneObject& go) {
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
         if (c->internal_.awoken) continue;
@@ -324,7 +324,7 @@ void Engine::AwakeTree(SceneObject& go) {
         c->OnCreate();
     }
     const std::vector<SceneObject*> children = go.children_;
-    for (SceneObject* child : children) AwakeTree(*child);
+    for (SceneObject* child : children) CreateTree(*child);
 }
 
 void Engine::EnableTree(SceneObject& go) {
@@ -378,9 +378,9 @@ void Engine::OnComponentAttached(Component* c) {
     }
 }
 
-void Engine::OnObjectActiveChanged(SceneObject* go, bool wasActive) {
+void Engine::OnObjectShownChanged(SceneObject* go, bool wasShown) {
     const bool now = go->IsShownInTree();
-    if (now == wasActive) return;
+    if (now == wasShown) return;
     if (now) {
         EnableTree(*go);
     } else {
@@ -388,9 +388,9 @@ void Engine::OnObjectActiveChanged(SceneObject* go, bool wasActive) {
     }
 }
 
-void Engine::OnComponentEnabledChanged(Component* c, bool wasActiveAndEnabled) {
+void Engine::OnComponentEnabledChanged(Component* c, bool wasEnabledAndShown) {
     const bool now = c->IsEnabledAndShown();
-    if (now == wasActiveAndEnabled || !c->internal_.awoken) return;
+    if (now == wasEnabledAndShown || !c->internal_.awoken) return;
     if (now && !c->internal_.enabledCalled) {
         c->internal_.enabledCalled = true;
         c->OnEnabled();
@@ -474,7 +474,7 @@ SceneObject* Engine::Clone(const SceneObject* original, SceneObject* parent) {
     ++deferLifecycle_;
     SceneObject* copy = CloneTree(*original, *scene, parent);
     --deferLifecycle_;
-    AwakeTree(*copy);
+    CreateTree(*copy);
     EnableTree(*copy);
     return copy;
 }
@@ -509,7 +509,7 @@ Component* Engine::FindComponent(bool (*matches)(Component*), bool includeInacti
     return nullptr;
 }
 
-SceneObject* Engine::FindActiveObject(const std::string& name) const {
+SceneObject* Engine::FindShownObject(const std::string& name) const {
     for (const auto& s : scenes_)
         for (const auto& o : s->objects_)
             if (o->IsShownInTree() && o->Name() == name) return o.get();

@@ -3,8 +3,8 @@
 // backends, and runs the frame loop.
 //
 // One frame, in order: read input -> UI clicks -> zero or more physics steps [EveryPhysicsStep of all,
-// physics step, contact hooks, routines waiting for a physics step] -> Update of all (Start first
-// where due) -> routines waiting for a frame or for seconds -> end of frame (destroy marked objects,
+// physics step, contact hooks, routines waiting for a physics step] -> EveryFrame of all (BeforeFirstFrame first
+// where due) -> routines waiting for a frame or for seconds -> end of frame (remove marked objects,
 // finish requested scene loads) -> render.
 #include <cstdint>
 #include <functional>
@@ -54,7 +54,7 @@ public:
     static Engine& Get();
     static bool Exists();
 
-    const EngineConfig& config() const { return config_; }
+    const EngineConfig& Config() const { return config_; }
 
     // Backends (the engine owns them). Null twins are installed by default.
     void SetInput(std::unique_ptr<InputDevice> b) { input_ = std::move(b); }
@@ -65,14 +65,14 @@ public:
     void SetAds(std::unique_ptr<AdvertService> b) { ads_ = std::move(b); }
     void SetAnalytics(std::unique_ptr<AnalyticsSink> b) { analytics_ = std::move(b); }
     void SetPhysics(std::unique_ptr<PhysicsSystem> b) { physics_ = std::move(b); }
-    InputDevice& input() { return *input_; }
-    RenderDevice& renderer() { return *renderer_; }
-    AudioDevice& audio() { return *audio_; }
-    PreferencesStore& preferences() { return *prefs_; }
-    AppServices& app() { return *app_; }
-    AdvertService& ads() { return *ads_; }
-    AnalyticsSink& analytics() { return *analytics_; }
-    PhysicsSystem* physics() { return physics_.get(); }
+    InputDevice& Input() { return *input_; }
+    RenderDevice& Display() { return *renderer_; }
+    AudioDevice& Sound() { return *audio_; }
+    PreferencesStore& Prefs() { return *prefs_; }
+    AppServices& Services() { return *app_; }
+    AdvertService& Ads() { return *ads_; }
+    AnalyticsSink& Tracker() { return *analytics_; }
+    PhysicsSystem* Physics() { return physics_.get(); }
 
     // The loop.
     /// Runs one frame. `realSeconds` is used only when the clock is not simulated.
@@ -83,21 +83,21 @@ public:
     std::string screenshotPath;
     bool screenshotOk = true;
 
-    const InputFrame& inputFrame() const { return inputFrame_; }
+    const InputFrame& CurrentInput() const { return inputFrame_; }
     /// Hook run after input is read and before UI clicks (focus handling, recording).
     std::function<void(const InputFrame&)> onInput;
 
     // Clock.
-    float deltaTime() const { return inFixed_ ? fixedDelta_ : static_cast<float>(delta_); }
-    float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
-    float fixedDeltaTime() const { return fixedDelta_; }
-    double time() const { return time_; }
-    double unscaledTime() const { return unscaledTime_; }
-    float timeScale() const { return timeScale_; }
+    float FrameTime() const { return inFixed_ ? fixedDelta_ : static_cast<float>(delta_); }
+    float RealFrameTime() const { return static_cast<float>(unscaledDelta_); }
+    float StepTime() const { return fixedDelta_; }
+    double GameTime() const { return time_; }
+    double RealTime() const { return unscaledTime_; }
+    float TimeScale() const { return timeScale_; }
     void SetTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
-    long long frameCount() const { return frame_; }
-    long long fixedStepCount() const { return fixedSteps_; }
-    bool inFixedStep() const { return inFixed_; }
+    long long Frame() const { return frame_; }
+    long long Step() const { return fixedSteps_; }
+    bool InPhysicsStep() const { return inFixed_; }
 
     // Scenes.
     void RegisterScene(int buildIndex, const std::string& name, SceneBuilder builder);
@@ -107,17 +107,17 @@ public:
     void AddScene(const std::string& name);
     std::vector<Scene*> OpenScenes() const;
     /// Builds a scene from a builder now (tests); lifecycle calls run at once.
-    Scene* LoadSceneNow(const std::string& name, int buildIndex, const SceneBuilder& builder);
+    Scene* OpenSceneNow(const std::string& name, int buildIndex, const SceneBuilder& builder);
     bool quitRequested = false;
 
     // Objects (used by Core.cpp).
     void OnComponentAttached(Component* c);
-    void OnObjectActiveChanged(SceneObject* go, bool wasActive);
-    void OnComponentEnabledChanged(Component* c, bool wasActiveAndEnabled);
+    void OnObjectShownChanged(SceneObject* go, bool wasShown);
+    void OnComponentEnabledChanged(Component* c, bool wasEnabledAndShown);
     void MarkRemoval(SceneObject* go);
     SceneObject* Clone(const SceneObject* original, SceneObject* parent);
     Component* FindComponent(bool (*matches)(Component*), bool includeInactive) const;
-    SceneObject* FindActiveObject(const std::string& name) const;
+    SceneObject* FindShownObject(const std::string& name) const;
     void ForEachComponent(const std::function<void(Component&)>& visit) const;
 
     // Routines.
@@ -125,16 +125,16 @@ public:
     /// Stops the owner's routines started under `name` (all of them when name is null).
     void StopRoutines(Component* owner, const std::string* name);
     void RegisterWait(RoutineState* s, std::coroutine_handle<> h, detail::WaitKind kind, float seconds);
-    int routineCount() const { return static_cast<int>(routines_.size()); }
+    int RoutineCount() const { return static_cast<int>(routines_.size()); }
 
     // Rendering.
     void CollectDrawList(DrawList& out) const;
 
 private:
     void ReadInput();
-    void RunFixedSteps();
-    void RunStarts();
-    void RunUpdates();
+    void RunPhysicsSteps();
+    void RunFirstFrames();
+    void RunEveryFrame();
     void ResumeRoutines(bool fixedPass);
     void Resume(RoutineState& s);
     void SweepRoutines();
@@ -142,7 +142,7 @@ private:
     void Render();
     void BuildScene(Scene& scene, const SceneBuilder& builder);
     void RunPendingLoads();
-    void AwakeTree(SceneObject& go);
+    void CreateTree(SceneObject& go);
     void EnableTree(SceneObject& go);
     void DisableTree(SceneObject& go);
     void RemoveNow(SceneObject* go);
@@ -150,7 +150,7 @@ private:
     SceneObject* CloneTree(const SceneObject& original, Scene& scene, SceneObject* parent);
     void UnloadAllScenes();
     void CompactRegistry();
-    void DispatchUIClicks();
+    void DispatchUiClicks();
     SceneBuilder FindBuilder(const std::string& name) const;
 
     EngineConfig config_;

@@ -9,7 +9,7 @@
 namespace tw::hooks {
 
 void InstallDefaultSystems(Engine& engine) { InstallBox2DPhysics(engine); }
-void DispatchUIInput(const InputFrame& input) { tw::DispatchUIInput(input); }
+void DispatchUiInput(const InputFrame& input) { tw::DispatchUiInput(input); }
 void PrepareFrame(DrawList& list) { PrepareDrawList(list); }
 void ClearColor(Color& clear) { ViewCameraClearColor(clear); }
 void EndOfFrame(Engine&) { CommitPendingText(); }

@@ -9,8 +9,8 @@ namespace hooks {
 
 /// Installs the systems every engine has (Box2D physics) at construction.
 void InstallDefaultSystems(Engine& engine);
-/// UI clicks of this frame's input (buttons under an active UiInput).
-void DispatchUIInput(const InputFrame& input);
+/// UI clicks of this frame's input (buttons under a shown UiInput).
+void DispatchUiInput(const InputFrame& input);
 /// Before renderers submit: canvases follow the camera, the view rectangle is set.
 void PrepareFrame(DrawList& list);
 /// The main camera's background colour, if there is a main camera.

@@ -15,15 +15,15 @@ namespace tw {
 namespace {
 class EngineClock final : public Clock {
 public:
-    float FrameTime() const override { return Engine::Get().deltaTime(); }
-    float RealFrameTime() const override { return Engine::Get().unscaledDeltaTime(); }
-    float StepTime() const override { return Engine::Get().fixedDeltaTime(); }
-    float GameTime() const override { return static_cast<float>(Engine::Get().time()); }
-    float RealTime() const override { return static_cast<float>(Engine::Get().unscaledTime()); }
-    float TimeScale() const override { return Engine::Get().timeScale(); }
+    float FrameTime() const override { return Engine::Get().FrameTime(); }
+    float RealFrameTime() const override { return Engine::Get().RealFrameTime(); }
+    float StepTime() const override { return Engine::Get().StepTime(); }
+    float GameTime() const override { return static_cast<float>(Engine::Get().GameTime()); }
+    float RealTime() const override { return static_cast<float>(Engine::Get().RealTime()); }
+    float TimeScale() const override { return Engine::Get().TimeScale(); }
     void SetTimeScale(float scale) override { Engine::Get().SetTimeScale(scale); }
-    int Frame() const override { return static_cast<int>(Engine::Get().frameCount()); }
-    long long Step() const override { return Engine::Get().fixedStepCount(); }
+    int Frame() const override { return static_cast<int>(Engine::Get().Frame()); }
+    long long Step() const override { return Engine::Get().Step(); }
 };
 }  // namespace
 
@@ -59,7 +59,7 @@ float Range(float minInclusive, float maxInclusive) {
 
 // ---------------------------------------------------------------- input
 namespace {
-const InputFrame& Frame() { return Engine::Get().inputFrame(); }
+const InputFrame& Frame() { return Engine::Get().CurrentInput(); }
 bool ValidButton(int b) { return b >= 0 && b < 3; }
 int KeyIndex(Key k) { return static_cast<int>(k); }
 

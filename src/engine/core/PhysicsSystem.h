@@ -6,11 +6,11 @@ namespace tw {
 class PhysicsSystem {
 public:
     virtual ~PhysicsSystem() = default;
-    /// Syncs moved transforms and pending forces into the world, steps it by dt.
+    /// Syncs moved placements and pending forces into the world, steps it by dt.
     virtual void Step(float dt) = 0;
     /// Calls the contact hooks recorded during the last step.
     virtual void DispatchContacts() = 0;
-    /// Writes body positions back to transforms (after the step, before the hooks).
+    /// Writes body positions back to placements (after the step, before the hooks).
     virtual void SyncTransforms() = 0;
 };
 

@@ -30,9 +30,9 @@ Camera* Camera::Main() {
     return static_cast<Camera*>(engine.FindComponent(IsEnabledCamera, false));
 }
 
-int Camera::PixelWidth() const { return Engine::Get().renderer().ScreenWidth(); }
+int Camera::PixelWidth() const { return Engine::Get().Display().ScreenWidth(); }
 
-int Camera::PixelHeight() const { return Engine::Get().renderer().ScreenHeight(); }
+int Camera::PixelHeight() const { return Engine::Get().Display().ScreenHeight(); }
 
 float Camera::Aspect() const {
     const int h = PixelHeight();

@@ -1,10 +1,10 @@
 #pragma once
-// Shared by the renderers: turning an object's transform and a local rectangle into a DrawQuad.
+// Shared by the renderers: turning an object's placement and a local rectangle into a DrawQuad.
 #include "engine/api/Render.h"
 
 namespace tw {
 
-/// The transform of one renderer, read once per Submit.
+/// The placement of one renderer, read once per Submit.
 class QuadBuilder {
 public:
     explicit QuadBuilder(const Renderer& renderer);

@@ -10,7 +10,7 @@ void PrepareDrawList(DrawList& list) {
     if (const Camera* cam = Camera::Main()) {
         list.view = cam->ViewRect();
     } else {
-        const RenderDevice& r = Engine::Get().renderer();
+        const RenderDevice& r = Engine::Get().Display();
         const float aspect = r.ScreenHeight() > 0
                                  ? static_cast<float>(r.ScreenWidth()) / static_cast<float>(r.ScreenHeight())
                                  : 1.0f;

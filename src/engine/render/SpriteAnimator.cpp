@@ -94,7 +94,7 @@ void SpriteAnimator::EveryFrame() {
         }
         return;
     }
-    // The callback may play another clip, hide or destroy the object: nothing runs after it.
+    // The callback may play another clip, hide or remove the object: nothing runs after it.
     frame_ = count - 1;
     playing_ = false;
     ShowFrame();

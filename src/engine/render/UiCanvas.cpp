@@ -10,7 +10,7 @@ namespace {
 float ScreenAspect() {
     if (const Camera* cam = Camera::Main()) return cam->Aspect();
     if (!Engine::Exists()) return 1.0f;
-    const RenderDevice& r = Engine::Get().renderer();
+    const RenderDevice& r = Engine::Get().Display();
     return r.ScreenHeight() > 0 ? static_cast<float>(r.ScreenWidth()) / static_cast<float>(r.ScreenHeight()) : 1.0f;
 }
 

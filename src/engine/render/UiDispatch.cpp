@@ -38,7 +38,7 @@ bool PressPosition(const InputFrame& in, Vec2& out) {
 
 }  // namespace
 
-Component* UIRaycast(Vec2 screen) {
+Component* UiHitTest(Vec2 screen) {
     const Camera* cam = Camera::Main();
     if (!cam || !Engine::Exists()) return nullptr;
     Engine& engine = Engine::Get();
@@ -61,10 +61,10 @@ Component* UIRaycast(Vec2 screen) {
     return best;
 }
 
-void DispatchUIInput(const InputFrame& in) {
+void DispatchUiInput(const InputFrame& in) {
     Vec2 press;
     if (!PressPosition(in, press) || !UiInput::Current()) return;
-    Component* hit = UIRaycast(press);
+    Component* hit = UiHitTest(press);
     if (!hit) return;
     Button* button = hit->FindAbove<Button>();
     if (button && button->interactable && button->IsEnabledAndShown()) button->Click();

@@ -7,11 +7,11 @@ namespace tw {
 class Component;
 
 /// Clicks the button under this frame's press (mouse down, else the first touch that began) when an
-/// UiInput is active. Called by the engine once per frame, right after input is read.
-void DispatchUIInput(const InputFrame& in);
+/// UiInput is shown. Called by the engine once per frame, right after input is read.
+void DispatchUiInput(const InputFrame& in);
 
-/// The topmost active UI element (hitTarget UiImage or Button of an active canvas) under a
+/// The topmost shown UI element (hitTarget UiImage or Button of a shown canvas) under a
 /// screen point (pixels from the bottom-left), or nullptr. Canvases follow the camera first.
-Component* UIRaycast(Vec2 screen);
+Component* UiHitTest(Vec2 screen);
 
 }  // namespace tw

@@ -15,9 +15,9 @@ UiInput* UiInput::Current() {
 
 bool UiInput::PointerOverUi() {
     if (!Current()) return false;
-    const InputFrame& in = Engine::Get().inputFrame();
+    const InputFrame& in = Engine::Get().CurrentInput();
     const Vec2 pointer = in.touches.empty() ? in.mousePosition : in.touches.front().position;
-    return UIRaycast(pointer) != nullptr;
+    return UiHitTest(pointer) != nullptr;
 }
 
 }  // namespace tw

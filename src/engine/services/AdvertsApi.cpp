@@ -4,12 +4,12 @@
 
 namespace tw::Adverts {
 
-bool IsReady() { return Engine::Exists() && Engine::Get().ads().IsReady(); }
+bool IsReady() { return Engine::Exists() && Engine::Get().Ads().IsReady(); }
 
 void Show(std::function<void(ShowResult)> onResult) {
-    if (Engine::Exists()) Engine::Get().ads().Show(std::move(onResult));
+    if (Engine::Exists()) Engine::Get().Ads().Show(std::move(onResult));
 }
 
-bool IsShowing() { return Engine::Exists() && Engine::Get().ads().IsShowing(); }
+bool IsShowing() { return Engine::Exists() && Engine::Get().Ads().IsShowing(); }
 
 }  // namespace tw::Adverts

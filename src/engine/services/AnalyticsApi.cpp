@@ -5,7 +5,7 @@
 namespace tw::Analytics {
 
 bool Record(const std::string& name, const std::map<std::string, int>& values) {
-    return Engine::Exists() && Engine::Get().analytics().Record(name, values);
+    return Engine::Exists() && Engine::Get().Tracker().Record(name, values);
 }
 
 }  // namespace tw::Analytics

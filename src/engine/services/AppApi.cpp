@@ -6,8 +6,8 @@ namespace tw {
 
 namespace App {
 
-int ScreenWidth() { return Engine::Exists() ? Engine::Get().renderer().ScreenWidth() : 0; }
-int ScreenHeight() { return Engine::Exists() ? Engine::Get().renderer().ScreenHeight() : 0; }
+int ScreenWidth() { return Engine::Exists() ? Engine::Get().Display().ScreenWidth() : 0; }
+int ScreenHeight() { return Engine::Exists() ? Engine::Get().Display().ScreenHeight() : 0; }
 
 namespace {
 const std::string& NoPath() {
@@ -17,7 +17,7 @@ const std::string& NoPath() {
 }  // namespace
 
 PlatformId Platform() {
-    return Engine::Exists() ? Engine::Get().app().Platform() : PlatformId::DesktopLinux;
+    return Engine::Exists() ? Engine::Get().Services().Platform() : PlatformId::DesktopLinux;
 }
 
 bool IsPhone() {
@@ -26,10 +26,10 @@ bool IsPhone() {
 }
 
 NetworkState Network() {
-    return Engine::Exists() ? Engine::Get().app().Network() : NetworkState::None;
+    return Engine::Exists() ? Engine::Get().Services().Network() : NetworkState::None;
 }
 
-bool OpenLink(const std::string& url) { return Engine::Exists() && Engine::Get().app().OpenLink(url); }
+bool OpenLink(const std::string& url) { return Engine::Exists() && Engine::Get().Services().OpenLink(url); }
 
 void Quit() {
     if (Engine::Exists()) Engine::Get().quitRequested = true;
@@ -37,17 +37,17 @@ void Quit() {
 
 bool QuitRequested() { return Engine::Exists() && Engine::Get().quitRequested; }
 
-const std::string& AssetFolder() { return Engine::Exists() ? Engine::Get().config().dataPath : NoPath(); }
+const std::string& AssetFolder() { return Engine::Exists() ? Engine::Get().Config().dataPath : NoPath(); }
 
 const std::string& SaveFolder() {
-    return Engine::Exists() ? Engine::Get().config().persistentPath : NoPath();
+    return Engine::Exists() ? Engine::Get().Config().persistentPath : NoPath();
 }
 
 // A focus loss reported by input (a scripted or recorded one included) reads as unfocused for its
 // frame even when the backend has no window to ask.
 bool HasFocus() {
     if (!Engine::Exists()) return true;
-    return Engine::Get().app().HasFocus() && !Engine::Get().inputFrame().focusLost;
+    return Engine::Get().Services().HasFocus() && !Engine::Get().CurrentInput().focusLost;
 }
 
 }  // namespace App

@@ -20,12 +20,12 @@ struct AudioState {
 };
 
 AudioState& State() {
-    std::shared_ptr<void>& slot = Engine::Get().audio().apiState;
+    std::shared_ptr<void>& slot = Engine::Get().Sound().apiState;
     if (!slot) slot = std::make_shared<AudioState>();
     return *static_cast<AudioState*>(slot.get());
 }
 
-AudioDevice* Device() { return Engine::Exists() ? &Engine::Get().audio() : nullptr; }
+AudioDevice* Device() { return Engine::Exists() ? &Engine::Get().Sound() : nullptr; }
 
 std::string AssetFile(const std::string& path) {
     if (!path.empty() && path.front() == '/') return path;
@@ -40,7 +40,7 @@ SoundClipRef LoadUncached(const std::string& path) {
         return nullptr;
     }
     float length = 0.0f;
-    const int id = Engine::Get().audio().LoadClip(file, length);
+    const int id = Engine::Get().Sound().LoadClip(file, length);
     if (id < 0) {
         LogError("audio: clip %s cannot be decoded; use 16-bit PCM WAV or Ogg Vorbis, mono or stereo",
                  file.c_str());
@@ -129,7 +129,7 @@ void SetMasterVolume(float v) {
     if (!Engine::Exists()) return;
     AudioState& s = State();
     s.volume = std::clamp(v, 0.0f, 1.0f);
-    Engine::Get().audio().SetListenerVolume(s.volume);
+    Engine::Get().Sound().SetListenerVolume(s.volume);
 }
 
 bool AudioPaused() { return Engine::Exists() && State().paused; }
@@ -137,7 +137,7 @@ bool AudioPaused() { return Engine::Exists() && State().paused; }
 void SetAudioPaused(bool paused) {
     if (!Engine::Exists()) return;
     State().paused = paused;
-    Engine::Get().audio().SetPaused(paused);
+    Engine::Get().Sound().SetPaused(paused);
 }
 
 

@@ -6,22 +6,22 @@ namespace tw::Preferences {
 
 int Read(const std::string& key, int defaultValue) {
     int value = defaultValue;
-    if (Engine::Exists() && Engine::Get().preferences().Get(key, value)) return value;
+    if (Engine::Exists() && Engine::Get().Prefs().Get(key, value)) return value;
     return defaultValue;
 }
 
 void Write(const std::string& key, int value) {
     // A failed write is reported once by the store; the value stays in memory for this run.
-    if (Engine::Exists()) Engine::Get().preferences().Set(key, value);
+    if (Engine::Exists()) Engine::Get().Prefs().Set(key, value);
 }
 
 bool Contains(const std::string& key) {
     int ignored = 0;
-    return Engine::Exists() && Engine::Get().preferences().Get(key, ignored);
+    return Engine::Exists() && Engine::Get().Prefs().Get(key, ignored);
 }
 
 void Erase(const std::string& key) {
-    if (Engine::Exists()) Engine::Get().preferences().Delete(key);
+    if (Engine::Exists()) Engine::Get().Prefs().Delete(key);
 }
 
 }  // namespace tw::Preferences

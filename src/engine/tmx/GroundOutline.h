@@ -1,5 +1,5 @@
 #pragma once
-// Outlines of the solid regions of a grid, for static chain colliders.
+// Outlines of the solid regions of a grid, for static chain shapes.
 //
 // Each region of edge-connected solid cells gives one closed loop around it, and each hole in a
 // region one more. Loops run with the solid side on their left (counter-clockwise around a

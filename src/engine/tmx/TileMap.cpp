@@ -55,7 +55,7 @@ Rect TileSource(const TileSetInfo& ts, int tileId, float scale) {
 
 TileMap::TileMap() = default;
 
-// A clone edits its own cells and builds its own colliders in OnCreate.
+// A clone edits its own cells and builds its own shapes in OnCreate.
 TileMap::TileMap(const TileMap& o)
     : Renderer(o), data_(o.data_ ? std::make_shared<TileMapData>(*o.data_) : nullptr) {}
 
@@ -179,7 +179,7 @@ void TileMap::DestroyColliders() {
         Remove(r.get());
     }
     colliderObjects_.clear();
-    // A clone of a map object also cloned the collider children of the original.
+    // A clone of a map object also cloned the shape children of the original.
     for (SceneObject* child : Owner()->Children()) {
         if (child->Name() == GROUND_OBJECT_NAME && !child->IsRemovalMarked()) {
             child->Hide();

@@ -2,7 +2,7 @@
 // The contents of a loaded Tiled map, in the game's orientation: row 0 is the bottom row.
 //
 // Each layer keeps two copies of its cells: `cells` is what the game reads and edits, `drawn` is
-// what the renderer shows and what the ground colliders were built from. TileMap::Build copies
+// what the renderer shows and what the ground shapes were built from. TileMap::Build copies
 // the edited cells across, so edits become visible only on Build.
 #include <cstddef>
 #include <map>
@@ -65,7 +65,7 @@ public:
     /// Changes a cell (no-op outside); the change is drawn after ApplyEdits.
     void Set(int layer, int x, int y, int tileId);
     /// Copies the edited cells into the drawn cells. Returns whether a ground cell changed
-    /// between solid and empty, so the colliders need rebuilding.
+    /// between solid and empty, so the shapes need rebuilding.
     bool ApplyEdits();
     /// Makes every layer's drawn cells equal to its cells (after loading).
     void ResetDrawn();

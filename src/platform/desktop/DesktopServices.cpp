@@ -12,7 +12,7 @@ void InstallDesktopServices(Engine& engine, const DesktopServiceOptions& options
         bool silent = false;
         engine.SetAudio(CreateOpenALAudio(silent, options.mute));
     }
-    const std::string& folder = engine.config().persistentPath;
+    const std::string& folder = engine.Config().persistentPath;
     engine.SetPreferences(std::make_unique<FilePreferences>(folder));
     engine.SetAnalytics(std::make_unique<JsonLinesAnalytics>(folder));
     engine.SetApp(std::make_unique<RealApp>(options.platform, options.offline));

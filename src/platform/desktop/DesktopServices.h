@@ -14,7 +14,7 @@ struct DesktopServiceOptions {
     PlatformId platform = PlatformId::DesktopLinux;
 };
 
-/// Call before the first scene loads. Saved data goes to engine.config().persistentPath (see
+/// Call before the first scene loads. Saved data goes to engine.Config().persistentPath (see
 /// DataFolder::Resolve); with none, progress lives in memory after one warning line.
 void InstallDesktopServices(Engine& engine, const DesktopServiceOptions& options);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The stand-in advertising service: a full-screen house advert drawn over everything. The player
 // may skip it with a tap once it has run SKIP_AFTER_SECONDS; it finishes by itself after
-// FINISH_AFTER_SECONDS. Time is the real time the engine passes to Update (simulated in headless
+// FINISH_AFTER_SECONDS. Time is the real time the engine passes to Advance (simulated in headless
 // runs), so the game's time scale does not hold it.
 //
 // What it does is chosen on the command line (--ads): ok shows and finishes (or is skipped by a
@@ -30,7 +30,7 @@ public:
     static bool ParseMode(const std::string& text, HouseAdsMode& mode);
 
     bool IsReady() override;
-    /// The result never arrives inside this call: it comes from a later frame's Update. A Show
+    /// The result never arrives inside this call: it comes from a later frame's Advance. A Show
     /// while an advert runs, or when none is ready, ends Failed.
     void Show(std::function<void(ShowResult)> onResult) override;
     bool IsShowing() const override { return showing_; }
@@ -54,7 +54,7 @@ private:
     bool showing_ = false;
     double elapsed_ = 0.0;
     Callback onResult_;
-    std::vector<Callback> failed_;  ///< Shows that failed, answered at the next Update
+    std::vector<Callback> failed_;  ///< Shows that failed, answered at the next Advance
 };
 
 std::unique_ptr<AdvertService> CreateHouseAds(HouseAdsMode mode);

@@ -176,13 +176,13 @@ bool DecodeVorbis(const std::vector<std::uint8_t>& bytes, PcmClip& out, std::str
 
 }  // namespace
 
-int PcmClip::frameCount() const {
+int PcmClip::SampleFrames() const {
     const int frameBytes = channels * bitsPerSample / 8;
     return frameBytes > 0 ? static_cast<int>(data.size() / static_cast<std::size_t>(frameBytes)) : 0;
 }
 
 float PcmClip::lengthSeconds() const {
-    return sampleRate > 0 ? static_cast<float>(frameCount()) / static_cast<float>(sampleRate) : 0.0f;
+    return sampleRate > 0 ? static_cast<float>(SampleFrames()) / static_cast<float>(sampleRate) : 0.0f;
 }
 
 namespace ClipDecoder {

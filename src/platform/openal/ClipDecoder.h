@@ -13,7 +13,7 @@ struct PcmClip {
     int bitsPerSample = 0;  ///< 8 (unsigned) or 16 (signed, little-endian)
     std::vector<std::uint8_t> data;
 
-    int frameCount() const;
+    int SampleFrames() const;
     float lengthSeconds() const;
 };
 

@@ -20,7 +20,7 @@ class OpenALAudio : public AudioDevice {
 public:
     enum class Output {
         Device,    ///< the default playback device, mixing in real time
-        Loopback,  ///< no device: Update renders exactly the samples of the time it is given
+        Loopback,  ///< no device: Advance renders exactly the samples of the time it is given
     };
     static constexpr int MAX_VOICES = 32;
     static constexpr int LOOPBACK_RATE = 44100;
@@ -50,7 +50,7 @@ public:
 
     /// Holds the output at silence whatever the game sets as listener volume (--mute).
     void SetMuted(bool muted);
-    /// Loopback only: the largest absolute sample value rendered by the last Update.
+    /// Loopback only: the largest absolute sample value rendered by the last Advance.
     float lastPeak() const { return lastPeak_; }
 
 private:
