@@ -92,7 +92,7 @@ struct PlayFigures {
 };
 
 /// Plays one replay to its score, timing every frame.
-PlayFigures PlayTimed(const Level& level, const GameSetup& setup) {
+PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup) {
     PlayFigures f;
     HeadlessGame game(level.number, level.taps, std::make_unique<MemoryPreferences>(), setup);
     const std::string key = GameDataManager::PREF_SCORE_LEVEL + std::to_string(level.number);
@@ -134,7 +134,7 @@ int Figures(bool render, int levelCount) {
         std::printf("game_bench: no level with a replay in %s\n", TAPWAY_ASSET_DIR);
         return 2;
     }
-    GameSetup setup;
+    HeadlessOptions setup;
     setup.sdlRenderer = render;
     setup.width = RENDER_WIDTH;
     setup.height = RENDER_HEIGHT;

@@ -1,5 +1,7 @@
 #include "main/CommandLine.h"
 
+#include "platform/desktop/HouseAds.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -101,7 +103,8 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--ads") {
             if (!(value = need(i, "--ads"))) return false;
             const std::string m = value;
-            if (m != "ok" && m != "skip" && m != "fail" && m != "none") {
+            HouseAdsMode mode = HouseAdsMode::Ok;
+            if (!HouseAds::ParseMode(m, mode)) {
                 error = "--ads must be one of ok, skip, fail, none, not '" + m + "'";
                 return false;
             }

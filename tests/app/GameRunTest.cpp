@@ -2,6 +2,7 @@
 // map flow.tmx), the goal, the score panel, the advert and back to the menu, without an error line.
 #include <gtest/gtest.h>
 
+#include "main/Game.h"
 #include "../gameplay/GameplayTestScene.h"
 #include "content/Content.h"
 #include "engine/box2d/PhysicsWorld.h"
@@ -12,16 +13,11 @@ namespace {
 using testing_gameplay::RunUntil;
 
 TEST(GameRunTest, FromTheMenuIntoALevelAndBackWithoutErrors) {
-    Engine engine{EngineConfig{}};
-    InstallBox2DPhysics(engine);
-    // Registered first, so it wins over the game's own level files.
-    engine.RegisterSceneResolver([](const std::string& name) -> SceneBuilder {
-        if (name.rfind(LoadLevelManager::LEVEL_SCENE_PREFIX, 0) != 0) return {};
-        return [name](Scene& s) { content::BuildLevelScene(s, name, testing_gameplay::Fixture("flow.tmx")); };
-    });
     ::testing::internal::CaptureStderr();
-    content::RegisterScenes();
-    engine.ReplaceScene(0);
+    GameSetup setup;
+    setup.levelFile = testing_gameplay::Fixture("flow.tmx");
+    Game game(std::move(setup));
+    Engine& engine = game.engine();
     engine.RunFrame();
     MainManager* main = MainManager::Instance();
     ASSERT_NE(main, nullptr) << "the start-up scene hands over to the game scene";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "main/Game.h"
 #include "app/MainManager.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
@@ -39,17 +40,6 @@ const std::string FIXTURE_LEVEL = std::string(TAPWAY_FIXTURE_DIR) + "/gameplay/f
 class TapRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dynamic_cast<NullRenderer&>(engine.Display()).SetSize(SCREEN_WIDTH, SCREEN_HEIGHT);
-        auto scripted = std::make_unique<ScriptedInput>();
-        input = scripted.get();
-        engine.SetInput(std::move(scripted));
-        // Registered first, so it wins over the game's own level files.
-        engine.RegisterSceneResolver([](const std::string& name) -> SceneBuilder {
-            if (name.rfind(LoadLevelManager::LEVEL_SCENE_PREFIX, 0) != 0) return {};
-            return [name](Scene& s) { content::BuildLevelScene(s, name, FIXTURE_LEVEL); };
-        });
-        content::RegisterScenes();
-        engine.ReplaceScene(0);
         engine.RunFrame();
         main = MainManager::Instance();
         data = GameDataManager::Instance();
@@ -108,8 +98,17 @@ protected:
 
     GamePlayState Gameplay() const { return GamePlayManager::Instance()->currentState(); }
 
-    Engine engine{EngineConfig{}};
-    ScriptedInput* input = nullptr;
+    static GameSetup RoadSetup() {
+        GameSetup setup;
+        setup.width = SCREEN_WIDTH;
+        setup.height = SCREEN_HEIGHT;
+        setup.levelFile = FIXTURE_LEVEL;
+        setup.houseAds = false;
+        return setup;
+    }
+    Game game{RoadSetup()};
+    Engine& engine = game.engine();
+    ScriptedInput* input = game.script();
     MainManager* main = nullptr;
     GameDataManager* data = nullptr;
 };

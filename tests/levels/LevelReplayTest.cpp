@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
+#include "main/Game.h"
 #include "engine/core/Engine.h"
 #include "platform/null/NullBackends.h"
 #include "engine/replay/ReplayFile.h"
@@ -60,20 +60,13 @@ Played Play(int level, const std::vector<ScriptedTap>& taps, long long lastFrame
     SetLogQuiet(true);
     testing::internal::CaptureStderr();
     {
-        EngineConfig config;
-        config.headless = true;
-        Engine engine(config);
-        engine.SetRenderer(std::make_unique<NullRenderer>(SCREEN_WIDTH, SCREEN_HEIGHT));
-        engine.SetInput(std::make_unique<ScriptedInput>(taps));
-        auto app = std::make_unique<NullApp>();
-        app->network = NetworkState::LocalNetwork;
-        engine.SetApp(std::move(app));
-        engine.SetPreferences(std::make_unique<MemoryPreferences>());
-        content::LaunchOptions launch;
-        launch.startLevel = level;
-        content::SetLaunchOptions(launch);
-        content::RegisterScenes();
-        engine.ReplaceScene(0);
+        GameSetup setup;
+        setup.width = SCREEN_WIDTH;
+        setup.height = SCREEN_HEIGHT;
+        setup.startLevel = level;
+        setup.taps = taps;
+        Game game(std::move(setup));
+        Engine& engine = game.engine();
         while (engine.Frame() < lastFrame) {
             engine.RunFrame();
             const GamePlayManager* gameplay = GamePlayManager::Instance();

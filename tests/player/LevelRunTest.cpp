@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "main/Game.h"
 #include "PlayerHarness.h"
 #include "app/MainManager.h"
 
@@ -43,18 +44,12 @@ struct RunResult {
 };
 
 RunResult PlayCourse() {
-    Engine engine{EngineConfig{}};
-    auto scripted = std::make_unique<ScriptedInput>();
-    ScriptedInput* input = scripted.get();
-    engine.SetInput(std::move(scripted));
-    InstallBox2DPhysics(engine);
-    engine.RegisterSceneResolver([](const std::string& name) -> SceneBuilder {  // before the game's own
-        if (name.rfind(LoadLevelManager::LEVEL_SCENE_PREFIX, 0) != 0) return {};
-        return [name](Scene& s) { content::BuildLevelScene(s, name, FixtureMap("course")); };
-    });
     ::testing::internal::CaptureStderr();
-    content::RegisterScenes();
-    engine.ReplaceScene(0);
+    GameSetup setup;
+    setup.levelFile = FixtureMap("course");
+    Game game(std::move(setup));
+    Engine& engine = game.engine();
+    ScriptedInput* input = game.script();
     engine.RunFrame();
     RunResult result;
     PlayerManager* player = PlayerManager::Instance();

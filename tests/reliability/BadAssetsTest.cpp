@@ -76,7 +76,7 @@ TEST(BadAssets, OneLineNamesTheFileAndTheGamePlaysOn) {
         const ChildResult r = RunChild([&] {
             UseHeadlessEnvironment(home.path().string());
             SetLogQuiet(true);
-            GameSetup setup;
+            HeadlessOptions setup;
             setup.assets = assets.string();
             setup.width = SMALL_WIDTH;
             setup.height = SMALL_HEIGHT;

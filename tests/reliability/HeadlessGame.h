@@ -8,13 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "content/Content.h"
 #include "engine/core/Engine.h"
-#include "platform/null/NullBackends.h"
-#include "platform/openal/OpenALAudio.h"
 #include "engine/replay/ReplayFile.h"
-#include "platform/sdl/Sdl.h"
-#include "platform/desktop/HouseAds.h"
+#include "main/Game.h"
+#include "platform/null/NullBackends.h"
 #include "gameplay/GameDataManager.h"
 #include "engine/api/Core.h"
 #include "engine/api/Log.h"
@@ -40,7 +37,7 @@ inline std::string LevelPath(int level) {
     return std::string(TAPWAY_ASSET_DIR) + "/levels/TileMap_" + std::to_string(level) + ".tmx";
 }
 
-struct GameSetup {
+struct HeadlessOptions {
     std::string assets;         ///< empty: the game's own assets folder
     int width = SCREEN_WIDTH;
     int height = SCREEN_HEIGHT;
@@ -48,43 +45,15 @@ struct GameSetup {
     bool openalAudio = false;   ///< the OpenAL device (the null driver on a machine without sound)
 };
 
-/// One game: an engine with the headless program's backends, started in `level`.
+/// One game: the headless program's composition, started in `level`.
 class HeadlessGame {
 public:
     HeadlessGame(int level, std::vector<ScriptedTap> taps,
                  std::unique_ptr<PreferencesStore> prefs = std::make_unique<MemoryPreferences>(),
-                 const GameSetup& setup = {})
-        : level_(level), engine_(Config(setup)) {
-        lastTap_ = taps.empty() ? 0 : taps.back().frame;
-        std::unique_ptr<RenderDevice> renderer;
-        if (setup.sdlRenderer) {
-            SdlOptions sdl;
-            sdl.width = setup.width;
-            sdl.height = setup.height;
-            sdl.hidden = true;
-            sdl.software = true;
-            sdl.vsync = false;
-            renderer = CreateSdlRenderer(sdl);
-            engine_.renderEnabled = renderer != nullptr;
-        }
-        if (!renderer) renderer = std::make_unique<NullRenderer>(setup.width, setup.height);
-        engine_.SetRenderer(std::move(renderer));
-        if (setup.openalAudio) {
-            bool silent = false;
-            engine_.SetAudio(CreateOpenALAudio(silent));
-        }
-        engine_.SetInput(std::make_unique<ScriptedInput>(std::move(taps)));
-        auto app = std::make_unique<NullApp>();
-        app->network = NetworkState::LocalNetwork;
-        engine_.SetApp(std::move(app));
-        engine_.SetPreferences(std::move(prefs));
-        engine_.SetAds(CreateHouseAds(HouseAdsMode::Ok));
-        content::LaunchOptions launch;
-        launch.startLevel = level;
-        content::SetLaunchOptions(launch);
-        content::RegisterScenes();
-        engine_.ReplaceScene(0);
-    }
+                 const HeadlessOptions& options = {})
+        : level_(level), lastTap_(taps.empty() ? 0 : taps.back().frame),
+          game_(Setup(level, std::move(taps), std::move(prefs), options)),
+          engine_(game_.engine()) {}
 
     Engine& engine() { return engine_; }
     void RunFrame() { engine_.RunFrame(0.0f); }
@@ -111,17 +80,25 @@ public:
     }
 
 private:
-    static EngineConfig Config(const GameSetup& setup) {
-        EngineConfig config;
-        config.headless = true;
-        config.seed = 1;
-        config.dataPath = setup.assets;
-        return config;
+    static GameSetup Setup(int level, std::vector<ScriptedTap> taps, std::unique_ptr<PreferencesStore> prefs,
+                           const HeadlessOptions& options) {
+        GameSetup setup;
+        setup.startLevel = level;
+        setup.taps = std::move(taps);
+        setup.preferences = std::move(prefs);
+        setup.assets = options.assets;
+        setup.width = options.width;
+        setup.height = options.height;
+        setup.window = options.sdlRenderer;
+        setup.drawEveryFrame = options.sdlRenderer;
+        setup.sound = options.openalAudio;
+        return setup;
     }
 
     int level_;
     int lastTap_ = 0;
-    Engine engine_;
+    Game game_;
+    Engine& engine_;
 };
 
 /// The taps of a replay file; empty (with one line on stderr) when it cannot be read.

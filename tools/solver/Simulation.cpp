@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "content/Content.h"
+#include "main/Game.h"
 #include "platform/null/NullBackends.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
@@ -21,25 +21,14 @@ constexpr float TAP_LEFT_X = SCREEN_WIDTH * 0.25f;
 
 Simulation::Simulation(int level) {
     SetLogQuiet(true);
-    EngineConfig config;
-    config.headless = true;
-    engine_ = std::make_unique<Engine>(config);
-    engine_->SetRenderer(std::make_unique<NullRenderer>(SCREEN_WIDTH, SCREEN_HEIGHT));
-    auto input = std::make_unique<ScriptedInput>();
-    input_ = input.get();
-    engine_->SetInput(std::move(input));
     // As a headless run of the program: online, progress in memory.
-    auto app = std::make_unique<NullApp>();
-    app->network = NetworkState::LocalNetwork;
-    engine_->SetApp(std::move(app));
-    engine_->SetPreferences(std::make_unique<MemoryPreferences>());
-    engine_->renderEnabled = false;
-
-    content::LaunchOptions launch;
-    launch.startLevel = level;
-    content::SetLaunchOptions(launch);
-    content::RegisterScenes();
-    engine_->ReplaceScene(0);
+    GameSetup setup;
+    setup.width = SCREEN_WIDTH;
+    setup.height = SCREEN_HEIGHT;
+    setup.startLevel = level;
+    game_ = std::make_unique<Game>(std::move(setup));
+    engine_ = &game_->engine();
+    input_ = game_->script();
 }
 
 Simulation::~Simulation() = default;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "platform/null/ScriptedInput.h"
+#include "main/Game.h"
 #include "gameplay/GameTypes.h"
 #include "engine/api/Math.h"
 
@@ -50,7 +50,8 @@ public:
     int attempts() const;
 
 private:
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Game> game_;
+    Engine* engine_ = nullptr;
     ScriptedInput* input_ = nullptr;
 };
 

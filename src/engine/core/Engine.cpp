@@ -82,7 +82,6 @@ void Engine::ReadInput() {
         inputFrame_.quit = quit;
     }
     if (inputFrame_.quit) quitRequested = true;
-    if (onInput) onInput(inputFrame_);
 }
 
 void Engine::DispatchUiClicks() { hooks::DispatchUiInput(inputFrame_); }

@@ -84,8 +84,6 @@ public:
     bool screenshotOk = true;
 
     const InputFrame& CurrentInput() const { return inputFrame_; }
-    /// Hook run after input is read and before UI clicks (focus handling, recording).
-    std::function<void(const InputFrame&)> onInput;
 
     // Clock.
     float FrameTime() const { return inFixed_ ? fixedDelta_ : static_cast<float>(delta_); }

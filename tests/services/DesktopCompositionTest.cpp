@@ -9,7 +9,7 @@
 
 #include "platform/openal/OpenALAudio.h"
 #include "platform/files/DataFolder.h"
-#include "platform/desktop/DesktopServices.h"
+#include "main/Game.h"
 #include "platform/files/FilePreferences.h"
 #include "platform/files/JsonLinesAnalytics.h"
 #include "engine/api/Adverts.h"
@@ -24,18 +24,22 @@ namespace fs = std::filesystem;
 
 const bool g_nullDriver = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
 
-TEST(DesktopServicesTest, EveryServiceIsTheRealOneAndWritesToTheDataFolder) {
+// The desktop composition: every service is the real one and writes to the data folder.
+TEST(DesktopCompositionTest, EveryServiceIsTheRealOneAndWritesToTheDataFolder) {
     ASSERT_TRUE(g_nullDriver);
     std::string pattern = (fs::temp_directory_path() / "tapway-services-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     {
-        EngineConfig config;
-        config.persistentPath = pattern;
-        Engine engine(config);
-        DesktopServiceOptions options;
-        options.offline = true;
-        options.ads = HouseAdsMode::None;
-        InstallDesktopServices(engine, options);
+        GameSetup setup;
+        setup.sound = true;
+        setup.desktopServices = true;
+        setup.offline = true;
+        setup.ads = HouseAdsMode::None;
+        setup.dataDir = pattern;
+        setup.openStartScene = false;
+        Game game(std::move(setup));
+        ASSERT_TRUE(game.ok());
+        Engine& engine = game.engine();
 
         EXPECT_NE(dynamic_cast<OpenALAudio*>(&engine.Sound()), nullptr);
         EXPECT_EQ(App::Network(), NetworkState::None);

@@ -1,0 +1,83 @@
+#pragma once
+// The one place where a game is composed: the engine, the devices of a desktop or a headless run,
+// the game's scenes, scene 0 open. Used by the program, the tests, the benchmarks and the solver.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "platform/desktop/HouseAds.h"
+#include "platform/null/ScriptedInput.h"
+
+namespace tw {
+
+/// What a run is made of. The defaults are a headless run as `tapway --headless` makes it:
+/// simulated clock, no window, no sound, online, progress in memory, the house adverts.
+struct GameSetup {
+    bool simulatedClock = true;   ///< every frame lasts exactly 1/60 s
+    int width = 960;              ///< the screen (or window) in pixels
+    int height = 640;
+    std::uint64_t seed = 1;
+    int startLevel = 0;           ///< 0: the menu
+    std::string assets;           ///< the assets folder; empty: the game's own
+
+    bool window = false;          ///< an SDL window; hidden and software-drawn while simulated
+    bool drawEveryFrame = false;  ///< draw into a simulated run's hidden window every frame
+                                  ///< (otherwise only the frame of a screenshot)
+    bool fullscreen = false;
+    bool liveInput = false;       ///< keyboard, mouse and touch from the window
+    bool sound = false;           ///< the OpenAL device (silent, after one line, without one)
+    bool mute = false;
+    bool recordSounds = true;     ///< the null device keeps a record of what was played
+    bool desktopServices = false; ///< the machine's network and browser instead of the null twin
+    bool offline = false;
+    HouseAdsMode ads = HouseAdsMode::Ok;
+    bool houseAds = true;         ///< false: the null advert service, which records its calls
+
+    /// Scripted taps, used when there is no live input.
+    std::vector<ScriptedTap> taps;
+    /// Where a recording of the run's taps goes; empty: none.
+    std::string record;
+    /// A data folder for progress and analytics; empty: progress in memory (unless saveToDisk).
+    std::string dataDir;
+    /// Save under the user's data folder even when dataDir is empty (a desktop run).
+    bool saveToDisk = false;
+    /// A preferences store of the caller's (tests); wins over the two above.
+    std::unique_ptr<PreferencesStore> preferences;
+
+    /// Every level scene is built from this .tmx instead of the game's own (test fixtures).
+    std::string levelFile;
+    /// Open scene 0 at once (the start-up scene, which opens the game scene).
+    bool openStartScene = true;
+};
+
+/// A composed game. `ok()` is false when a device the setup asked for could not be made (the
+/// reason was logged in one line); the engine then exists with null twins in its place.
+class Game {
+public:
+    explicit Game(GameSetup setup);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    bool ok() const { return ok_; }
+    Engine& engine() { return engine_; }
+    /// The scripted input, when the run has no live input; taps can be added during the run.
+    ScriptedInput* script() const { return script_; }
+    void RunFrame(float realSeconds = 0.0f) { engine_.RunFrame(realSeconds); }
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) RunFrame();
+    }
+
+private:
+    static EngineConfig ConfigOf(const GameSetup& setup);
+    bool InstallDevices(GameSetup& setup);
+    void InstallStore(GameSetup& setup);
+
+    Engine engine_;
+    ScriptedInput* script_ = nullptr;
+    bool ok_ = true;
+};
+
+}  // namespace tw
