@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Generates every image of the game: atlases, tile set and bitmap font.
 
-Run from the repository root:  python3 tools/artgen/make_art.py [--only NAME ...]
+Run from the repository root:  python3 tools/artgen/make_art.py [--out DIR] [--only NAME ...]
+
+--out DIR writes DIR/art/{1x,2x,4x}/ and DIR/tiles/tiles.tsx in place of the
+repository's assets/ (scripts/check-content compares the two).
 
 Each frame is drawn once at 4x with the vector rasteriser and box-filtered to
 2x and 1x, so the three sets are the same picture at three pixel sizes.  The
 output is byte-identical from run to run.
 """
+import argparse
 import os
 import sys
 from concurrent.futures import ProcessPoolExecutor
@@ -20,7 +24,7 @@ from pngio import Image     # noqa: E402
 import glyphs               # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, '..', '..'))
-ART = os.path.join(ROOT, 'assets', 'art')
+ASSETS = os.path.join(ROOT, 'assets')
 SCALES = (1, 2, 4)
 TOP = 4
 PAD = 1          # transparent gap around each frame, in 1x pixels
@@ -79,7 +83,7 @@ def pack(sizes, width):
     return pos, y + shelf + PAD
 
 
-def build_atlas(pool, name):
+def build_atlas(pool, name, assets):
     width = ATLASES[name][1]
     frames = atlas_frames(name)
     images = list(pool.map(_render_job, [(name, i) for i in range(len(frames))]))
@@ -91,7 +95,7 @@ def build_atlas(pool, name):
         for (fname, w, h, _), (x, y), imgs in zip(frames, pos, images):
             sheet.blit(imgs[s], x * s, y * s)
             lines.append('%s %d %d %d %d' % (fname, x * s, y * s, w * s, h * s))
-        out = os.path.join(ART, '%dx' % s)
+        out = os.path.join(assets, 'art', '%dx' % s)
         os.makedirs(out, exist_ok=True)
         sheet.save(os.path.join(out, name + '.png'))
         with open(os.path.join(out, name + '.atlas'), 'w') as f:
@@ -107,7 +111,7 @@ def _tile_job(tid):
     return render(TILE, TILE, draw)
 
 
-def build_tiles(pool):
+def build_tiles(pool, assets):
     import art_tiles
     ids = list(range(art_tiles.TILE_COUNT))
     images = list(pool.map(_tile_job, ids))
@@ -117,41 +121,45 @@ def build_tiles(pool):
         for tid, imgs in zip(ids, images):
             if imgs:
                 sheet.blit(imgs[s], (tid % TILE_COLUMNS) * TILE * s, (tid // TILE_COLUMNS) * TILE * s)
-        out = os.path.join(ART, '%dx' % s)
+        out = os.path.join(assets, 'art', '%dx' % s)
         os.makedirs(out, exist_ok=True)
         sheet.save(os.path.join(out, 'tiles.png'))
-    art_tiles.write_tsx(os.path.join(ROOT, 'assets', 'tiles', 'tiles.tsx'),
+    art_tiles.write_tsx(os.path.join(assets, 'tiles', 'tiles.tsx'),
                         TILE_COLUMNS * TILE, rows * TILE)
     print('tiles        %3d cells, %d drawn' % (len(ids), sum(1 for i in images if i)))
 
 
-def build_font():
+def build_font(assets):
     for s in SCALES:
-        out = os.path.join(ART, '%dx' % s)
+        out = os.path.join(assets, 'art', '%dx' % s)
         os.makedirs(out, exist_ok=True)
         glyphs.make_bmfont(s, out)
     print('font         DejaVu Sans Bold, ASCII 32..126')
 
 
+PARTS = ['character', 'effects', 'items', 'ui', 'backgrounds', 'tiles', 'font']
+
+
 def main(argv):
-    only = set()
-    if '--only' in argv:
-        only = set(argv[argv.index('--only') + 1:])
-    names = ['character', 'effects', 'items', 'ui', 'backgrounds', 'tiles', 'font']
-    unknown = only - set(names)
-    if unknown:
-        sys.exit('make_art: unknown part %s; choose from %s' % (', '.join(sorted(unknown)),
-                                                                 ', '.join(names)))
+    ap = argparse.ArgumentParser(description='Generates the art atlases, tile set and font.')
+    ap.add_argument('--out', metavar='DIR', default=ASSETS,
+                    help='assets folder to write into (default: the repository\'s assets/)')
+    ap.add_argument('--only', nargs='+', metavar='NAME', choices=PARTS, default=[],
+                    help='only these parts: %s' % ', '.join(PARTS))
+    args = ap.parse_args(argv)
+    assets = os.path.abspath(args.out)
+    # built once here so that the worker processes share the one binary
+    glyphs.helper()
     with ProcessPoolExecutor(max_workers=2) as pool:
-        for n in names:
-            if only and n not in only:
+        for n in PARTS:
+            if args.only and n not in args.only:
                 continue
             if n == 'tiles':
-                build_tiles(pool)
+                build_tiles(pool, assets)
             elif n == 'font':
-                build_font()
+                build_font(assets)
             else:
-                build_atlas(pool, n)
+                build_atlas(pool, n, assets)
 
 
 if __name__ == '__main__':
