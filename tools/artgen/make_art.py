@@ -83,10 +83,14 @@ def pack(sizes, width):
     return pos, y + shelf + PAD
 
 
-def build_atlas(pool, name, assets):
+def queue_atlas(pool, name):
+    return [pool.submit(_render_job, (name, i)) for i in range(len(atlas_frames(name)))]
+
+
+def build_atlas(jobs, name, assets):
     width = ATLASES[name][1]
     frames = atlas_frames(name)
-    images = list(pool.map(_render_job, [(name, i) for i in range(len(frames))]))
+    images = [job.result() for job in jobs]
     sizes = [(f[1], f[2]) for f in frames]
     pos, height = pack(sizes, width)
     for s in SCALES:
@@ -111,10 +115,15 @@ def _tile_job(tid):
     return render(TILE, TILE, draw)
 
 
-def build_tiles(pool, assets):
+def queue_tiles(pool):
+    import art_tiles
+    return [pool.submit(_tile_job, tid) for tid in range(art_tiles.TILE_COUNT)]
+
+
+def build_tiles(jobs, assets):
     import art_tiles
     ids = list(range(art_tiles.TILE_COUNT))
-    images = list(pool.map(_tile_job, ids))
+    images = [job.result() for job in jobs]
     rows = (len(ids) + TILE_COLUMNS - 1) // TILE_COLUMNS
     for s in SCALES:
         sheet = Image(TILE_COLUMNS * TILE * s, rows * TILE * s)
@@ -148,18 +157,21 @@ def main(argv):
                     help='only these parts: %s' % ', '.join(PARTS))
     args = ap.parse_args(argv)
     assets = os.path.abspath(args.out)
+    parts = [n for n in PARTS if not args.only or n in args.only]
     # built once here so that the worker processes share the one binary
     glyphs.helper()
-    with ProcessPoolExecutor(max_workers=2) as pool:
-        for n in PARTS:
-            if args.only and n not in args.only:
-                continue
+    with ProcessPoolExecutor(max_workers=min(8, len(os.sched_getaffinity(0)))) as pool:
+        # Every frame is queued before the first sheet is put together: one large frame takes
+        # longer than whole atlases, and the other workers go on with the next parts meanwhile.
+        jobs = {n: queue_tiles(pool) if n == 'tiles' else queue_atlas(pool, n)
+                for n in parts if n != 'font'}
+        for n in parts:
             if n == 'tiles':
-                build_tiles(pool, assets)
+                build_tiles(jobs[n], assets)
             elif n == 'font':
                 build_font(assets)
             else:
-                build_atlas(pool, n, assets)
+                build_atlas(jobs[n], n, assets)
 
 
 if __name__ == '__main__':
