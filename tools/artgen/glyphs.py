@@ -3,9 +3,12 @@
 fontgen (stb_truetype) gives signed-distance bitmaps; from them this module
 makes the BMFont atlases and a Text shape that the art uses for lettering.
 """
+import atexit
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 import raster
 from pngio import Image
@@ -13,18 +16,27 @@ from pngio import Image
 FONT_PATH = '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(HERE, 'fontgen.c')
-BINARY = '/tmp/fontgen'
+HELPER_ENV = 'TAPWAY_FONTGEN'
 FIRST, LAST = 32, 126
 
 
-def _build_helper():
-    if os.path.exists(BINARY) and os.path.getmtime(BINARY) >= os.path.getmtime(SOURCE):
-        return
+def helper():
+    """Path of the fontgen binary, compiled from this checkout's source once per run into a
+    private folder: a binary shared between checkouts or runs could be another source's build."""
+    path = os.environ.get(HELPER_ENV)
+    if path and os.access(path, os.X_OK):
+        return path
     if not os.path.exists('/usr/include/stb/stb_truetype.h'):
         sys.exit('fontgen: /usr/include/stb/stb_truetype.h missing: apt-get install -y libstb-dev')
-    cmd = ['gcc', '-O2', SOURCE, '-o', BINARY, '-lm']
-    if subprocess.call(cmd) != 0:
+    folder = tempfile.mkdtemp(prefix='fontgen.')
+    owner = os.getpid()
+    # forked workers inherit the handler; only the process that made the folder removes it
+    atexit.register(lambda: os.getpid() == owner and shutil.rmtree(folder, ignore_errors=True))
+    path = os.path.join(folder, 'fontgen')
+    if subprocess.call(['gcc', '-O2', SOURCE, '-o', path, '-lm']) != 0:
         sys.exit('fontgen: compiling %s failed' % SOURCE)
+    os.environ[HELPER_ENV] = path
+    return path
 
 
 class Glyph:
@@ -38,10 +50,9 @@ class GlyphSet:
     """All glyphs at one pixel height; distances decoded to pixels (+ outside)."""
 
     def __init__(self, pixel_height, padding, dist_scale):
-        _build_helper()
         if not os.path.exists(FONT_PATH):
             sys.exit('fontgen: %s missing: apt-get install -y fonts-dejavu-core' % FONT_PATH)
-        out = subprocess.run([BINARY, FONT_PATH, str(pixel_height), str(padding),
+        out = subprocess.run([helper(), FONT_PATH, str(pixel_height), str(padding),
                               str(dist_scale), str(FIRST), str(LAST)],
                              check=True, capture_output=True, text=True).stdout
         lines = out.split('\n')

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Generates every image of the game: atlases, tile set and bitmap font.
 
-Run from the repository root:  python3 tools/artgen/make_art.py [--only NAME ...]
+Run from the repository root:  python3 tools/artgen/make_art.py [--out DIR] [--only NAME ...]
+
+--out DIR writes DIR/art/{1x,2x,4x}/ and DIR/tiles/tiles.tsx in place of the
+repository's assets/ (scripts/check-content compares the two).
 
 Each frame is drawn once at 4x with the vector rasteriser and box-filtered to
 2x and 1x, so the three sets are the same picture at three pixel sizes.  The
 output is byte-identical from run to run.
 """
+import argparse
 import os
 import sys
 from concurrent.futures import ProcessPoolExecutor
@@ -20,7 +24,7 @@ from pngio import Image     # noqa: E402
 import glyphs               # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, '..', '..'))
-ART = os.path.join(ROOT, 'assets', 'art')
+ASSETS = os.path.join(ROOT, 'assets')
 SCALES = (1, 2, 4)
 TOP = 4
 PAD = 1          # transparent gap around each frame, in 1x pixels
@@ -79,10 +83,14 @@ def pack(sizes, width):
     return pos, y + shelf + PAD
 
 
-def build_atlas(pool, name):
+def queue_atlas(pool, name):
+    return [pool.submit(_render_job, (name, i)) for i in range(len(atlas_frames(name)))]
+
+
+def build_atlas(jobs, name, assets):
     width = ATLASES[name][1]
     frames = atlas_frames(name)
-    images = list(pool.map(_render_job, [(name, i) for i in range(len(frames))]))
+    images = [job.result() for job in jobs]
     sizes = [(f[1], f[2]) for f in frames]
     pos, height = pack(sizes, width)
     for s in SCALES:
@@ -91,7 +99,7 @@ def build_atlas(pool, name):
         for (fname, w, h, _), (x, y), imgs in zip(frames, pos, images):
             sheet.blit(imgs[s], x * s, y * s)
             lines.append('%s %d %d %d %d' % (fname, x * s, y * s, w * s, h * s))
-        out = os.path.join(ART, '%dx' % s)
+        out = os.path.join(assets, 'art', '%dx' % s)
         os.makedirs(out, exist_ok=True)
         sheet.save(os.path.join(out, name + '.png'))
         with open(os.path.join(out, name + '.atlas'), 'w') as f:
@@ -107,51 +115,63 @@ def _tile_job(tid):
     return render(TILE, TILE, draw)
 
 
-def build_tiles(pool):
+def queue_tiles(pool):
+    import art_tiles
+    return [pool.submit(_tile_job, tid) for tid in range(art_tiles.TILE_COUNT)]
+
+
+def build_tiles(jobs, assets):
     import art_tiles
     ids = list(range(art_tiles.TILE_COUNT))
-    images = list(pool.map(_tile_job, ids))
+    images = [job.result() for job in jobs]
     rows = (len(ids) + TILE_COLUMNS - 1) // TILE_COLUMNS
     for s in SCALES:
         sheet = Image(TILE_COLUMNS * TILE * s, rows * TILE * s)
         for tid, imgs in zip(ids, images):
             if imgs:
                 sheet.blit(imgs[s], (tid % TILE_COLUMNS) * TILE * s, (tid // TILE_COLUMNS) * TILE * s)
-        out = os.path.join(ART, '%dx' % s)
+        out = os.path.join(assets, 'art', '%dx' % s)
         os.makedirs(out, exist_ok=True)
         sheet.save(os.path.join(out, 'tiles.png'))
-    art_tiles.write_tsx(os.path.join(ROOT, 'assets', 'tiles', 'tiles.tsx'),
+    art_tiles.write_tsx(os.path.join(assets, 'tiles', 'tiles.tsx'),
                         TILE_COLUMNS * TILE, rows * TILE)
     print('tiles        %3d cells, %d drawn' % (len(ids), sum(1 for i in images if i)))
 
 
-def build_font():
+def build_font(assets):
     for s in SCALES:
-        out = os.path.join(ART, '%dx' % s)
+        out = os.path.join(assets, 'art', '%dx' % s)
         os.makedirs(out, exist_ok=True)
         glyphs.make_bmfont(s, out)
     print('font         DejaVu Sans Bold, ASCII 32..126')
 
 
+PARTS = ['character', 'effects', 'items', 'ui', 'backgrounds', 'tiles', 'font']
+
+
 def main(argv):
-    only = set()
-    if '--only' in argv:
-        only = set(argv[argv.index('--only') + 1:])
-    names = ['character', 'effects', 'items', 'ui', 'backgrounds', 'tiles', 'font']
-    unknown = only - set(names)
-    if unknown:
-        sys.exit('make_art: unknown part %s; choose from %s' % (', '.join(sorted(unknown)),
-                                                                 ', '.join(names)))
-    with ProcessPoolExecutor(max_workers=2) as pool:
-        for n in names:
-            if only and n not in only:
-                continue
+    ap = argparse.ArgumentParser(description='Generates the art atlases, tile set and font.')
+    ap.add_argument('--out', metavar='DIR', default=ASSETS,
+                    help='assets folder to write into (default: the repository\'s assets/)')
+    ap.add_argument('--only', nargs='+', metavar='NAME', choices=PARTS, default=[],
+                    help='only these parts: %s' % ', '.join(PARTS))
+    args = ap.parse_args(argv)
+    assets = os.path.abspath(args.out)
+    parts = [n for n in PARTS if not args.only or n in args.only]
+    # built once here so that the worker processes share the one binary
+    glyphs.helper()
+    with ProcessPoolExecutor(max_workers=min(8, len(os.sched_getaffinity(0)))) as pool:
+        # Every frame is queued before the first sheet is put together: one large frame takes
+        # longer than whole atlases, and the other workers go on with the next parts meanwhile.
+        jobs = {n: queue_tiles(pool) if n == 'tiles' else queue_atlas(pool, n)
+                for n in parts if n != 'font'}
+        for n in parts:
             if n == 'tiles':
-                build_tiles(pool)
+                build_tiles(jobs[n], assets)
             elif n == 'font':
-                build_font()
+                build_font(assets)
             else:
-                build_atlas(pool, n)
+                build_atlas(jobs[n], n, assets)
 
 
 if __name__ == '__main__':

@@ -8,19 +8,35 @@ def _chunk(kind, data):
     return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xffffffff)
 
 
+# a filtered byte's cost is its distance from zero as a signed byte
+_COST = bytes(v if v < 128 else 256 - v for v in range(256))
+
+
+def _byte_diff(a, b, stride):
+    """(a - b) & 0xff for every byte of two rows at once: the rows as big integers, each byte's
+    top bit set in a and cleared in b so that no borrow crosses into the next byte, then the top
+    bits put right."""
+    high = int.from_bytes(b'\x80' * stride, 'big')
+    x = int.from_bytes(a, 'big')
+    y = int.from_bytes(b, 'big')
+    mask = (1 << (8 * stride)) - 1
+    return (((x | high) - (y & ~high & mask)) ^ ((x ^ y ^ mask) & high)).to_bytes(stride, 'big')
+
+
 def _filter_rows(w, h, rgba):
     """Per row pick None, Sub or Up, whichever has the smallest byte sum."""
     stride = w * 4
     out = bytearray()
     prev = bytes(stride)
     for y in range(h):
-        row = rgba[y * stride:(y + 1) * stride]
-        sub = bytes((row[i] - (row[i - 4] if i >= 4 else 0)) & 0xff for i in range(stride))
-        up = bytes((row[i] - prev[i]) & 0xff for i in range(stride))
-        best_kind, best = 0, bytes(row)
-        best_cost = sum(v if v < 128 else 256 - v for v in best)
+        row = bytes(rgba[y * stride:(y + 1) * stride])
+        left = bytes(4) + row[:-4] if stride else row
+        sub = _byte_diff(row, left, stride)
+        up = _byte_diff(row, prev, stride)
+        best_kind, best = 0, row
+        best_cost = sum(row.translate(_COST))
         for kind, cand in ((1, sub), (2, up)):
-            cost = sum(v if v < 128 else 256 - v for v in cand)
+            cost = sum(cand.translate(_COST))
             if cost < best_cost:
                 best_kind, best, best_cost = kind, cand, cost
         out.append(best_kind)

@@ -5,9 +5,12 @@ every tile class of the tile set.
   make_levels.py            all levels
   make_levels.py 3 7        only these
   make_levels.py --list     one line per level: number, size, time limit, title, what it introduces
+  --out DIR                 write DIR/levels/ in place of the repository's assets/levels/
 """
 import os
 import sys
+
+sys.dont_write_bytecode = True   # keep the tool folders free of caches
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -15,10 +18,19 @@ sys.path.insert(0, HERE)
 from levels import LEVELS  # noqa: E402
 from tmxlevel import CLASS, COLLECTED_STAR, TILE_IDS, LevelError  # noqa: E402
 
-OUT = os.path.normpath(os.path.join(HERE, '..', '..', 'assets', 'levels'))
+ASSETS = os.path.normpath(os.path.join(HERE, '..', '..', 'assets'))
 
 
 def main(argv):
+    assets = ASSETS
+    if '--out' in argv:
+        i = argv.index('--out')
+        if i + 1 >= len(argv):
+            print('usage: make_levels.py [--out DIR] [--list | N ...]', file=sys.stderr)
+            return 2
+        assets = os.path.abspath(argv[i + 1])
+        argv = argv[:i] + argv[i + 2:]
+    out_dir = os.path.join(assets, 'levels')
     if argv and argv[0] == '--list':
         for n in sorted(LEVELS):
             L = LEVELS[n]()
@@ -26,7 +38,7 @@ def main(argv):
                                                    ', '.join(L.introduces)))
         return 0
     numbers = [int(a) for a in argv] or sorted(LEVELS)
-    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(out_dir, exist_ok=True)
     used = set()
     for n in numbers:
         try:
@@ -36,7 +48,7 @@ def main(argv):
             print('error: %s' % e, file=sys.stderr)
             return 1
         used |= L.kinds()
-        with open(os.path.join(OUT, 'TileMap_%d.tmx' % n), 'w') as f:
+        with open(os.path.join(out_dir, 'TileMap_%d.tmx' % n), 'w') as f:
             f.write(text)
     if not argv:
         missing = sorted({name for tid, name in CLASS.items()} -
@@ -47,7 +59,7 @@ def main(argv):
         unused = sorted(set(TILE_IDS) - used - {COLLECTED_STAR})
         if unused:
             print('note: no level places the tiles %s' % ', '.join(map(str, unused)))
-    print('wrote %d level(s) to %s' % (len(numbers), OUT))
+    print('wrote %d level(s) to %s' % (len(numbers), out_dir))
     return 0
 
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Synthesises every sound effect and both music loops of the game.
 
-Run from the repository root:  python3 tools/soundgen/make_sounds.py
+Run from the repository root:  python3 tools/soundgen/make_sounds.py [--out DIR]
 Effects: assets/sound/*.wav, 16-bit mono 44100 Hz.  Music: assets/music/*.wav,
 16-bit mono 22050 Hz seamless loops.  Output is byte-identical between runs.
+--out DIR writes DIR/sound/ and DIR/music/ in place of the repository's assets/.
 """
+import argparse
 import math
 import os
 import sys
@@ -241,15 +243,19 @@ EFFECTS = [
 LOUDNESS = {'step_00': -17.0, 'snap': -17.0, 'button_click': -15.0, 'landing': -14.0}
 
 
-def main():
-    out_dir = os.path.join(ROOT, 'assets', 'sound')
+def main(argv):
+    ap = argparse.ArgumentParser(description='Synthesises the sound effects and music loops.')
+    ap.add_argument('--out', metavar='DIR', default=os.path.join(ROOT, 'assets'),
+                    help='assets folder to write into (default: the repository\'s assets/)')
+    assets = os.path.abspath(ap.parse_args(argv).out)
+    out_dir = os.path.join(assets, 'sound')
     os.makedirs(out_dir, exist_ok=True)
     for name, fn in EFFECTS:
         x = Y.fade(Y.dc_block(fn(), SR), SR)
         x = Y.normalise(x, SR, LOUDNESS.get(name, -12.0))
         Y.write_wav(os.path.join(out_dir, name + '.wav'), x, SR)
     print('sound: %d effects' % len(EFFECTS))
-    music_dir = os.path.join(ROOT, 'assets', 'music')
+    music_dir = os.path.join(assets, 'music')
     os.makedirs(music_dir, exist_ok=True)
     for name in ('menu', 'game'):
         x, sr = music.render(name)
@@ -258,4 +264,4 @@ def main():
 
 
 if __name__ == '__main__':
-    main()
+    main(sys.argv[1:])
