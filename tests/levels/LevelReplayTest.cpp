@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "platform/null/NullBackends.h"
 #include "engine/replay/ReplayFile.h"
+#include "engine/replay/StateHash.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "engine/api/Log.h"
@@ -51,6 +52,7 @@ struct Played {
     bool scorePanel = false;
     long long frame = 0;
     int total = 0;
+    std::string stateHash;
     std::string stderrText;
 };
 
@@ -78,6 +80,7 @@ Played Play(int level, const std::vector<ScriptedTap>& taps, long long lastFrame
         out.frame = engine.Frame();
         if (const GameDataManager* data = GameDataManager::Instance())
             out.total = data->currentScore + data->timeBonus + data->attemptsBonus;
+        out.stateHash = FormatStateHash(StateHash(engine, out.total));
     }
     out.stderrText = testing::internal::GetCapturedStderr();
     SetLogQuiet(false);
@@ -111,6 +114,10 @@ TEST_P(LevelTest, ItsReplayReachesTheScorePanelWithTheStoredTotal) {
                                    << "); find a new one with tools/solver";
     EXPECT_EQ(played.frame, panelFrame) << "level " << level() << ": the score panel comes at another frame";
     EXPECT_EQ(played.total, stored) << "level " << level() << ": the replay scores another total";
+    // The same total can hide a moved run: the bodies' exact end state is stored too.
+    EXPECT_EQ(played.stateHash, replay.headers["state_hash"])
+        << "level " << level() << ": the run ends in another state (bodies or score); if the change "
+        << "is intended, rewrite the header with tapway_solver rescore";
     EXPECT_EQ(played.stderrText.find("error"), std::string::npos)
         << "level " << level() << " logged an error:\n" << played.stderrText;
 }

@@ -1,5 +1,7 @@
 #include "solver/Search.h"
 
+#include "engine/replay/StateHash.h"
+
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -353,6 +355,7 @@ PlayResult PlayReplay(int level, const std::vector<ScriptedTap>& taps, int maxFr
     r.total = sim.total();
     r.coins = sim.coins();
     r.attempts = sim.attempts();
+    r.stateHash = sim.stateHash();
     return r;
 }
 
@@ -384,6 +387,7 @@ bool WriteReplay(const std::string& path, int level, const SearchResult& found, 
     out << "# Winning taps of level " << level << ", found by tools/solver (tapway_solver solve " << level << ").\n";
     out << "# level=" << level << "\n";
     out << "# total=" << check.total << "\n";
+    out << "# state_hash=" << FormatStateHash(check.stateHash) << "\n";
     out << "# coins=" << check.coins << "\n";
     out << "# screen=" << SCREEN_WIDTH << "x" << SCREEN_HEIGHT << "\n";
     out << "# taps=" << found.taps.size() << "\n";

@@ -46,6 +46,7 @@ struct PlayResult {
     int total = 0;
     int coins = 0;
     int attempts = 0;
+    std::uint64_t stateHash = 0;  ///< at the frame the run stopped
 };
 
 /// Frames a replay may take before it counts as lost: 20 minutes of play.

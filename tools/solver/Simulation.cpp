@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/replay/StateHash.h"
 #include "main/Game.h"
 #include "platform/null/NullBackends.h"
 #include "gameplay/GameDataManager.h"
@@ -95,6 +96,8 @@ bool Simulation::started() const {
     const PlayerState s = playerState();
     return s != PlayerState::VOID && s != PlayerState::INIT_LEVEL_VALUES && s != PlayerState::WAIT;
 }
+
+std::uint64_t Simulation::stateHash() const { return StateHash(*engine_, total()); }
 
 int Simulation::total() const {
     const GameDataManager* d = GameDataManager::Instance();

@@ -1,6 +1,7 @@
 #pragma once
 // One headless run of the game, set up the way `tapway --headless --level N` sets it up, that a
 // search can drive frame by frame and tap into.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ public:
     bool started() const;
     /// The score the game stores at the score panel: coins plus both bonuses.
     int total() const;
+    /// The end-state fingerprint that replay files store (bodies and total).
+    std::uint64_t stateHash() const;
     int coins() const;
     int attempts() const;
 
