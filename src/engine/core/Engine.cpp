@@ -344,8 +344,8 @@ void Engine::DisableTree(SceneObject& go) {
         Component* c = go.components_[i].get();
         if (c->internal_.enabledCalled) {
             c->internal_.enabledCalled = false;
-            c->OnDisabled();
             ++c->connectionEpoch_;
+            c->OnDisabled();
         }
         StopRoutines(c, nullptr);
     }
@@ -395,8 +395,9 @@ void Engine::OnComponentEnabledChanged(Component* c, bool wasEnabledAndShown) {
         c->OnEnabled();
     } else if (!now && c->internal_.enabledCalled) {
         c->internal_.enabledCalled = false;
-        c->OnDisabled();
+        // Before the hook: the hook may remove the component (at once, outside a frame).
         ++c->connectionEpoch_;
+        c->OnDisabled();
     }
 }
 
@@ -429,8 +430,8 @@ void Engine::RemoveNow(SceneObject* go) {
     for (SceneObject* g : subtree) {
         for (auto& c : g->components_) {
             StopRoutines(c.get(), nullptr);
-            c->OnRemoved();
             ++c->connectionEpoch_;
+            c->OnRemoved();
         }
     }
     if (go->parent_) {
