@@ -16,8 +16,6 @@ public:
     virtual float StepTime() const = 0;
     /// Game time since start-up.
     virtual float GameTime() const = 0;
-    /// Real time since start-up.
-    virtual float RealTime() const = 0;
     virtual float TimeScale() const = 0;
     virtual void SetTimeScale(float scale) = 0;
     /// Frames since start-up.

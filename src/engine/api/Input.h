@@ -24,8 +24,6 @@ public:
     virtual ~InputQuery() = default;
     /// Pointer button 0 is the left mouse button.
     virtual bool PointerPressed(int button) const = 0;
-    virtual bool PointerHeld(int button) const = 0;
-    virtual bool PointerReleased(int button) const = 0;
     /// A tap began this frame: the left mouse button (or a touch on platforms that map it).
     virtual bool TapPressed() const = 0;
     virtual Vec3 PointerPosition() const = 0;
@@ -33,7 +31,6 @@ public:
     /// Touch `index` of this frame; index 0 is the first touch.
     virtual Touch TouchAt(int index) const = 0;
     virtual bool KeyPressed(Key key) const = 0;
-    virtual bool KeyHeld(Key key) const = 0;
 };
 
 /// The running engine's input for this frame.

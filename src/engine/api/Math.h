@@ -39,7 +39,6 @@ inline Vec2 ClampLength(Vec2 v, float maxLength) {
     return v;
 }
 inline float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
-constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
 struct Vec3 {
     float x = 0.0f;
@@ -90,8 +89,6 @@ inline float Approach(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
-inline int FloorInt(float v) { return static_cast<int>(std::floor(v)); }
-inline int RoundInt(float v) { return static_cast<int>(std::lround(v)); }
 }  // namespace math
 
 }  // namespace tw

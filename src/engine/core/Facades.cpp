@@ -19,7 +19,6 @@ public:
     float RealFrameTime() const override { return Engine::Get().RealFrameTime(); }
     float StepTime() const override { return Engine::Get().StepTime(); }
     float GameTime() const override { return static_cast<float>(Engine::Get().GameTime()); }
-    float RealTime() const override { return static_cast<float>(Engine::Get().RealTime()); }
     float TimeScale() const override { return Engine::Get().TimeScale(); }
     void SetTimeScale(float scale) override { Engine::Get().SetTimeScale(scale); }
     int Frame() const override { return static_cast<int>(Engine::Get().Frame()); }
@@ -66,8 +65,6 @@ int KeyIndex(Key k) { return static_cast<int>(k); }
 class EngineInput final : public InputQuery {
 public:
     bool PointerPressed(int button) const override { return ValidButton(button) && Frame().mouseDown[button]; }
-    bool PointerHeld(int button) const override { return ValidButton(button) && Frame().mouseHeld[button]; }
-    bool PointerReleased(int button) const override { return ValidButton(button) && Frame().mouseUp[button]; }
     bool TapPressed() const override { return Frame().mouseDown[0]; }
     Vec3 PointerPosition() const override { return Vec3(Frame().mousePosition); }
     int TouchCount() const override { return static_cast<int>(Frame().touches.size()); }
@@ -80,7 +77,6 @@ public:
         if (key == Key::Escape) return Frame().escapeDown;
         return Frame().keysDown[KeyIndex(key)];
     }
-    bool KeyHeld(Key key) const override { return Frame().keysHeld[KeyIndex(key)]; }
 };
 }  // namespace
 
