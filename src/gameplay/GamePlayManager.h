@@ -155,6 +155,7 @@ private:
     std::string _currentItem;
     bool _isItemMagnetCheckRunning = false;
     int _levelAttempts = 0;
+    bool _goalReached = false;  ///< this level's goal has been reached (from IN_GOAL to the next map)
     GamePlayState _currentState = GamePlayState::VOID;
     GamePlayState _lastState = GamePlayState::VOID;
     GamePlayState _stateBeforePause = GamePlayState::VOID;

@@ -93,6 +93,10 @@ void HUDManager::UpdateHUD(GamePlayState gamePlayState) {
         case GamePlayState::UPDATE_SCORE:
             score->UpdateScore(GameDataManager::Instance()->currentScore);
             break;
+        case GamePlayState::IN_GOAL:
+            // The time bonus is what the clock showed at the goal.
+            countDownTimer->StopCountDown();
+            break;
         default:
             break;
     }
