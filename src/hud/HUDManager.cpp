@@ -46,6 +46,7 @@ void HUDManager::OnEnabled() {
 }
 
 void HUDManager::OnDisabled() {
+    ForgetItemsInFlight();
     ResetItemPositions();
     StopAllRoutines();
 }
@@ -96,6 +97,10 @@ void HUDManager::UpdateHUD(GamePlayState gamePlayState) {
         case GamePlayState::IN_GOAL:
             // The time bonus is what the clock showed at the goal.
             countDownTimer->StopCountDown();
+            ForgetItemsInFlight();
+            break;
+        case GamePlayState::MAP_DESTROYED:
+            ForgetItemsInFlight();
             break;
         default:
             break;

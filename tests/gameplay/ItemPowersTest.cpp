@@ -1,5 +1,7 @@
 // Where the HUD's item slot and the gameplay's powers meet: a star taken while a power runs, and
 // items still flying to the slot when the level is left.
+#include <functional>
+
 #include "EventTestAccess.h"
 #include "GameplayTestScene.h"
 #include "engine/api/Clock.h"
@@ -17,6 +19,7 @@ constexpr int COIN_NORMAL_TILE = 10;
 constexpr int STAR_X = 7;
 constexpr int X2_X = 11;
 constexpr int EXTRA_COIN_X = 13;
+constexpr int PROBE_GOAL_X = 14;
 
 /// Every switch of the HUD's slot, as the gameplay hears it.
 class ItemLog : public Component {
@@ -103,6 +106,57 @@ TEST_F(ItemPowersTest, AStarTakenWhileTheMagnetRunsLeavesItPullingAndItsEndRelea
     const int score = scene.data->currentScore;
     testing_gameplay::RunSeconds(engine, 1.0f);
     EXPECT_EQ(scene.data->currentScore, score) << "released coins do not score";
+}
+
+// An item still flying to the slot when its level ended used to stay in the list of flights, stop
+// while the HUD was hidden, and switch on in a later level with the next pick-up (or by itself).
+TEST_F(ItemPowersTest, ItemsStillFlyingToTheSlotWhenTheLevelEndsAreForgotten) {
+    struct Case {
+        const char* how;
+        std::function<void()> leave;  ///< leaves the level just after the x2 pick-up
+    };
+    const Case cases[] = {
+        {"through the drawer's way back to the menu",
+         [&] {
+             scene.main->SetMainState(MainState::MENU);
+             ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->IsShown(); }));
+         }},
+        {"through the goal, the score panel and the advert to the same level",
+         [&] {
+             ProbeAt(PROBE_GOAL_X, 1);
+             ASSERT_EQ(scene.gameplay->currentState(), GamePlayState::IN_GOAL);
+             ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == GamePlayState::SCORE_PANEL; }));
+             testing_gameplay::RunSeconds(engine, 1.0f);
+             scene.main->ShowAd("RESET_LEVEL");
+             ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == GamePlayState::SHOW_GOAL; }));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        items->events.clear();
+        // A slot far above the tiles: the flight takes about two seconds.
+        scene.hud->hudSlot->Place().SetPosition({0.0f, 1.0e6f, 0.0f});
+        scene.levelFiles[4] = "magnet.tmx";
+        Enter(3, "probe.tmx");
+        ProbeAt(X2_X, 1);
+        ASSERT_EQ(scene.hud->itemsList.size(), 1u) << "the x2 item is in flight";
+        c.leave();
+        EXPECT_TRUE(scene.hud->itemsList.empty());
+        // The next level, and a magnet picked up there.
+        scene.hud->hudSlot->Place().SetPosition({0.0f, 0.0f, 0.0f});
+        if (scene.gameplay->currentState() != GamePlayState::SHOW_GOAL) EnterLevel(4);
+        RunToPlaying();
+        const Vec3 tile = CellCentre(3, 3);
+        EventTestAccess::Publish(scene.gameplay->TileIdEvent, std::string(GameDataManager::ITEM_MAGNET),
+                                 Vec2{tile.x, tile.y}, Vec2{});
+        ASSERT_TRUE(RunUntil(engine, [&] { return scene.hud->itemsList.empty(); }, 300));
+        testing_gameplay::RunSeconds(engine, 3.0f);
+        EXPECT_EQ(SwitchesOn(), (std::vector<std::pair<std::string, bool>>{{GameDataManager::ITEM_MAGNET, true}}));
+        EXPECT_EQ(scene.hud->currentItem(), GameDataManager::ITEM_MAGNET);
+        EXPECT_EQ(scene.gameplay->currentItem(), GameDataManager::ITEM_MAGNET);
+        scene.main->SetMainState(MainState::MENU);
+        ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->IsShown(); }));
+    }
 }
 
 }  // namespace
