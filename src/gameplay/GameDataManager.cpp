@@ -72,6 +72,7 @@ void GameDataManager::DataManager(GamePlayState currentState) {
         attemptsBonus = 0;
         currentScore = 0;
         timeBonus = 0;
+        newRecord = false;
     }
 }
 
@@ -89,7 +90,8 @@ void GameDataManager::SaveData() {
     attemptsBonus = GamePlayManager::Instance()->LevelAttempts() * _timeBonusFactor;
     const int total = currentScore + attemptsBonus + timeBonus;
     const std::string key = PREF_SCORE_LEVEL + std::to_string(_currentLevel);
-    if (total > Preferences::Read(key)) {
+    newRecord = total > Preferences::Read(key);
+    if (newRecord) {
         finalScore = total;
         Preferences::Write(key, total);
     }

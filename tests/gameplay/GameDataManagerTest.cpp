@@ -66,6 +66,7 @@ TEST_P(WorkedExampleTest, TheScorePanelSavesTheBestAndUnlocksOnlyWhenOnline) {
     EXPECT_EQ(scene.data->attemptsBonus, 2450);
     EXPECT_EQ(scene.data->currentScore, 40) << "the coin points themselves stay";
     EXPECT_EQ(scene.data->finalScore, 3790);
+    EXPECT_TRUE(scene.data->newRecord);
     EXPECT_EQ(scene.prefs().values.at("ScoreLevel_3"), 3790) << "a best score is saved offline too";
     EXPECT_EQ(scene.prefs().values.at(LEVELS), online ? 4 : 1);
     EXPECT_EQ(scene.data->levelsCompleted(), 4);
@@ -82,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Network, WorkedExampleTest, ::testing::Values(true, fal
 TEST_F(GameDataManagerTest, ATotalEqualToTheBestIsNoRecord) {
     scene.prefs().values["ScoreLevel_3"] = 3790;
     FinishLevel(3, 40, 52, 2);
+    EXPECT_FALSE(scene.data->newRecord);
     EXPECT_EQ(scene.data->finalScore, 0);
     EXPECT_EQ(scene.prefs().values.at("ScoreLevel_3"), 3790);
 }

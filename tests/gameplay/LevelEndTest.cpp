@@ -79,5 +79,52 @@ TEST_F(LevelEndTest, TheClockStopsAtTheGoalAndTheBonusIsItsReading) {
     }
 }
 
+// A replay to the same total used to show "NEW RECORD!" with the fanfare: the tally compared its
+// total with the last record of any level, which a tie leaves in place.
+TEST_F(LevelEndTest, OnlyATotalAboveThePreviousBestIsARecord) {
+    ShowScoreManager* tally = nullptr;
+    SceneObject* record = nullptr;
+    struct Case {
+        const char* what;
+        int bestOverTotal;  ///< the saved best before the run, relative to the run's total
+        bool record;
+    };
+    // The first run saves its total with nothing saved before; every later run scores the same.
+    const Case cases[] = {
+        {"nothing saved before", 0, true},
+        {"a tie with the saved best", 0, false},
+        {"one second better than the saved best", -GameDataManager::TIME_BONUS_FACTOR, true},
+        {"one second short of the saved best", GameDataManager::TIME_BONUS_FACTOR, false},
+    };
+    int total = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (total >= 0) scene.prefs().values["ScoreLevel_" + std::to_string(LEVEL)] = total + c.bestOverTotal;
+        const int fanfares = testing_ui::CountPlayed("fanfare_00");
+        PlayWithLimit(60);
+        if (!tally) {  // the score panel's record text, which the small scene leaves out
+            tally = ShowScoreManager::Instance();
+            ASSERT_NE(tally, nullptr);
+            record = engine.OpenScenes().front()->CreateObject("Record", tally->Owner());
+            record->Hide();
+            tally->recordTxt = record;
+        }
+        scene.PlaceCharacter(FLOW_GOAL_X, FLOW_GOAL_Y);
+        ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == S::SCORE_PANEL; }));
+        const int thisTotal = scene.data->currentScore + scene.data->timeBonus + scene.data->attemptsBonus;
+        if (total < 0) total = thisTotal;
+        ASSERT_EQ(thisTotal, total) << "the same run scores the same";
+        EXPECT_FALSE(record->IsShown()) << "before the tally";
+        testing_gameplay::RunSeconds(engine, 4.0f);
+        EXPECT_EQ(tally->totalScore(), total) << "the tally has ended";
+        EXPECT_EQ(record->IsShown(), c.record);
+        EXPECT_EQ(testing_ui::CountPlayed("fanfare_00") - fanfares, c.record ? 1 : 0);
+        EXPECT_EQ(StoredBest(), c.record ? total : total + c.bestOverTotal);
+
+        scene.main->SetMainState(MainState::MENU);
+        ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->IsShown(); }));
+    }
+}
+
 }  // namespace
 }  // namespace tw
