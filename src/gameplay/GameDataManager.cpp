@@ -1,5 +1,6 @@
 #include "gameplay/GameDataManager.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "gameplay/GamePlayManager.h"
@@ -78,7 +79,8 @@ void GameDataManager::DataManager(GamePlayState currentState) {
 
 void GameDataManager::SaveData() {
     if (_currentLevel < _totalLevels) {
-        _levelsCompleted = _currentLevel + 1;
+        // Replaying an older level keeps what this run has unlocked (offline it is not saved).
+        _levelsCompleted = std::max(_levelsCompleted, _currentLevel + 1);
         if (_levelsCompleted >= Preferences::Read(PREF_LEVELS_COMPLETED)) {
             if (IsOnline()) Preferences::Write(PREF_LEVELS_COMPLETED, _levelsCompleted);
             CheckLevelsCompleted();
