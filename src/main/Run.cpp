@@ -105,7 +105,7 @@ bool InstallBackends(Engine& engine, const Options& o) {
             engine.SetAnalytics(std::make_unique<JsonLinesAnalytics>(folder));
         }
     }
-    engine.SetAds(CreateHouseAds(AdsMode(o.ads)));
+    engine.SetAds(CreateHouseAds(AdsMode(o.ads), [&engine] { return engine.app().Network(); }));
     return true;
 }
 

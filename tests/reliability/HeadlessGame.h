@@ -78,7 +78,7 @@ public:
         app->network = NetworkState::LocalNetwork;
         engine_.SetApp(std::move(app));
         engine_.SetPreferences(std::move(prefs));
-        engine_.SetAds(CreateHouseAds(HouseAdsMode::Ok));
+        engine_.SetAds(CreateHouseAds(HouseAdsMode::Ok, [this] { return engine_.app().Network(); }));
         content::LaunchOptions launch;
         launch.startLevel = level;
         content::SetLaunchOptions(launch);

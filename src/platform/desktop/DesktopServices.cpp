@@ -16,7 +16,7 @@ void InstallDesktopServices(Engine& engine, const DesktopServiceOptions& options
     engine.SetPreferences(std::make_unique<FilePreferences>(folder));
     engine.SetAnalytics(std::make_unique<JsonLinesAnalytics>(folder));
     engine.SetApp(std::make_unique<RealApp>(options.platform, options.offline));
-    engine.SetAds(CreateHouseAds(options.ads));
+    engine.SetAds(CreateHouseAds(options.ads, [&engine] { return engine.app().Network(); }));
 }
 
 }  // namespace tw
