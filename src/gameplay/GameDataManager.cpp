@@ -1,5 +1,6 @@
 #include "gameplay/GameDataManager.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "gameplay/GamePlayManager.h"
@@ -72,12 +73,14 @@ void GameDataManager::DataManager(GamePlayState currentState) {
         attemptsBonus = 0;
         currentScore = 0;
         timeBonus = 0;
+        newRecord = false;
     }
 }
 
 void GameDataManager::SaveData() {
     if (_currentLevel < _totalLevels) {
-        _levelsCompleted = _currentLevel + 1;
+        // Replaying an older level keeps what this run has unlocked (offline it is not saved).
+        _levelsCompleted = std::max(_levelsCompleted, _currentLevel + 1);
         if (_levelsCompleted >= Preferences::Read(PREF_LEVELS_COMPLETED)) {
             if (IsOnline()) Preferences::Write(PREF_LEVELS_COMPLETED, _levelsCompleted);
             CheckLevelsCompleted();
@@ -89,7 +92,8 @@ void GameDataManager::SaveData() {
     attemptsBonus = GamePlayManager::Instance()->LevelAttempts() * _timeBonusFactor;
     const int total = currentScore + attemptsBonus + timeBonus;
     const std::string key = PREF_SCORE_LEVEL + std::to_string(_currentLevel);
-    if (total > Preferences::Read(key)) {
+    newRecord = total > Preferences::Read(key);
+    if (newRecord) {
         finalScore = total;
         Preferences::Write(key, total);
     }

@@ -72,6 +72,7 @@ public:
     int timeBonus = 0;
     int attemptsBonus = 0;
     int finalScore = 0;                           ///< total of the last level that set a best
+    bool newRecord = false;                       ///< the last score panel's total beat the level's best
     bool endGame = false;                         ///< the last level has been finished
 
     /// Build settings for the store links; empty until the scene sets them.

@@ -150,6 +150,7 @@ void GamePlayManager::PlayerDead() {
 }
 
 void GamePlayManager::InGoal() {
+    _goalReached = true;
     InstallFunction(&GamePlayManager::VoidFunction);
     StartRoutine("WaitTime", WaitTime(IN_GOAL_SECONDS));
 }
@@ -209,6 +210,7 @@ void GamePlayManager::OnLoadMap(TileMap* tileMap) {
     _itemMagneticList.clear();
     SetTileMap(tileMap);
     _levelAttempts = LEVEL_ATTEMPTS;
+    _goalReached = false;
     UpdateState(GamePlayState::MAP_LOADED);
 }
 
@@ -239,7 +241,11 @@ void GamePlayManager::PlayerEvent(PlayerState playerState) {
     }
 }
 
-void GamePlayManager::CountDownEvent() { UpdateState(GamePlayState::TIME_OVER); }
+// Once the goal is reached the level is won: a time-out after it is too late to count.
+void GamePlayManager::CountDownEvent() {
+    if (_goalReached) return;
+    UpdateState(GamePlayState::TIME_OVER);
+}
 
 void GamePlayManager::OnSwitchOptions(bool isOpen) {
     if (isOpen) {

@@ -152,9 +152,10 @@ private:
     Vec3 _tileOrigin;
     Vec2 _tubeDirection;
     int _xAxisCoordsToCheckForPassThroughPlatform[3] = {0, 0, 0};
-    std::string _currentItem;
+    std::string _currentItem;  ///< the power in the HUD slot ("ItemX2", "ItemMagnet") or empty; never the star
     bool _isItemMagnetCheckRunning = false;
     int _levelAttempts = 0;
+    bool _goalReached = false;  ///< this level's goal has been reached (from IN_GOAL to the next map)
     GamePlayState _currentState = GamePlayState::VOID;
     GamePlayState _lastState = GamePlayState::VOID;
     GamePlayState _stateBeforePause = GamePlayState::VOID;

@@ -44,13 +44,14 @@ void GamePlayManager::HUD_Event(std::string newItem, bool switchItem) {
         _currentItem.clear();
         return;
     }
-    _currentItem = newItem;
+    // The star never enters the slot: it moves the respawn point and leaves a running power on.
     if (newItem == GameDataManager::ITEM_STAR) {
         GameDataManager* data = GameDataManager::Instance();
         data->levelCurrentSpawnPosition = data->temporalSpawnPosition;
-    } else if (newItem == GameDataManager::ITEM_MAGNET) {
-        StartRoutine("ItemMagnetInit", ItemMagnetInit());
+        return;
     }
+    _currentItem = newItem;
+    if (newItem == GameDataManager::ITEM_MAGNET) StartRoutine("ItemMagnetInit", ItemMagnetInit());
 }
 
 float GamePlayManager::StepUnits() const { return COIN_STEP_UNITS * GameClock().TimeScale(); }

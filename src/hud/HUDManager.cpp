@@ -46,6 +46,7 @@ void HUDManager::OnEnabled() {
 }
 
 void HUDManager::OnDisabled() {
+    ForgetItemsInFlight();
     ResetItemPositions();
     StopAllRoutines();
 }
@@ -92,6 +93,14 @@ void HUDManager::UpdateHUD(GamePlayState gamePlayState) {
             break;
         case GamePlayState::UPDATE_SCORE:
             score->UpdateScore(GameDataManager::Instance()->currentScore);
+            break;
+        case GamePlayState::IN_GOAL:
+            // The time bonus is what the clock showed at the goal.
+            countDownTimer->StopCountDown();
+            ForgetItemsInFlight();
+            break;
+        case GamePlayState::MAP_DESTROYED:
+            ForgetItemsInFlight();
             break;
         default:
             break;

@@ -77,6 +77,8 @@ public:
     /// Removes the current item (raising its off event); nothing when the slot is empty.
     void DeleteItem();
     void ResetItemPositions();
+    /// Drops the items still flying to the slot: they belong to a level that has ended.
+    void ForgetItemsInFlight();
 
     const std::string& currentItem() const { return _currentItem; }
     UiImage* hudRing() const { return _hudRing; }

@@ -93,6 +93,16 @@ void HUDManager::ResetItemPositions() {
     for (auto& [name, itemObject] : _Items) MoveItem(itemObject, _initPanelPosition);
 }
 
+void HUDManager::ForgetItemsInFlight() {
+    StopRoutines(ITEM_TRANSIT_ROUTINE);
+    // An item renewing itself flies while it is also the one in the slot: that one goes back there.
+    for (const Ref<SceneObject>& flying : itemsList) {
+        const bool inSlot = flying && flying->Name() == _currentItem;
+        MoveItem(flying.get(), (inSlot ? hudSlot : hudDock)->Place().Position().XY());
+    }
+    itemsList.clear();
+}
+
 void HUDManager::MoveItem(SceneObject* itemObject, Vec2 position) {
     if (itemObject) itemObject->Place().SetPosition({position.x, position.y, 0.0f});
 }

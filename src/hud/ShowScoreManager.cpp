@@ -42,7 +42,8 @@ Routine ShowScoreManager::StartCount() {
     _countingLine = ATTEMPTS_BONUS_LINE;
     co_await ScoreCount(ATTEMPTS_BONUS_LINE, _bonusAttempts);
     _countingLine = -1;
-    if (_totalScore == GameDataManager::Instance()->finalScore) {
+    // A tie with the saved best is no record (and finalScore may hold an earlier level's record).
+    if (GameDataManager::Instance()->newRecord) {
         if (recordTxt) recordTxt->Show();
         Play(SoundAssets::FANFARE_00);
     }

@@ -88,7 +88,7 @@ bool Game::InstallDevices(GameSetup& s) {
         engine_.SetApp(std::move(app));
     }
     InstallStore(s);
-    if (s.houseAds) engine_.SetAds(CreateHouseAds(s.ads));
+    if (s.houseAds) engine_.SetAds(CreateHouseAds(s.ads, [this] { return engine_.Services().Network(); }));
     return true;
 }
 

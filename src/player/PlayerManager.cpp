@@ -165,11 +165,7 @@ void PlayerManager::CheckGamePlayState(GamePlayState gamePlayState) {
             break;
         case GamePlayState::PAUSE_OUT: PauseOut(); break;
         case GamePlayState::IN_GOAL: InGoal(); break;
-        case GamePlayState::TIME_OVER:
-            ResetInitValues();
-            _timeOver = true;
-            UpdateState(PlayerState::ITEM_DEAD_BY_TIMEOVER);
-            break;
+        case GamePlayState::TIME_OVER: TimeOver(); break;
         default: break;
     }
 }
@@ -182,6 +178,27 @@ void PlayerManager::PauseOut() {
     }
     SetPlatformControl();
     UpdateState(_stateBeforePause);
+}
+
+// A character already hurt or dead goes on to its death, which the flag makes the final one:
+// restoring its collider would land it inside the floor it is falling through.
+void PlayerManager::TimeOver() {
+    _timeOver = true;
+    if (Dying()) return;
+    ResetInitValues();
+    UpdateState(PlayerState::ITEM_DEAD_BY_TIMEOVER);
+}
+
+bool PlayerManager::Dying() const {
+    switch (currentState) {
+        case PlayerState::ITEM_DEAD_00:
+        case PlayerState::ITEM_DEAD_01:
+        case PlayerState::ITEM_DEAD_02:
+        case PlayerState::ITEM_DEAD_BY_TIMEOVER:
+        case PlayerState::INJURED:
+        case PlayerState::DEAD: return true;
+        default: return false;
+    }
 }
 
 // The running force stops with the state, but the body keeps its velocity and gravity.

@@ -206,6 +206,10 @@ private:
     bool RefusedInTube();
     void Bind(CurrentPlatformControl function);
     void PauseOut();
+    /// The level's time is up: the character dies for good.
+    void TimeOver();
+    /// Hurt or dead and on the way to the respawn (or, after a time-out, the final death).
+    bool Dying() const;
 
     // Helpers (by concern).
     Vec2 Position() const;

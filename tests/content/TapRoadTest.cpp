@@ -13,6 +13,7 @@
 #include "app/MainManager.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
+#include "platform/desktop/HouseAds.h"
 #include "platform/null/NullBackends.h"
 #include "engine/render/UiDispatch.h"
 #include "gameplay/GameDataManager.h"
@@ -177,6 +178,28 @@ TEST_F(TapRoadTest, WithoutAnAdvertThePanelSaysSoAndItsButtonLeadsOn) {
     ASSERT_TRUE(RunUntil([&] { return !main->StateRoot(MainState::FADE_TRANSITION)->IsShown(); }, 5 * SECOND));
     EXPECT_EQ(main->mainState, MainState::MENU);
     EXPECT_TRUE(main->StateRoot(MainState::MENU)->IsShown());
+}
+
+// Offline, the stand-in advert used to be ready all the same, so the player never learnt that the
+// unlocked levels were not saved. Like a real advert service it now has nothing to show, and the
+// failure panel says why once the tally has been left.
+TEST_F(TapRoadTest, OfflineTheStandInHasNoAdvertAndThePanelSaysProgressIsNotSaved) {
+    engine.SetAds(CreateHouseAds(HouseAdsMode::Ok, [this] { return engine.Services().Network(); }));
+    dynamic_cast<NullApp&>(engine.Services()).network = NetworkState::None;
+    ASSERT_TRUE(Tap(Named("Play", "Panel_Start"), "PLAY"));
+    ASSERT_TRUE(Tap(data->buttonList.at(0)->Owner(), "the button of level 1"));
+    ASSERT_TRUE(Tap(Named("Go", GameDataManager::PANEL_INSTRUCTIONS), "GO!", 10 * SECOND));
+    ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::SCORE_PANEL; }, 30 * SECOND));
+    SceneObject* adFail = HUDManager::Instance()->panel(GameDataManager::PANEL_SHOW_AD_FAIL)->Owner();
+    EXPECT_FALSE(adFail->IsShown()) << "not over the tally";
+    ASSERT_TRUE(Tap(Named("NextLevel", GameDataManager::PANEL_SHOW_SCORE), "the next-level button", 10 * SECOND));
+    EXPECT_FALSE(engine.Ads().IsShowing());
+    EXPECT_TRUE(adFail->IsShown());
+    EXPECT_EQ(main->AdFailTitle->Text(), MainManager::AD_FAIL_TITLE_OFFLINE);
+    EXPECT_EQ(main->AdFailText->Text(), MainManager::AD_FAIL_TEXT_OFFLINE);
+    ASSERT_TRUE(Tap(Named("Continue", GameDataManager::PANEL_SHOW_AD_FAIL), "OK"));
+    ASSERT_TRUE(RunUntil([&] { return Gameplay() == GamePlayState::PLAYING; }, 10 * SECOND));
+    EXPECT_EQ(data->CurrentLevel(), 2) << "its button leads on to the chosen screen";
 }
 
 TEST_F(TapRoadTest, EveryMenuButtonCanBeTapped) {

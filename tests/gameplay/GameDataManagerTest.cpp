@@ -34,6 +34,9 @@ protected:
             Report(PlayerState::CONTINUE);
             ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == GamePlayState::PLAYING; }));
         }
+        // The probe acts on a new tile only: off the goal of an earlier run first.
+        scene.PlaceCharacter(1, 1);
+        testing_gameplay::RunSeconds(engine, 0.1f);
         scene.PlaceCharacter(FLOW_GOAL_X, FLOW_GOAL_Y);
         ASSERT_TRUE(RunUntil(engine, [&] { return scene.gameplay->currentState() == GamePlayState::IN_GOAL; }));
         scene.data->currentScore = coins;
@@ -66,6 +69,7 @@ TEST_P(WorkedExampleTest, TheScorePanelSavesTheBestAndUnlocksOnlyWhenOnline) {
     EXPECT_EQ(scene.data->attemptsBonus, 2450);
     EXPECT_EQ(scene.data->currentScore, 40) << "the coin points themselves stay";
     EXPECT_EQ(scene.data->finalScore, 3790);
+    EXPECT_TRUE(scene.data->newRecord);
     EXPECT_EQ(scene.prefs().values.at("ScoreLevel_3"), 3790) << "a best score is saved offline too";
     EXPECT_EQ(scene.prefs().values.at(LEVELS), online ? 4 : 1);
     EXPECT_EQ(scene.data->levelsCompleted(), 4);
@@ -82,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Network, WorkedExampleTest, ::testing::Values(true, fal
 TEST_F(GameDataManagerTest, ATotalEqualToTheBestIsNoRecord) {
     scene.prefs().values["ScoreLevel_3"] = 3790;
     FinishLevel(3, 40, 52, 2);
+    EXPECT_FALSE(scene.data->newRecord);
     EXPECT_EQ(scene.data->finalScore, 0);
     EXPECT_EQ(scene.prefs().values.at("ScoreLevel_3"), 3790);
 }
@@ -93,6 +98,32 @@ TEST_F(GameDataManagerTest, ReplayingAnOlderLevelKeepsTheUnlockedCountButMayBeat
     EXPECT_EQ(scene.prefs().values.at(LEVELS), 10);
     EXPECT_EQ(scene.prefs().values.at("ScoreLevel_2"), 250 + 2500);
 }
+
+// Offline, replaying an older level used to set the count to that level + 1 and hide the levels
+// unlocked earlier in the same run.
+class UnlockedCountTest : public GameDataManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnlockedCountTest, NeverGoesDownWithinARun) {
+    const bool online = GetParam();
+    scene.Services().network = online ? NetworkState::LocalNetwork : NetworkState::None;
+    AddButtons(8);
+    FinishLevel(5, 0, 10, 0);
+    ASSERT_EQ(scene.data->levelsCompleted(), 6);
+    for (int replayed : {2, 5, 3}) {
+        SCOPED_TRACE("then level " + std::to_string(replayed));
+        scene.main->SetMainState(MainState::MENU);
+        ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->IsShown(); }));
+        FinishLevel(replayed, 0, 10, 0);
+        EXPECT_EQ(scene.data->levelsCompleted(), 6);
+        for (int level = 1; level <= 6; ++level) EXPECT_TRUE(ButtonShown(level)) << "level " << level;
+        EXPECT_FALSE(ButtonShown(7));
+        EXPECT_FALSE(ButtonShown(8));
+        EXPECT_EQ(scene.prefs().values.at(LEVELS), online ? 6 : 1) << "saved only online";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Network, UnlockedCountTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Online" : "Offline"; });
 
 TEST_F(GameDataManagerTest, FinishingTheLastLevelEndsTheGameWithoutAnUnlock) {
     FinishLevel(32, 10, 1, 0);

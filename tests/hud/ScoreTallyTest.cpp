@@ -13,11 +13,12 @@ protected:
         engine.RunFrame();
         scene.hud->SwitchPanel(GameDataManager::PANEL_SHOW_SCORE, true);
     }
-    void Tally(int coins, int timeBonus, int attemptsBonus, int finalScore) {
+    /// `record`: the saved data found the total above the level's best.
+    void Tally(int coins, int timeBonus, int attemptsBonus, bool record = false) {
         scene.data->currentScore = coins;
         scene.data->timeBonus = timeBonus;
         scene.data->attemptsBonus = attemptsBonus;
-        scene.data->finalScore = finalScore;
+        scene.data->newRecord = record;
         scene.tally->InitShowScore();
     }
     /// The values a line shows, one entry per change, until the tally has run for `frames`.
@@ -36,7 +37,7 @@ protected:
 };
 
 TEST_F(ScoreTallyTest, WorkedExampleOf150CountsByFiftyThenFiveWithCoinSoundsEveryTwenty) {
-    Tally(40, 150, 0, 0);
+    Tally(40, 150, 0);
     EXPECT_EQ(scene.tallyLines[0]->Text(), "00150");
     testing_ui::RunFrames(engine, 29);  // the half-second pause
     EXPECT_EQ(scene.tallyLines[0]->Text(), "00150");
@@ -48,7 +49,7 @@ TEST_F(ScoreTallyTest, WorkedExampleOf150CountsByFiftyThenFiveWithCoinSoundsEver
 }
 
 TEST_F(ScoreTallyTest, StepSizesAre500Above1000Then50Above100Then5) {
-    Tally(0, 2450, 0, 0);
+    Tally(0, 2450, 0);
     const std::vector<std::string> seen = Watch(0, 200);
     std::vector<int> steps;
     for (std::size_t i = 1; i < seen.size(); ++i) steps.push_back(std::stoi(seen[i - 1]) - std::stoi(seen[i]));
@@ -61,7 +62,7 @@ TEST_F(ScoreTallyTest, StepSizesAre500Above1000Then50Above100Then5) {
 
 TEST_F(ScoreTallyTest, BothBonusesAddUpAndANewBestShowsTheRecordWithAFanfare) {
     // The worked example of a finished level: 40 coin points, 1300 + 2450 bonus.
-    Tally(40, 1300, 2450, 3790);
+    Tally(40, 1300, 2450, true);
     EXPECT_FALSE(scene.record->IsShown());
     testing_ui::RunFrames(engine, 400);
     EXPECT_EQ(scene.tallyLines[0]->Text(), "00000");
@@ -71,8 +72,10 @@ TEST_F(ScoreTallyTest, BothBonusesAddUpAndANewBestShowsTheRecordWithAFanfare) {
     EXPECT_EQ(testing_ui::CountPlayed("fanfare_00"), 1);
 }
 
+// The last record of any level may equal this total; only the saved data's verdict counts.
 TEST_F(ScoreTallyTest, ATotalThatIsNotANewBestShowsNoRecord) {
-    Tally(40, 1300, 2450, 5000);
+    scene.data->finalScore = 3790;
+    Tally(40, 1300, 2450, false);
     testing_ui::RunFrames(engine, 400);
     EXPECT_EQ(scene.tallyLines[2]->Text(), "03790");
     EXPECT_FALSE(scene.record->IsShown());
@@ -80,7 +83,7 @@ TEST_F(ScoreTallyTest, ATotalThatIsNotANewBestShowsNoRecord) {
 }
 
 TEST_F(ScoreTallyTest, AZeroBonusEndsAtOnceWithoutSoundOrChange) {
-    Tally(10, 0, 0, 0);
+    Tally(10, 0, 0);
     testing_ui::RunFrames(engine, 120);
     EXPECT_EQ(scene.tallyLines[0]->Text(), "00000");
     EXPECT_EQ(scene.tallyLines[2]->Text(), "00010");
@@ -88,7 +91,7 @@ TEST_F(ScoreTallyTest, AZeroBonusEndsAtOnceWithoutSoundOrChange) {
 }
 
 TEST_F(ScoreTallyTest, TheSecondBonusWaitsForTheFirstAndAHalfSecond) {
-    Tally(0, 100, 100, 0);
+    Tally(0, 100, 100);
     // 0.5 s pause, 20 frames for the first bonus, then 0.5 s before the second moves.
     testing_ui::RunFrames(engine, 30 + 20);
     EXPECT_EQ(scene.tallyLines[0]->Text(), "00000");
@@ -100,7 +103,7 @@ TEST_F(ScoreTallyTest, TheSecondBonusWaitsForTheFirstAndAHalfSecond) {
 }
 
 TEST_F(ScoreTallyTest, ClosingThePanelAbandonsTheTally) {
-    Tally(0, 500, 0, 0);
+    Tally(0, 500, 0);
     testing_ui::RunFrames(engine, 35);
     scene.hud->SwitchPanel(GameDataManager::PANEL_SHOW_SCORE, false);
     const std::string shown = scene.tallyLines[0]->Text();

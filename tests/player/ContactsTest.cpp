@@ -1,11 +1,27 @@
 // Contacts, hazards and effects: landings, walls, injuries and deaths with the respawn, and the
 // dust of running, on headless fixture levels.
+#include <algorithm>
+#include <functional>
+
+#include "EventTestAccess.h"
 #include "PlayerHarness.h"
 
 namespace tw::player_test {
 namespace {
 
 constexpr int SETTLE_FRAMES = 30;
+
+/// Runs a call once from inside the next frame, where the countdown's routine raises its event.
+class CallInFrame : public Component {
+public:
+    std::function<void()> call;
+    void EveryFrame() override {
+        if (!call) return;
+        auto f = std::move(call);
+        call = nullptr;
+        f();
+    }
+};
 
 bool ShownAt(const PlayerHarness& h, const char* pool, Vec2 at) {
     for (SceneObject* g : h.ShownEffects(pool))
@@ -172,6 +188,60 @@ TEST(ContactsTest, AnInjuredCharacterHopsSpinsAndFallsThroughTheLevel) {
     EXPECT_EQ(h.player->currentState, PlayerState::DEAD);
     EXPECT_LE(h.Position().y, 0.0f);
     EXPECT_EQ(h.SoundCount("landing"), landings) << "it fell through the floor without landing";
+}
+
+// The level's time running out while an injured character falls through the floor used to switch
+// its collider back on inside the ground: a landing sound, a puff and a second hop. It now falls
+// on, silently, to its final death. The gameplay's END_LEVEL (a reload through the application
+// flow) is not part of this scene, so its listener is taken off.
+TEST(ContactsTest, TimeRunningOutDuringAnInjuryFallKeepsTheCharacterFallingSilently) {
+    struct Case {
+        const char* where;
+        float below;      ///< how far under its standing height the falling character has come
+        int extraFrames;  ///< frames after that before the time-out
+    };
+    // The floor of "flat" fills y 0..24; the character stands on it. Frames and physics steps do
+    // not keep step (60 and 50 a second), so the time-out comes in two frames in a row, and one of
+    // them is followed by a physics step.
+    const Case cases[] = {{"sinking into the floor's top", 1.0f, 0},
+                          {"sinking into the floor's top, a frame later", 1.0f, 1},
+                          {"inside the floor", 20.0f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        PlayerHarness h("flat");
+        h.StartLevel();
+        h.Frames(SETTLE_FRAMES);
+        h.player->PlayerEvent.Disconnect(h.gameplay, &GamePlayManager::PlayerEvent);
+        const float standing = h.Position().y;
+        h.player->TileIdEffect(GameDataManager::ITEM_DEAD_01, h.Position(), {0.0f, 0.0f});
+        h.Frames(2);  // past the hop's top
+        ASSERT_TRUE(h.RunUntil([&] { return h.Position().y < standing - c.below; }, 200));
+        h.Frames(c.extraFrames);
+        ASSERT_EQ(h.player->currentState, PlayerState::INJURED);
+        const int landings = h.SoundCount("landing");
+        const std::size_t puffs = h.ShownEffects(PlayerManager::EFFECT_LANDING).size();
+        const std::size_t from = h.log->states.size();
+
+        auto* inFrame = h.refs.managers->Add<CallInFrame>();
+        inFrame->call = [&] { EventTestAccess::Publish(h.hud->countDownTimer->CountDownEvent); };
+        float highestUpwardSpeed = 0.0f;
+        const bool ended = h.RunUntil(
+            [&] {
+                highestUpwardSpeed = std::max(highestUpwardSpeed, h.Velocity().y);
+                EXPECT_FALSE(h.player->playerCollider()->IsEnabled()) << "at y " << h.Position().y;
+                return h.player->currentState == PlayerState::TIME_OVER_DEAD;
+            },
+            200);
+        ASSERT_TRUE(ended);
+        EXPECT_TRUE(h.player->timeOver());
+        const std::vector<PlayerState> seen(h.log->states.begin() + static_cast<long>(from), h.log->states.end());
+        EXPECT_EQ(seen, (std::vector<PlayerState>{PlayerState::DEAD, PlayerState::TIME_OVER_DEAD}));
+        EXPECT_EQ(h.SoundCount("landing"), landings) << "no landing inside the floor";
+        EXPECT_EQ(h.ShownEffects(PlayerManager::EFFECT_LANDING).size(), puffs);
+        EXPECT_LE(highestUpwardSpeed, 0.0f) << "no second hop";
+        EXPECT_LE(h.Position().y, 0.0f);
+        EXPECT_EQ(h.gameplay->currentState(), GamePlayState::WAIT) << "the time-over panel is up";
+    }
 }
 
 // The probe finds the explosive item on the ledge of "tube" at cell (24, 4).

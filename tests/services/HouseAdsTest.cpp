@@ -17,6 +17,8 @@ constexpr float FRAME = 1.0f / 60.0f;
 constexpr int SKIP_FRAME = 120;    // 2 s
 constexpr int FINISH_FRAME = 300;  // 5 s
 
+NetworkState Online() { return NetworkState::LocalNetwork; }
+
 struct Outcome {
     std::optional<ShowResult> result;
     int frame = -1;  ///< the Advance (1 = the first after Show) that delivered it
@@ -44,25 +46,34 @@ Outcome ShowAndUpdate(HouseAds& ads, const std::vector<int>& tapFrames, int maxF
 TEST(HouseAdsTest, EachModeEndsWithItsResultInItsFrame) {
     struct Case {
         const char* mode;
+        NetworkState network;
         bool ready;
         std::vector<int> taps;
         ShowResult result;
         int frame;
     };
+    constexpr NetworkState LOCAL = NetworkState::LocalNetwork;
+    constexpr NetworkState CARRIER = NetworkState::CarrierData;
+    constexpr NetworkState NONE = NetworkState::None;
     const Case cases[] = {
-        {"ok", true, {}, ShowResult::Finished, FINISH_FRAME},
-        {"ok", true, {1, 60, SKIP_FRAME - 1}, ShowResult::Finished, FINISH_FRAME},  // too early to skip
-        {"ok", true, {SKIP_FRAME - 1, SKIP_FRAME}, ShowResult::Skipped, SKIP_FRAME},
-        {"ok", true, {200}, ShowResult::Skipped, 200},
-        {"skip", true, {}, ShowResult::Skipped, SKIP_FRAME},
-        {"fail", true, {}, ShowResult::Failed, 1},
-        {"none", false, {}, ShowResult::Failed, 1},
+        {"ok", LOCAL, true, {}, ShowResult::Finished, FINISH_FRAME},
+        {"ok", LOCAL, true, {1, 60, SKIP_FRAME - 1}, ShowResult::Finished, FINISH_FRAME},  // too early to skip
+        {"ok", LOCAL, true, {SKIP_FRAME - 1, SKIP_FRAME}, ShowResult::Skipped, SKIP_FRAME},
+        {"ok", CARRIER, true, {200}, ShowResult::Skipped, 200},
+        {"skip", LOCAL, true, {}, ShowResult::Skipped, SKIP_FRAME},
+        {"fail", LOCAL, true, {}, ShowResult::Failed, 1},
+        {"none", LOCAL, false, {}, ShowResult::Failed, 1},
+        // Without a network there is no advert to show, whatever the mode.
+        {"ok", NONE, false, {}, ShowResult::Failed, 1},
+        {"skip", NONE, false, {}, ShowResult::Failed, 1},
+        {"fail", NONE, false, {}, ShowResult::Failed, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " with " + std::to_string(c.taps.size()) + " taps");
+        SCOPED_TRACE(std::string(c.mode) + " with " + std::to_string(c.taps.size()) + " taps, network " +
+                     std::to_string(static_cast<int>(c.network)));
         HouseAdsMode mode{};
         ASSERT_TRUE(HouseAds::ParseMode(c.mode, mode));
-        HouseAds ads(mode);
+        HouseAds ads(mode, [&c] { return c.network; });
         EXPECT_EQ(ads.IsReady(), c.ready);
         const Outcome out = ShowAndUpdate(ads, c.taps);
         ASSERT_TRUE(out.result.has_value());
@@ -77,7 +88,7 @@ TEST(HouseAdsTest, EachModeEndsWithItsResultInItsFrame) {
 }
 
 TEST(HouseAdsTest, TheAdvertHoldsTheInputWhileShownIncludingTheTapThatSkipsIt) {
-    HouseAds ads(HouseAdsMode::Ok);
+    HouseAds ads(HouseAdsMode::Ok, Online);
     std::optional<ShowResult> result;
     InputFrame tap;
     tap.touches.push_back(Touch{0, {10.0f, 10.0f}, TouchStage::Down});
@@ -92,7 +103,7 @@ TEST(HouseAdsTest, TheAdvertHoldsTheInputWhileShownIncludingTheTapThatSkipsIt) {
 }
 
 TEST(HouseAdsTest, ASecondShowWhileOneRunsFailsAndTheFirstGoesOn) {
-    HouseAds ads(HouseAdsMode::Ok);
+    HouseAds ads(HouseAdsMode::Ok, Online);
     std::vector<ShowResult> first;
     std::vector<ShowResult> second;
     ads.Show([&](ShowResult r) { first.push_back(r); });
@@ -106,7 +117,7 @@ TEST(HouseAdsTest, ASecondShowWhileOneRunsFailsAndTheFirstGoesOn) {
 }
 
 TEST(HouseAdsTest, TheCaptionCountsDownToTheSkip) {
-    HouseAds ads(HouseAdsMode::Ok);
+    HouseAds ads(HouseAdsMode::Ok, Online);
     ads.Show([](ShowResult) {});
     struct Step {
         int frames;
@@ -121,7 +132,7 @@ TEST(HouseAdsTest, TheCaptionCountsDownToTheSkip) {
 
 TEST(HouseAdsTest, WhileShownItCoversTheViewInFrontOfEveryCanvas) {
     Engine engine{EngineConfig{}};
-    HouseAds ads(HouseAdsMode::Ok);
+    HouseAds ads(HouseAdsMode::Ok, Online);
     DrawList list;
     list.view = Rect{-240.0f, -160.0f, 480.0f, 320.0f};
     ads.Submit(list);
@@ -147,7 +158,7 @@ TEST(HouseAdsTest, WhileShownItCoversTheViewInFrontOfEveryCanvas) {
 
 TEST(HouseAdsTest, InTheEngineTheResultArrivesInTheFrameItIsDue) {
     Engine engine{EngineConfig{}};
-    engine.SetAds(CreateHouseAds(HouseAdsMode::Skip));
+    engine.SetAds(CreateHouseAds(HouseAdsMode::Skip, [&engine] { return engine.Services().Network(); }));
     engine.RunFrame();
     ASSERT_TRUE(Adverts::IsReady());
     const long long shownIn = engine.Frame();
@@ -160,6 +171,24 @@ TEST(HouseAdsTest, InTheEngineTheResultArrivesInTheFrameItIsDue) {
     for (int i = 0; i < SKIP_FRAME + 5; ++i) engine.RunFrame();
     EXPECT_EQ(resultIn, shownIn + SKIP_FRAME);
     EXPECT_FALSE(Adverts::IsShowing());
+}
+
+// The network is asked each time: the stand-in is ready again once the device is back online, and
+// it has no answer of its own without a way to ask.
+TEST(HouseAdsTest, ReadinessFollowsTheNetworkAsItComesAndGoes) {
+    NetworkState network = NetworkState::LocalNetwork;
+    HouseAds ads(HouseAdsMode::Ok, [&network] { return network; });
+    EXPECT_TRUE(ads.IsReady());
+    network = NetworkState::None;
+    EXPECT_FALSE(ads.IsReady());
+    std::optional<ShowResult> result;
+    ads.Show([&](ShowResult r) { result = r; });
+    EXPECT_FALSE(ads.IsShowing());
+    ads.Advance(FRAME, InputFrame{});
+    EXPECT_EQ(result, ShowResult::Failed);
+    network = NetworkState::CarrierData;
+    EXPECT_TRUE(ads.IsReady());
+    EXPECT_FALSE(HouseAds(HouseAdsMode::Ok, nullptr).IsReady());
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ bool HouseAds::ParseMode(const std::string& text, HouseAdsMode& mode) {
     return false;
 }
 
-bool HouseAds::IsReady() { return mode_ != HouseAdsMode::None && !showing_; }
+bool HouseAds::Online() const { return network_ && network_() != NetworkState::None; }
+
+bool HouseAds::IsReady() { return mode_ != HouseAdsMode::None && !showing_ && Online(); }
 
 void HouseAds::Show(std::function<void(ShowResult)> onResult) {
     if (!IsReady() || mode_ == HouseAdsMode::Fail) {
@@ -134,6 +136,8 @@ void HouseAds::SubmitCaption(DrawList& list) const {
     }
 }
 
-std::unique_ptr<AdvertService> CreateHouseAds(HouseAdsMode mode) { return std::make_unique<HouseAds>(mode); }
+std::unique_ptr<AdvertService> CreateHouseAds(HouseAdsMode mode, HouseAds::NetworkProbe network) {
+    return std::make_unique<HouseAds>(mode, std::move(network));
+}
 
 }  // namespace tw

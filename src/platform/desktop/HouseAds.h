@@ -6,10 +6,12 @@
 //
 // What it does is chosen on the command line (--ads): ok shows and finishes (or is skipped by a
 // tap), skip shows and ends Skipped as soon as skipping is allowed, fail is ready but ends Failed
-// without showing, none is never ready.
+// without showing, none is never ready. Like a real advert service it has nothing to show while
+// the device cannot reach the network, whatever the mode.
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Devices.h"
@@ -24,7 +26,11 @@ public:
     static constexpr double FINISH_AFTER_SECONDS = 5.0;
     static constexpr int CANVAS_ORDER = 1 << 20;  ///< above every canvas of the game
 
-    explicit HouseAds(HouseAdsMode mode) : mode_(mode) {}
+    /// Whether the device can reach the network, asked each time an advert is wanted; an empty
+    /// probe counts as no network.
+    using NetworkProbe = std::function<NetworkState()>;
+
+    HouseAds(HouseAdsMode mode, NetworkProbe network) : mode_(mode), network_(std::move(network)) {}
 
     /// "ok", "skip", "fail" or "none"; false for anything else.
     static bool ParseMode(const std::string& text, HouseAdsMode& mode);
@@ -50,13 +56,16 @@ private:
     void End(ShowResult result);
     void SubmitCaption(DrawList& list) const;
 
+    bool Online() const;
+
     HouseAdsMode mode_;
+    NetworkProbe network_;
     bool showing_ = false;
     double elapsed_ = 0.0;
     Callback onResult_;
     std::vector<Callback> failed_;  ///< Shows that failed, answered at the next Advance
 };
 
-std::unique_ptr<AdvertService> CreateHouseAds(HouseAdsMode mode);
+std::unique_ptr<AdvertService> CreateHouseAds(HouseAdsMode mode, HouseAds::NetworkProbe network);
 
 }  // namespace tw
