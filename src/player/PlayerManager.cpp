@@ -181,7 +181,7 @@ void PlayerManager::PauseOut() {
 }
 
 // A character already hurt or dead goes on to its death, which the flag makes the final one:
-// restoring its collider would land it inside the floor it is falling through.
+// restoring its shape would land it inside the floor it is falling through.
 void PlayerManager::TimeOver() {
     _timeOver = true;
     if (Dying()) return;

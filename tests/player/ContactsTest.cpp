@@ -191,7 +191,7 @@ TEST(ContactsTest, AnInjuredCharacterHopsSpinsAndFallsThroughTheLevel) {
 }
 
 // The level's time running out while an injured character falls through the floor used to switch
-// its collider back on inside the ground: a landing sound, a puff and a second hop. It now falls
+// its shape back on inside the ground: a landing sound, a puff and a second hop. It now falls
 // on, silently, to its final death. The gameplay's END_LEVEL (a reload through the application
 // flow) is not part of this scene, so its listener is taken off.
 TEST(ContactsTest, TimeRunningOutDuringAnInjuryFallKeepsTheCharacterFallingSilently) {
