@@ -172,7 +172,7 @@ void IgnoreLayerPair(int layerA, int layerB, bool ignore = true);
 Vec2 Gravity();
 void SetGravity(Vec2 g);
 /// The nearest shape on the masked layers hit by the ray, sensors excluded.
-RayHit CastRay(Vec2 origin, Vec2 direction, float distance, int layerMask = ALL_LAYERS);
+RayHit CastRay(Vec2 origin, Vec2 direction, float distance, int layerBits = ALL_LAYERS);
 }  // namespace physics
 
 }  // namespace tw

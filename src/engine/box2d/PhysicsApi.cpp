@@ -43,9 +43,9 @@ void IgnoreLayerPair(int layerA, int layerB, bool ignore) {
     if (PhysicsWorld* w = WorldFor("physics::IgnoreLayerPair")) w->IgnoreLayerPair(layerA, layerB, ignore);
 }
 
-RayHit CastRay(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+RayHit CastRay(Vec2 origin, Vec2 direction, float distance, int layerBits) {
     const PhysicsWorld* w = PhysicsWorld::Current();
-    return w ? w->CastRay(origin, direction, distance, layerMask) : RayHit{};
+    return w ? w->CastRay(origin, direction, distance, layerBits) : RayHit{};
 }
 }  // namespace physics
 

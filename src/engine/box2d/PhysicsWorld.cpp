@@ -445,11 +445,11 @@ void PhysicsWorld::ColliderDestroyed(Shape& c, bool hooks) {
 
 // ---------------------------------------------------------------- queries and settings
 
-RayHit PhysicsWorld::CastRay(Vec2 origin, Vec2 direction, float distance, int layerMask) const {
+RayHit PhysicsWorld::CastRay(Vec2 origin, Vec2 direction, float distance, int layerBits) const {
     const Vec2 dir = direction.Normalized();
     if (!(distance > 0.0f) || dir.LengthSquared() == 0.0f) return {};
     const float length = std::min(distance, MAX_RAY_LENGTH);
-    NearestHit hit(static_cast<std::uint32_t>(layerMask));
+    NearestHit hit(static_cast<std::uint32_t>(layerBits));
     world_->RayCast(&hit, units::ToMetres(origin), units::ToMetres(origin + dir * length));
     return hit.Result(length);
 }

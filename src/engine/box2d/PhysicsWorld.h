@@ -61,7 +61,7 @@ public:
     void ColliderTriggerChanged(Shape& c);
     void ColliderDestroyed(Shape& c, bool hooks);
 
-    RayHit CastRay(Vec2 origin, Vec2 direction, float distance, int layerMask) const;
+    RayHit CastRay(Vec2 origin, Vec2 direction, float distance, int layerBits) const;
     Vec2 gravity() const { return gravity_; }
     void SetGravity(Vec2 g);
     const LayerTable& layers() const { return layers_; }
