@@ -36,6 +36,21 @@ void RegisterScenes();
 /// Builds the game scene (scene 1).
 void BuildGameScene(Scene& scene);
 
+/// Which pieces of the game scene are built; the game builds them all. The frame (the managers,
+/// the UI input, the state roots with the level error line, and the fade) is always there. A test
+/// leaves out the pieces that would act on their own around the one it looks at.
+struct GameSceneOptions {
+    bool camera = true;  ///< the main camera, its follower and the scenery
+    bool audio = true;
+    bool pools = true;
+    bool menus = true;   ///< the menu screen and the settings drawer; they need the camera
+    bool hud = true;
+    bool player = true;
+};
+/// Builds the game scene with the pieces `options` asks for and returns its shared objects (those
+/// of a piece left out stay null). With every piece it is BuildGameScene.
+GameSceneRefs BuildGameSceneWith(Scene& scene, const GameSceneOptions& options);
+
 // Pieces of the game scene, each in its own file.
 void BuildCamera(Scene& scene, GameSceneRefs& refs);  ///< CameraContent.cpp
 void BuildAudio(Scene& scene, GameSceneRefs& refs);   ///< AudioContent.cpp

@@ -113,21 +113,26 @@ void BuildFade(Scene& scene, GameSceneRefs& refs) {
 }
 }  // namespace
 
-void BuildGameScene(Scene& scene) {
+void BuildGameScene(Scene& scene) { BuildGameSceneWith(scene, GameSceneOptions{}); }
+
+GameSceneRefs BuildGameSceneWith(Scene& scene, const GameSceneOptions& options) {
     physics::NameLayer(GROUND_PHYSICS_LAYER, GROUND_LAYER_NAME);
     GameSceneRefs refs;
     refs.root = scene.CreateObject("Game");
     BuildManagers(scene, refs);
-    BuildCamera(scene, refs);
-    BuildAudio(scene, refs);
-    refs.poolRoot = scene.CreateObject("Pools", refs.root);
-    BuildPools(scene, refs);
+    if (options.camera) BuildCamera(scene, refs);
+    if (options.audio) BuildAudio(scene, refs);
+    if (options.pools) {
+        refs.poolRoot = scene.CreateObject("Pools", refs.root);
+        BuildPools(scene, refs);
+    }
     BuildUiRoots(scene, refs);
     BuildGameRoot(scene, refs);
-    BuildHud(scene, refs);
-    BuildPlayer(scene, refs);
-    BuildMenus(scene, refs);
+    if (options.hud) BuildHud(scene, refs);
+    if (options.player) BuildPlayer(scene, refs);
+    if (options.menus) BuildMenus(scene, refs);
     BuildFade(scene, refs);
+    return refs;
 }
 
 }  // namespace tw::content

@@ -14,6 +14,7 @@
 #include "menus/UILevelButtonSettings.h"
 #include "menus/UIPanelManager.h"
 #include "engine/api/Camera.h"
+#include "engine/api/Log.h"
 #include "util/CanvasFit.h"
 #include "util/SpriteSwitch.h"
 
@@ -223,6 +224,12 @@ private:
 };
 }  // namespace
 
-void BuildMenus(Scene& scene, GameSceneRefs& refs) { MenuBuild(scene, refs).Build(); }
+void BuildMenus(Scene& scene, GameSceneRefs& refs) {
+    if (!refs.camera) {
+        LogError("Game scene: the settings drawer fits the main camera's view; build the camera before BuildMenus");
+        return;
+    }
+    MenuBuild(scene, refs).Build();
+}
 
 }  // namespace tw::content

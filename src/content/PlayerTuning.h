@@ -1,9 +1,9 @@
 #pragma once
 // The tuned scene values of the character: forces, mass, gravity, shape and clip rates.
 // tests/player/JumpFeelTest.cpp measures what they give; change them together and run it. With
-// these values it measured: a jump 2.2 tiles up and 7.9 along (0.97 s), a double jump at the peak
+// these values it measured: a jump 2.2 tiles up and 7.9 along (0.98 s), a double jump at the peak
 // 4.3 up, 230 units/s on flat ground, a two-tile step cleared from 1 to 4.7 tiles before it, and a
-// ground turn moving the other way after 0.47 s.
+// ground turn moving the other way after 0.48 s.
 //
 // Why these numbers: in the running and jumping states the velocity is clamped to 220 at every
 // physics step before the step's forces and gravity act. So the running force only decides how

@@ -1,5 +1,7 @@
 #include "main/Game.h"
 
+#include <cstdlib>
+
 #include "content/Content.h"
 #include "engine/replay/RecordingInput.h"
 #include "gameplay/LoadLevelManager.h"
@@ -25,11 +27,16 @@ EngineConfig Game::ConfigOf(const GameSetup& setup) {
 Game::Game(GameSetup setup) : engine_(ConfigOf(setup)) {
     ok_ = InstallDevices(setup);
     if (!ok_) return;
-    if (!setup.levelFile.empty()) {
+    if (!setup.levelFile.empty() || setup.levelFileOf) {
         // Registered first, so it wins over the game's own level files.
-        engine_.RegisterSceneResolver([file = setup.levelFile](const std::string& name) -> SceneBuilder {
-            if (name.rfind(LoadLevelManager::LEVEL_SCENE_PREFIX, 0) != 0) return {};
-            return [name, file](Scene& s) { content::BuildLevelScene(s, name, file); };
+        engine_.RegisterSceneResolver([file = setup.levelFile, fileOf = setup.levelFileOf](
+                                          const std::string& name) -> SceneBuilder {
+            const std::string prefix = LoadLevelManager::LEVEL_SCENE_PREFIX;
+            if (name.rfind(prefix, 0) != 0) return {};
+            std::string path = fileOf ? fileOf(std::atoi(name.c_str() + prefix.size())) : std::string();
+            if (path.empty()) path = file;
+            if (path.empty()) return {};
+            return [name, path](Scene& s) { content::BuildLevelScene(s, name, path); };
         });
     }
     content::LaunchOptions launch;

@@ -49,6 +49,9 @@ struct GameSetup {
 
     /// Every level scene is built from this .tmx instead of the game's own (test fixtures).
     std::string levelFile;
+    /// The .tmx of level N, asked each time its scene is loaded; an empty answer falls back to
+    /// levelFile, then to the game's own (fixtures that give some levels maps of their own).
+    std::function<std::string(int level)> levelFileOf;
     /// Open scene 0 at once (the start-up scene, which opens the game scene).
     bool openStartScene = true;
 };

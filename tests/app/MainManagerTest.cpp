@@ -108,10 +108,10 @@ TEST_F(MainManagerTest, ALevelThatCannotBeLoadedReturnsToTheMenuWithAMessageAndK
     scene.prefs().values["LevelsCompleted"] = 7;
     scene.prefs().values["ScoreLevel_7"] = 1234;
     const auto savedBefore = scene.prefs().values;
-    SceneObject* messageObject = engine.OpenScenes().front()->CreateObject("Message");
-    auto* message = messageObject->Add<TextMesh>();
-    messageObject->Hide();
-    scene.main->levelErrorText = message;
+    TextMesh* message = scene.levelErrorText;
+    ASSERT_NE(message, nullptr);
+    SceneObject* messageObject = message->Owner();
+    ASSERT_FALSE(messageObject->IsShown());
     scene.levelFiles[7] = "no_such_level.tmx";
     scene.data->SetCurrentLevel(7);
     scene.main->SetMainState(MainState::GAME);

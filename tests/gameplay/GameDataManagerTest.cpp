@@ -13,13 +13,9 @@ constexpr const char* LEVELS = GameDataManager::PREF_LEVELS_COMPLETED;
 
 class GameDataManagerTest : public GameplayTest {
 protected:
-    /// Level buttons for the grid, all shown, as the level select would have made them.
-    void AddButtons(int count) {
-        Scene* s = engine.OpenScenes().front();
-        for (int i = 0; i < count; ++i) {
-            SceneObject* b = s->CreateObject("Level" + std::to_string(i + 1));
-            scene.data->buttonList.push_back(b->Add<Button>());
-        }
+    /// Shows the level select's buttons of `levels`, as if they had been unlocked before.
+    void ShowButtons(std::initializer_list<int> levels) {
+        for (int level : levels) scene.data->buttonList[static_cast<std::size_t>(level - 1)]->Owner()->Show();
     }
     bool ButtonShown(int level) const {
         return scene.data->buttonList[static_cast<std::size_t>(level - 1)]->Owner()->IsShown();
@@ -63,7 +59,9 @@ TEST_P(WorkedExampleTest, TheScorePanelSavesTheBestAndUnlocksOnlyWhenOnline) {
     const bool online = GetParam();
     scene.Services().network = online ? NetworkState::CarrierData
                                  : NetworkState::None;
-    AddButtons(6);
+    ASSERT_EQ(scene.data->buttonList.size(), 32u) << "the level select made a button per level";
+    ShowButtons({5, 6});
+    ASSERT_FALSE(ButtonShown(4)) << "locked at the first start";
     FinishLevel(3, 40, 52, 2);
     EXPECT_EQ(scene.data->timeBonus, 1300);
     EXPECT_EQ(scene.data->attemptsBonus, 2450);

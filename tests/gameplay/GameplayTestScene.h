@@ -1,8 +1,9 @@
 #pragma once
-// A small game scene for the application-flow and gameplay suites: the managers, the four state
-// roots with the fade overlay, a HUD with the six panels, a settings drawer, the pools of the real
-// content, a camera, and an inert character (its PlayerManager is disabled, so the tests place it
-// and speak for it through PlayerEvent). Level scenes "TileMap_N" come from the fixture maps.
+// The game as the program composes it (main/Game.h, headless, on the null devices: the start-up
+// scene hands over to the real game scene) for the application-flow and gameplay suites. Two
+// things differ from a run: the level scenes "TileMap_N" come from the fixture maps, and the
+// character is inert (its PlayerManager is off, its body kinematic without gravity), so the tests
+// place it and speak for it through PlayerEvent.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,21 +13,16 @@
 
 #include "EventTestAccess.h"
 #include "../ui_support/UiTestSupport.h"
-#include "app/BasicState.h"
 #include "app/FadeAnimation.h"
 #include "app/MainManager.h"
 #include "camera/CameraManager.h"
-#include "content/Content.h"
-#include "engine/box2d/PhysicsWorld.h"
 #include "engine/core/Engine.h"
 #include "platform/null/NullBackends.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LoadLevelManager.h"
+#include "main/Game.h"
 #include "hud/HUDManager.h"
-#include "hud/HUD_LevelData.h"
-#include "hud/ShowScoreManager.h"
-#include "hud/ScoreText.h"
 #include "hud/CountDownTimer.h"
 #include "menus/SettingMenuManager.h"
 #include "engine/api/Camera.h"
@@ -37,7 +33,6 @@
 #include "engine/api/Ui.h"
 #include "player/PlayerManager.h"
 #include "util/ObjectPool.h"
-#include "util/SpriteSwitch.h"
 
 namespace tw::testing_gameplay {
 
@@ -99,7 +94,8 @@ public:
 };
 
 struct GameplayScene {
-    /// Level number -> fixture map; any other level uses `defaultLevelFile`.
+    /// Level number -> fixture map; any other level uses `defaultLevelFile`. Read each time a
+    /// level scene is built, so a test may change it before it enters a level.
     std::map<int, std::string> levelFiles;
     std::string defaultLevelFile = "flow.tmx";
 
@@ -122,45 +118,51 @@ struct GameplayScene {
     SceneObject* fadeRoot = nullptr;
     TextMesh* adTitle = nullptr;
     TextMesh* adText = nullptr;
+    TextMesh* levelErrorText = nullptr;
     GameplayLog* log = nullptr;
     InFrame* inFrame = nullptr;
 
-    void RegisterLevels(Engine& engine) {
-        engine.RegisterSceneResolver([this](const std::string& name) -> SceneBuilder {
-            const std::string prefix = LoadLevelManager::LEVEL_SCENE_PREFIX;
-            if (name.rfind(prefix, 0) != 0) return {};
-            const int level = std::stoi(name.substr(prefix.size()));
-            auto found = levelFiles.find(level);
-            const std::string file = Fixture(found == levelFiles.end() ? defaultLevelFile : found->second);
-            return [name, file](Scene& s) { content::BuildLevelScene(s, name, file); };
-        });
+    /// The program's headless composition, with the null advert service (the tests pick its
+    /// results) and the level scenes taken from the fixture maps.
+    GameSetup Setup() {
+        GameSetup setup;
+        setup.houseAds = false;
+        setup.levelFileOf = [this](int level) {
+            const auto found = levelFiles.find(level);
+            return Fixture(found == levelFiles.end() ? defaultLevelFile : found->second);
+        };
+        return setup;
     }
 
-    void Build(Scene& s) {
-        SceneObject* managers = s.CreateObject("Managers");
-        main = managers->Add<MainManager>();
-        data = managers->Add<GameDataManager>();
-        loader = managers->Add<LoadLevelManager>();
-        testing_ui::AddSoundManager(s);
-        log = s.CreateObject("Log")->Add<GameplayLog>();
-        inFrame = s.CreateObject("InFrame")->Add<InFrame>();
+    /// Finds the game scene's parts (the start-up scene has handed over to it inside the Game's
+    /// construction, before any frame), makes the character inert and adds the test's helpers.
+    void Find(Engine& engine) {
+        main = MainManager::Instance();
+        ASSERT_NE(main, nullptr) << "the game scene is not open";
+        data = GameDataManager::Instance();
+        loader = LoadLevelManager::Instance();
+        gameplay = GamePlayManager::Instance();
+        hud = HUDManager::Instance();
+        timer = hud->countDownTimer.get();
+        settings = SettingMenuManager::Instance();
+        camera = CameraManager::Instance();
+        player = PlayerManager::Instance();
+        pooler = ObjectPool::Instance();
+        menuRoot = main->StateRoot(MainState::MENU);
+        settingsRoot = main->StateRoot(MainState::SETTINGS);
+        gameRoot = main->StateRoot(MainState::GAME);
+        fadeRoot = main->StateRoot(MainState::FADE_TRANSITION);
+        fade = fadeRoot->Get<FadeAnimation>();
+        overlay = fadeRoot->Get<UiImage>();
+        adTitle = main->AdFailTitle;
+        adText = main->AdFailText;
+        levelErrorText = main->levelErrorText;
+        character = player->Owner();
+        MakeCharacterInert();
 
-        content::GameSceneRefs refs;
-        refs.poolRoot = s.CreateObject("Pools");
-        content::BuildPools(s, refs);
-        pooler = refs.poolRoot->Get<ObjectPool>();
-
-        SceneObject* cameraObject = s.CreateObject("Camera");
-        cameraObject->Add<Camera>()->primary = true;
-        camera = cameraObject->Add<CameraManager>();
-
-        BuildUi(s);
-        gameRoot = StateRoot(s, "GameRoot", nullptr, MainState::GAME, MainState::MENU);
-        gameplay = gameRoot->Add<GamePlayManager>();
-        BuildHud(s, gameRoot);
-        BuildCharacter(s, gameRoot);
-        camera->player = character;
-        BuildFade(s);
+        Scene* scene = engine.OpenScenes().front();
+        log = scene->CreateObject("Log")->Add<GameplayLog>();
+        inFrame = scene->CreateObject("InFrame")->Add<InFrame>();
     }
 
     /// Subscribes the log to the gameplay's events (after the first frame: GamePlayManager exists).
@@ -181,106 +183,14 @@ struct GameplayScene {
     int Cell(int x, int y) const { return map()->GetTile(x, y, GamePlayManager::PROBE_LAYER); }
 
 private:
-    static SceneObject* StateRoot(Scene& s, const char* name, SceneObject* parent, MainState state,
-                                 MainState next) {
-        SceneObject* root = s.CreateObject(name, parent);
-        auto* basic = root->Add<BasicState>();
-        basic->state = state;
-        basic->nextState = next;
-        return root;
-    }
-
-    void BuildUi(Scene& s) {
-        SceneObject* canvas = s.CreateObject("UICanvas");
-        canvas->Add<UiCanvas>();
-        menuRoot = StateRoot(s, "MenuRoot", canvas, MainState::MENU, MainState::GAME);
-        settingsRoot = StateRoot(s, "SettingsRoot", canvas, MainState::SETTINGS, MainState::SETTINGS);
-        SceneObject* toggle = s.CreateObject("Toggle", settingsRoot);
-        toggle->Add<UiRect>();
-        toggle->Add<UiImage>();
-        auto* button = toggle->Add<Button>();
-        toggle->Add<SpriteSwitch>();
-        settings = settingsRoot->Add<SettingMenuManager>();
-        settings->buttonOnOff = button;
-    }
-
-    SceneObject* HudPanel(Scene& s, SceneObject* parent, const char* name) {
-        SceneObject* panel = s.CreateObject(name, parent);
-        panel->Add<UiRect>()->SetSize({200.0f, 100.0f});
-        hud->panelList.emplace_back(panel);
-        return panel;
-    }
-
-    static ScoreText* Score(Scene& s, SceneObject* parent, const char* name, const char* format) {
-        SceneObject* o = s.CreateObject(name, parent);
-        o->Add<TextMesh>();
-        auto* score = o->Add<ScoreText>();
-        score->scoreFormat = format;
-        return score;
-    }
-
-    void BuildHud(Scene& s, SceneObject* parent) {
-        SceneObject* canvas = s.CreateObject("HUD", parent);
-        canvas->Add<UiCanvas>();
-        hud = canvas->Add<HUDManager>();
-        SceneObject* ring = s.CreateObject("Ring", canvas);
-        ring->Add<UiRect>();
-        ring->Add<UiImage>();
-        hud->hudSlot = s.CreateObject("Slot", canvas);
-        hud->hudDock = s.CreateObject("Dock", canvas);
-        for (const char* name : {GameDataManager::ITEM_X2, GameDataManager::ITEM_MAGNET}) {
-            SceneObject* item = s.CreateObject(name, canvas);
-            item->Add<Sprite>();
-            hud->itemsList.emplace_back(item);
-        }
-        SceneObject* levelData = HudPanel(s, canvas, GameDataManager::PANEL_LEVELDATA);
-        auto* lines = levelData->Add<HUD_LevelData>();
-        lines->level = Score(s, levelData, "Level", "00");
-        lines->score = Score(s, levelData, "Best", "00000");
-        SceneObject* controls = HudPanel(s, canvas, GameDataManager::PANEL_CONTROLS);
-        SceneObject* hint = s.CreateObject("Hint", controls);
-        hint->Add<UiRect>();
-        hint->Add<UiImage>();
-        HudPanel(s, canvas, GameDataManager::PANEL_INSTRUCTIONS);
-        HudPanel(s, canvas, GameDataManager::PANEL_TIME_OVER);
-        SceneObject* scorePanel = HudPanel(s, canvas, GameDataManager::PANEL_SHOW_SCORE);
-        auto* tally = scorePanel->Add<ShowScoreManager>();
-        for (const char* name : {"TimeBonus", "AttemptsBonus", "Total"})
-            tally->bonuslList.emplace_back(Score(s, scorePanel, name, "00000"));
-        SceneObject* adFail = HudPanel(s, canvas, GameDataManager::PANEL_SHOW_AD_FAIL);
-        adTitle = s.CreateObject("Title", adFail)->Add<TextMesh>();
-        adText = s.CreateObject("Text", adFail)->Add<TextMesh>();
-        main->AdFailTitle = adTitle;
-        main->AdFailText = adText;
-        hud->score = Score(s, canvas, "Score", "0000");
-        SceneObject* countDown = s.CreateObject("CountDown", canvas);
-        countDown->Add<TextMesh>();
-        timer = countDown->Add<CountDownTimer>();
-        timer->countDownFormat = "000";
-        hud->countDownTimer = timer;
-    }
-
-    // The character keeps still where a test puts it: no gravity, and its own logic switched off.
-    void BuildCharacter(Scene& s, SceneObject* parent) {
-        character = s.CreateObject("Player", parent);
-        auto* body = character->Add<Body>();
+    // The character keeps still where a test puts it: no gravity, and its own logic switched off
+    // before it was ever enabled (it sits under the game screen, hidden until a level).
+    void MakeCharacterInert() {
+        player->SetEnabled(false);
+        auto* body = character->Get<Body>();
         body->SetGravityScale(0.0f);
         body->SetType(BodyType::Kinematic);
-        character->Add<BoxShape>();
-        character->Add<Sprite>();
-        character->Add<SpriteAnimator>();
-        player = character->Add<PlayerManager>();
-        player->SetEnabled(false);
         character->Place().SetPosition(CellCentre(1, 1));
-    }
-
-    void BuildFade(Scene& s) {
-        SceneObject* canvas = s.CreateObject("FadeCanvas");
-        canvas->Add<UiCanvas>()->sortingOrder = 100;
-        fadeRoot = StateRoot(s, "FadeRoot", canvas, MainState::FADE_TRANSITION, MainState::NULL_STATE);
-        fadeRoot->Add<UiRect>();
-        overlay = fadeRoot->Add<UiImage>();
-        fade = fadeRoot->Add<FadeAnimation>();
     }
 };
 
@@ -303,9 +213,7 @@ inline void RunSeconds(Engine& engine, float seconds) {
 class GameplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallBox2DPhysics(engine);
-        scene.RegisterLevels(engine);
-        engine.OpenSceneNow("Game", 1, [&](Scene& s) { scene.Build(s); });
+        ASSERT_NO_FATAL_FAILURE(scene.Find(engine));
         engine.RunFrame();
         scene.Listen();
     }
@@ -341,8 +249,9 @@ protected:
     static constexpr int FLOW_GOAL_X = 16;
     static constexpr int FLOW_GOAL_Y = 1;
 
-    Engine engine{EngineConfig{}};
-    GameplayScene scene;
+    GameplayScene scene;  // before the game: its setup asks the scene for level files
+    Game game{scene.Setup()};
+    Engine& engine = game.engine();
 };
 
 }  // namespace tw::testing_gameplay

@@ -10,7 +10,7 @@ namespace {
 class HudManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.OpenSceneNow("s", 0, [&](Scene& s) { scene.Build(s); });
+        scene.Open(engine);
         engine.RunFrame();  // the HUD sets itself up before its first frame
     }
     UiRect* Panel(const char* name) { return scene.hud->panel(name); }
@@ -20,30 +20,35 @@ protected:
 };
 
 TEST_F(HudManagerTest, SetUpClosesEveryPanelAtTheLastPanelsParkingPlace) {
-    // Panels of different widths: all park where the last one (250 wide) went.
-    EXPECT_EQ(scene.hud->initPanelPosition(), (Vec2{-250.0f, 0.0f}));
+    // Panels of different widths: all park where the last one (the advert failure's) went.
+    const float lastWidth = Panel(GameDataManager::PANEL_SHOW_AD_FAIL)->Width();
+    const Vec2 parked{-lastWidth, 0.0f};
+    EXPECT_EQ(scene.hud->initPanelPosition(), parked);
     for (const char* name : {GameDataManager::PANEL_LEVELDATA, GameDataManager::PANEL_CONTROLS,
                              GameDataManager::PANEL_SHOW_SCORE}) {
         SCOPED_TRACE(name);
+        ASSERT_NE(Panel(name)->Width(), lastWidth);
         scene.hud->SwitchPanel(name, true);
         EXPECT_TRUE(Panel(name)->Owner()->IsShown());
         EXPECT_EQ(Panel(name)->AnchoredPosition(), (Vec2{0.0f, 0.0f}));
         scene.hud->SwitchPanel(name, false);
         EXPECT_FALSE(Panel(name)->Owner()->IsShown());
-        EXPECT_EQ(Panel(name)->AnchoredPosition(), (Vec2{-250.0f, 0.0f}));
+        EXPECT_EQ(Panel(name)->AnchoredPosition(), parked);
     }
     scene.hud->SwitchPanel(GameDataManager::PANEL_TIME_OVER, true);
     scene.hud->SwitchPanel(GameDataManager::PANEL_SHOW_AD_FAIL, true);
     scene.hud->ResetPanels();
     EXPECT_FALSE(Panel(GameDataManager::PANEL_TIME_OVER)->Owner()->IsShown());
-    EXPECT_EQ(Panel(GameDataManager::PANEL_SHOW_AD_FAIL)->AnchoredPosition(), (Vec2{-250.0f, 0.0f}));
+    EXPECT_EQ(Panel(GameDataManager::PANEL_SHOW_AD_FAIL)->AnchoredPosition(), parked);
 }
 
 TEST_F(HudManagerTest, SetUpHidesTheHintsPutsTheSwitchOnItsSecondLookAndEmptiesTheRing) {
+    ASSERT_EQ(scene.hints.size(), 2u);
     for (Renderer* hint : scene.hints) EXPECT_FALSE(hint->IsEnabled());
-    EXPECT_EQ(scene.hintSwitch->currentFrame(), "icon_pause");
+    ASSERT_NE(scene.hintSwitchFirstLook, scene.hintSwitchSecondLook);
+    EXPECT_EQ(scene.hintSwitch->currentFrame(), scene.hintSwitchSecondLook);
     ASSERT_NE(scene.hud->hudRing(), nullptr);
-    EXPECT_EQ(scene.hud->hudRing()->Owner()->Name(), "Ring");
+    EXPECT_EQ(scene.hud->hudRing(), scene.ring);
     EXPECT_EQ(scene.hud->hudRing()->fillAmount, 0.0f);
 }
 
@@ -79,17 +84,17 @@ TEST_F(HudManagerTest, SwitchVisibleInvertsEachHintOnItsOwn) {
     scene.hud->HUDControlsSwitchVisible();
     EXPECT_FALSE(scene.hints[0]->IsEnabled());
     EXPECT_TRUE(scene.hints[1]->IsEnabled());
-    EXPECT_EQ(scene.hintSwitch->currentFrame(), "icon_play");
+    EXPECT_EQ(scene.hintSwitch->currentFrame(), scene.hintSwitchFirstLook);
 
     // Reset hides them only when the first one is visible.
     scene.hud->HUDControlsResetVisibility();
     EXPECT_TRUE(scene.hints[1]->IsEnabled());
-    EXPECT_EQ(scene.hintSwitch->currentFrame(), "icon_play");
+    EXPECT_EQ(scene.hintSwitch->currentFrame(), scene.hintSwitchFirstLook);
     scene.hints[0]->SetEnabled(true);
     scene.hud->HUDControlsResetVisibility();
     EXPECT_FALSE(scene.hints[0]->IsEnabled());
     EXPECT_FALSE(scene.hints[1]->IsEnabled());
-    EXPECT_EQ(scene.hintSwitch->currentFrame(), "icon_pause");
+    EXPECT_EQ(scene.hintSwitch->currentFrame(), scene.hintSwitchSecondLook);
 }
 
 TEST_F(HudManagerTest, MapLoadedShowsTheFullLimitAndTheScoreOtherStatesChangeNothing) {
@@ -100,7 +105,7 @@ TEST_F(HudManagerTest, MapLoadedShowsTheFullLimitAndTheScoreOtherStatesChangeNot
     scene.hud->UpdateHUD(GamePlayState::MAP_LOADED);
     EXPECT_EQ(scene.timer->amountOfSeconds, 120);
     EXPECT_EQ(scene.timer->CurrentSeconds(), 30);  // the old limit, until the level starts
-    EXPECT_EQ(scene.timer->Text()->Text(), "120");
+    EXPECT_EQ(scene.timer->Text()->Text(), "2:00");
     EXPECT_EQ(scene.scoreText->Text(), "0040");
     testing_ui::RunFrames(engine, 120);
     EXPECT_EQ(scene.timer->CurrentSeconds(), 30);  // the running count was stopped

@@ -1,12 +1,16 @@
 #pragma once
-// A small HUD: the six panels (of different widths), the level-data lines, the control hints with
-// one switch button, the two items, slot, dock and ring, the score and the countdown.
+// The game's HUD as the content builds it (content::BuildGameSceneWith with the HUD and the sound
+// manager, and the frame of managers and state roots they hang on), with the HUD alone acting: the
+// managers stay inactive (Instance still finds them), the gameplay manager is off and the game
+// screen's root is shown without a level, so only the HUD sets itself up and reacts.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../ui_support/UiTestSupport.h"
+#include "content/Content.h"
 #include "gameplay/GameDataManager.h"
+#include "gameplay/GamePlayManager.h"
 #include "hud/HUDManager.h"
 #include "hud/HUD_LevelData.h"
 #include "hud/ShowScoreManager.h"
@@ -26,103 +30,74 @@ public:
 };
 
 struct HudScene {
-    static constexpr Vec2 SLOT{200.0f, 140.0f};
-    static constexpr Vec2 DOCK{400.0f, 400.0f};
-
+    content::GameSceneRefs refs;
     GameDataManager* data = nullptr;
     HUDManager* hud = nullptr;
     CountDownTimer* timer = nullptr;
     TextMesh* scoreText = nullptr;
     TextMesh* levelLine = nullptr;
     TextMesh* bestLine = nullptr;
+    UiImage* ring = nullptr;
     std::vector<Renderer*> hints;
     SpriteSwitch* hintSwitch = nullptr;
+    std::string hintSwitchFirstLook;   ///< the frame the switch is built with
+    std::string hintSwitchSecondLook;  ///< its other frame
     HudEventLog* log = nullptr;
     std::vector<TextMesh*> tallyLines;
     SceneObject* record = nullptr;
     ShowScoreManager* tally = nullptr;
 
-    SceneObject* Panel(Scene& s, SceneObject* parent, const std::string& name, float width) {
-        SceneObject* p = s.CreateObject(name, parent);
-        p->Add<UiRect>()->SetSize({width, 100.0f});
-        hud->panelList.emplace_back(p);
-        return p;
+    /// Opens the scene and shows the game screen's root, which its BasicState hid at creation; the
+    /// HUD sets itself up before the next frame.
+    void Open(Engine& engine) {
+        engine.OpenSceneNow("s", 0, [this](Scene& s) { Build(s); });
+        refs.gameRoot->Show();
     }
 
-    ScoreText* Line(Scene& s, SceneObject* parent, const std::string& name, const std::string& format,
-                    TextMesh** text) {
-        SceneObject* o = s.CreateObject(name, parent);
-        *text = o->Add<TextMesh>();
-        auto* score = o->Add<ScoreText>();
-        score->scoreFormat = format;
-        return score;
-    }
+    /// The world position of the item slot and of the dock (laid out by the first frame).
+    Vec2 Slot() const { return hud->hudSlot->Place().Position().XY(); }
+    Vec2 Dock() const { return hud->hudDock->Place().Position().XY(); }
 
+private:
     void Build(Scene& s) {
-        // Inactive, so that its start-up and subscriptions stay out of the way; Instance finds it.
-        SceneObject* managers = s.CreateObject("Managers");
-        data = managers->Add<GameDataManager>();
-        managers->Hide();
-        AddSoundManager(s);
-
-        SceneObject* canvas = s.CreateObject("HUD");
-        canvas->Add<UiCanvas>()->referenceHeight = 320.0f;
-        hud = canvas->Add<HUDManager>();
+        content::GameSceneOptions hudAndSound;
+        hudAndSound.camera = false;
+        hudAndSound.pools = false;
+        hudAndSound.menus = false;
+        hudAndSound.player = false;
+        refs = content::BuildGameSceneWith(s, hudAndSound);
+        refs.managers->Hide();
+        refs.gameRoot->Get<GamePlayManager>()->SetEnabled(false);
         log = s.CreateObject("Log")->Add<HudEventLog>();
+        data = refs.managers->Get<GameDataManager>();
+        hud = refs.hudCanvas->Get<HUDManager>();
+        Find();
+    }
 
-        SceneObject* ring = s.CreateObject("Ring", canvas);
-        ring->Add<UiRect>();
-        ring->Add<UiImage>()->fillMethod = FillMethod::Radial360;
-        SceneObject* slot = s.CreateObject("Slot", canvas);
-        slot->Place().SetPosition(SLOT);
-        hud->hudSlot = slot;
-        SceneObject* dock = s.CreateObject("Dock", canvas);
-        dock->Place().SetPosition(DOCK);
-        hud->hudDock = dock;
-        for (const char* name : {GameDataManager::ITEM_X2, GameDataManager::ITEM_MAGNET}) {
-            SceneObject* item = s.CreateObject(name, canvas);
-            item->Add<Sprite>();
-            hud->itemsList.emplace_back(item);
-        }
+    static TextMesh* TextOf(const ScoreText* score) { return score->Owner()->Get<TextMesh>(); }
 
-        SceneObject* levelData = Panel(s, canvas, GameDataManager::PANEL_LEVELDATA, 300.0f);
-        auto* lines = levelData->Add<HUD_LevelData>();
-        lines->level = Line(s, levelData, "Level", "00", &levelLine);
-        lines->score = Line(s, levelData, "Best", "00000", &bestLine);
+    SceneObject* PanelObject(const char* name) const {
+        for (const Ref<SceneObject>& panel : hud->panelList)
+            if (panel->Name() == name) return panel.get();
+        return nullptr;
+    }
 
-        SceneObject* controls = Panel(s, canvas, GameDataManager::PANEL_CONTROLS, 480.0f);
-        for (const char* name : {"HintLeft", "HintRight"}) {
-            SceneObject* hint = s.CreateObject(name, controls);
-            hint->Add<UiRect>();
-            hints.push_back(hint->Add<UiImage>());
-        }
-        SceneObject* switchButton = s.CreateObject("HintSwitch", canvas);
-        switchButton->Add<UiRect>();
-        switchButton->Add<UiImage>()->frame = "icon_play";
-        hud->buttonsSwitchOnOffControls.emplace_back(switchButton->Add<Button>());
-        hintSwitch = switchButton->Add<SpriteSwitch>();
-        hintSwitch->newSpriteName = "icon_pause";
-
-        Panel(s, canvas, GameDataManager::PANEL_INSTRUCTIONS, 400.0f);
-        Panel(s, canvas, GameDataManager::PANEL_TIME_OVER, 200.0f);
-        SceneObject* scorePanel = Panel(s, canvas, GameDataManager::PANEL_SHOW_SCORE, 360.0f);
-        tally = scorePanel->Add<ShowScoreManager>();
-        for (const char* name : {"TimeBonus", "AttemptsBonus", "Total"}) {
-            TextMesh* text = nullptr;
-            tally->bonuslList.emplace_back(Line(s, scorePanel, name, "00000", &text));
-            tallyLines.push_back(text);
-        }
-        record = s.CreateObject("Record", scorePanel);
-        record->Add<TextMesh>()->SetText("new record");
-        tally->recordTxt = record;
-        Panel(s, canvas, GameDataManager::PANEL_SHOW_AD_FAIL, 250.0f);
-
-        hud->score = Line(s, canvas, "Score", "0000", &scoreText);
-        SceneObject* countDown = s.CreateObject("CountDown", canvas);
-        countDown->Add<TextMesh>();
-        timer = countDown->Add<CountDownTimer>();
-        timer->countDownFormat = "000";
-        hud->countDownTimer = timer;
+    void Find() {
+        timer = hud->countDownTimer.get();
+        scoreText = TextOf(hud->score.get());
+        ring = refs.hudCanvas->FindChild("ItemRing")->Get<UiImage>();
+        const auto* lines = PanelObject(GameDataManager::PANEL_LEVELDATA)->Get<HUD_LevelData>();
+        levelLine = TextOf(lines->level.get());
+        bestLine = TextOf(lines->score.get());
+        for (SceneObject* hint : PanelObject(GameDataManager::PANEL_CONTROLS)->Children())
+            hints.push_back(hint->Get<UiImage>());
+        SceneObject* switchButton = hud->buttonsSwitchOnOffControls.front()->Owner();
+        hintSwitch = switchButton->Get<SpriteSwitch>();
+        hintSwitchFirstLook = switchButton->Get<UiImage>()->frame;
+        hintSwitchSecondLook = hintSwitch->newSpriteName;
+        tally = PanelObject(GameDataManager::PANEL_SHOW_SCORE)->Get<ShowScoreManager>();
+        for (const Ref<ScoreText>& line : tally->bonuslList) tallyLines.push_back(TextOf(line.get()));
+        record = tally->recordTxt.get();
     }
 };
 

@@ -17,7 +17,7 @@ const float MAGNET_FRESH_RING = 1.0f - 0.1f / 50.0f;
 class ItemSlotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.OpenSceneNow("s", 0, [&](Scene& s) { scene.Build(s); });
+        scene.Open(engine);
         engine.RunFrame();
         scene.hud->HUD_Event.Connect(scene.log, &testing_ui::HudEventLog::OnHudEvent);
     }
@@ -28,6 +28,7 @@ protected:
         return static_cast<int>(GameClock().Step() - start);
     }
     Vec3 At(const std::string& item) { return scene.hud->item(item)->Place().Position(); }
+    static Vec3 At(Vec2 p) { return {p.x, p.y, 0.0f}; }
     float Ring() { return scene.hud->hudRing()->fillAmount; }
     void Pick(const std::string& item, Vec2 tile = {40.0f, -300.0f}) {
         scene.hud->TileIdEffect(item, tile, {});
@@ -38,26 +39,27 @@ protected:
 };
 
 TEST_F(ItemSlotTest, APickedItemFliesFromItsTileAndSwitchesOnInTheSlot) {
+    const Vec2 slot = scene.Slot();
     Pick(X2);
     // Put at the tile, then the flight's first step (a tenth of the way) runs at once.
-    EXPECT_FLOAT_EQ(At(X2).x, 40.0f + (200.0f - 40.0f) * 0.1f);
-    EXPECT_FLOAT_EQ(At(X2).y, -300.0f + (140.0f + 300.0f) * 0.1f);
+    EXPECT_FLOAT_EQ(At(X2).x, 40.0f + (slot.x - 40.0f) * 0.1f);
+    EXPECT_FLOAT_EQ(At(X2).y, -300.0f + (slot.y + 300.0f) * 0.1f);
     EXPECT_EQ(testing_ui::CountPlayed("bubble"), 1);
     EXPECT_LT(StepsUntilInSlot(X2), 200);
-    EXPECT_EQ(At(X2), (Vec3{testing_ui::HudScene::SLOT.x, testing_ui::HudScene::SLOT.y, 0.0f}));
+    EXPECT_EQ(At(X2), At(slot));
     EXPECT_EQ(scene.log->events, (Events{{X2, true}}));
     EXPECT_FLOAT_EQ(Ring(), X2_FRESH_RING);
     EXPECT_GT(testing_ui::CountPlayed("snap"), 5);
 }
 
 TEST_F(ItemSlotTest, AFlightCoversATenthOfTheDistancePerPhysicsStep) {
-    Pick(MAGNET, {0.0f, -860.0f});
+    const Vec2 slot = scene.Slot();
+    Pick(MAGNET, slot - Vec2{200.0f, 1000.0f});
     const long long steps = GameClock().Step();
     while (GameClock().Step() == steps) engine.RunFrame();
     // The first step runs inside the pick-up; one more physics step has passed since.
-    const float afterTwo = 140.0f - 1000.0f * 0.9f * 0.9f;
-    EXPECT_NEAR(At(MAGNET).y, afterTwo, 0.01f);
-    EXPECT_NEAR(At(MAGNET).x, 200.0f * (1.0f - 0.81f), 0.01f);
+    EXPECT_NEAR(At(MAGNET).y, slot.y - 1000.0f * 0.9f * 0.9f, 0.01f);
+    EXPECT_NEAR(At(MAGNET).x, slot.x - 200.0f * 0.9f * 0.9f, 0.01f);
 }
 
 TEST_F(ItemSlotTest, AnotherItemReplacesTheCurrentOneWithoutAnOffEvent) {
@@ -69,7 +71,7 @@ TEST_F(ItemSlotTest, AnotherItemReplacesTheCurrentOneWithoutAnOffEvent) {
     Pick(X2);
     StepsUntilInSlot(X2);
     EXPECT_EQ(scene.log->events, (Events{{MAGNET, true}, {X2, true}}));
-    EXPECT_EQ(At(MAGNET), (Vec3{testing_ui::HudScene::DOCK.x, testing_ui::HudScene::DOCK.y, 0.0f}));
+    EXPECT_EQ(At(MAGNET), At(scene.Dock()));
     EXPECT_FLOAT_EQ(Ring(), X2_FRESH_RING);
     // X2 lasts 35: 350 physics steps from a full ring, then its off event.
     const long long arrived = GameClock().Step();
@@ -77,7 +79,7 @@ TEST_F(ItemSlotTest, AnotherItemReplacesTheCurrentOneWithoutAnOffEvent) {
     EXPECT_NEAR(static_cast<double>(GameClock().Step() - arrived), 350.0, 2.0);
     EXPECT_EQ(scene.log->events.back(), (std::pair<std::string, bool>{X2, false}));
     EXPECT_EQ(Ring(), 0.0f);
-    EXPECT_EQ(At(X2), (Vec3{testing_ui::HudScene::DOCK.x, testing_ui::HudScene::DOCK.y, 0.0f}));
+    EXPECT_EQ(At(X2), At(scene.Dock()));
 }
 
 TEST_F(ItemSlotTest, TheSameItemAgainFliesAgainAndRenewsWithASecondOnEvent) {
@@ -87,7 +89,7 @@ TEST_F(ItemSlotTest, TheSameItemAgainFliesAgainAndRenewsWithASecondOnEvent) {
     const float drained = Ring();
     EXPECT_LT(drained, 1.0f);
     Pick(X2, {500.0f, -200.0f});
-    EXPECT_FLOAT_EQ(At(X2).x, 500.0f + (200.0f - 500.0f) * 0.1f);
+    EXPECT_FLOAT_EQ(At(X2).x, 500.0f + (scene.Slot().x - 500.0f) * 0.1f);
     EXPECT_EQ(scene.log->events.size(), 1u);
     const long long start = GameClock().Step();
     while (scene.log->events.size() < 2 && GameClock().Step() - start < 200) engine.RunFrame();

@@ -9,7 +9,7 @@ namespace {
 class ScoreTallyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.OpenSceneNow("s", 0, [&](Scene& s) { scene.Build(s); });
+        scene.Open(engine);
         engine.RunFrame();
         scene.hud->SwitchPanel(GameDataManager::PANEL_SHOW_SCORE, true);
     }

@@ -110,7 +110,7 @@ TEST(ControlsTest, ATapOnAHudButtonNeitherJumpsNorTurns) {
         h.Input()->asTouches = touches;
         h.Services()->platformId = touches ? PlatformId::PhoneAndroid : PlatformId::DesktopLinux;
         h.player->SetPlatformControl();
-        const Vec2 p = h.PauseButtonPoint();
+        const Vec2 p = h.HudButtonPoint();
         h.TapAt(p.x, p.y);  // on the facing side: a jump if it reached the character
         h.Frames(1);
         EXPECT_EQ(h.player->currentState, PlayerState::RUN) << (touches ? "touch" : "mouse");

@@ -36,7 +36,9 @@ JumpFigures MeasureJump(bool doubleJump) {
     const bool landed = h.RunUntil([&] {
         ++frames;
         peak = std::max(peak, h.Position().y);
-        if (!secondDone && h.Velocity().y <= 0.0f) {
+        // The peak: falling again once it has risen (a frame without a physics step can follow
+        // the tap, and there the body has not left the ground yet).
+        if (!secondDone && peak > start.y && h.Velocity().y <= 0.0f) {
             h.TapFacing();
             secondDone = true;
         }

@@ -1,8 +1,9 @@
 #pragma once
-// A reduced game scene around the character for headless tests: the real GamePlayManager,
-// GameDataManager, LoadLevelManager, HUD, camera follower, sound manager and effect pools, the
-// character from content::BuildPlayer, and a level scene "TileMap_2" built from a fixture map.
-// Taps are scripted by frame; the clock is simulated (60 frames, 50 physics steps a second).
+// The game as the program composes it (main/Game.h, headless: the null renderer and audio device,
+// scripted taps, the start-up scene handing over to the real game scene) around the character,
+// with every level scene built from one fixture map. A level is entered the way the menu enters
+// it, through the main state GAME and the fade. Taps are scripted by frame; the clock is simulated
+// (60 frames, 50 physics steps a second).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,27 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "audio/SoundManager.h"
+#include "app/MainManager.h"
 #include "camera/CameraManager.h"
 #include "content/Content.h"
-#include "engine/box2d/PhysicsWorld.h"
 #include "engine/core/Engine.h"
+#include "main/Game.h"
 #include "platform/null/NullBackends.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LoadLevelManager.h"
 #include "hud/HUDManager.h"
-#include "hud/HUD_LevelData.h"
-#include "hud/ShowScoreManager.h"
-#include "hud/ScoreText.h"
-#include "hud/CountDownTimer.h"
 #include "engine/api/Camera.h"
 #include "engine/api/Physics.h"
 #include "engine/api/Sprites.h"
 #include "engine/api/TileMap.h"
 #include "engine/api/Ui.h"
 #include "player/PlayerManager.h"
-#include "util/EffectAnimation.h"
 #include "util/ObjectPool.h"
 
 namespace tw::player_test {
@@ -60,32 +56,26 @@ public:
     static constexpr int LEVEL = 2;  // not 1: level 1 stops for the instructions panel
     static constexpr int SCREEN_W = 960;
     static constexpr int SCREEN_H = 640;
-    /// Frames allowed for the level to start (goal 2 s + character 3 s + loading).
+    /// Frames allowed for the level to start (the fade in, loading, goal 2 s, character 3 s).
     static constexpr int START_FRAMES = 400;
 
-    explicit PlayerHarness(const std::string& level) : levelPath_(FixtureMap(level)) {
-        auto input = std::make_unique<ScriptedInput>();
-        input_ = input.get();
-        engine.SetInput(std::move(input));
-        auto audio = std::make_unique<NullAudio>();
-        audio_ = audio.get();
-        engine.SetAudio(std::move(audio));
-        auto app = std::make_unique<NullApp>();
-        app_ = app.get();
-        engine.SetApp(std::move(app));
-        InstallBox2DPhysics(engine);
-        const std::string path = levelPath_;
-        engine.RegisterSceneResolver([path](const std::string& name) -> SceneBuilder {
-            if (name != "TileMap_" + std::to_string(LEVEL)) return {};
-            return [name, path](Scene& s) { content::BuildLevelScene(s, name, path); };
-        });
-        engine.OpenSceneNow("Game", 1, [this](Scene& s) { Build(s); });
+    explicit PlayerHarness(const std::string& level) : game(Setup(FixtureMap(level))), engine(game.engine()) {
+        player = PlayerManager::Instance();
+        gameplay = GamePlayManager::Instance();
+        hud = HUDManager::Instance();
+        refs.managers = MainManager::Instance()->Owner();
+        refs.root = refs.managers->Parent();
+        refs.camera = CameraManager::Instance()->Owner();
+        refs.gameRoot = gameplay->Owner();
+        refs.hudCanvas = hud->Owner();
+        refs.poolRoot = ObjectPool::Instance()->Owner();
+        refs.player = player->Owner();
         log = refs.managers->Add<StateLog>();
         gameLog = refs.managers->Add<GamePlayLog>();
         player->PlayerEvent.Connect(log, &StateLog::Record);
         gameplay->GamePlayEvent.Connect(gameLog, &GamePlayLog::Record);
         GameDataManager::Instance()->SetCurrentLevel(LEVEL);
-        engine.RunFrame();  // BeforeFirstFrame of everything (pools, HUD panels)
+        engine.RunFrame();  // BeforeFirstFrame of everything: the menu shows
     }
 
     // ---- driving
@@ -101,36 +91,42 @@ public:
         }
         return false;
     }
-    /// Loads the level and runs until the gameplay has started it (the character runs right).
+    /// Enters the level and runs until the gameplay has started it (the character runs right).
     void StartLevel() {
-        LoadLevelManager::Instance()->LoadMap();
+        MainManager::Instance()->SetMainState(MainState::GAME);
         ASSERT_TRUE(RunUntil([this] { return gameplay->currentState() == GamePlayState::PLAYING; }, START_FRAMES))
             << "the level did not start";
         map = LoadLevelManager::Instance()->tileMap();
     }
-    /// Loads the level and stops once the character waits at the spawn point, before the start.
+    /// Enters the level and stops once the character waits at the spawn point, before the start.
     void LoadLevelAndWait() {
-        LoadLevelManager::Instance()->LoadMap();
+        MainManager::Instance()->SetMainState(MainState::GAME);
         ASSERT_TRUE(RunUntil([this] { return player->currentState == PlayerState::WAIT; }, START_FRAMES));
         map = LoadLevelManager::Instance()->tileMap();
     }
 
     /// A tap in the next frame at a screen point.
-    void TapAt(float x, float y) { input_->Tap(static_cast<int>(engine.Frame()) + 1, x, y); }
+    void TapAt(float x, float y) { Input()->Tap(static_cast<int>(engine.Frame()) + 1, x, y); }
     /// A tap on the right or left half of the screen (the camera's x splits them).
     void TapRight() { TapAt(SCREEN_W * 0.9f, SCREEN_H * 0.5f); }
     void TapLeft() { TapAt(SCREEN_W * 0.1f, SCREEN_H * 0.5f); }
     void TapFacing() { player->facing == 1 ? TapRight() : TapLeft(); }
     void TapBehind() { player->facing == 1 ? TapLeft() : TapRight(); }
-    /// Screen point of the HUD's pause button (a UI element that takes taps).
-    Vec2 PauseButtonPoint() const { return {SCREEN_W - 40.0f, SCREEN_H - 40.0f}; }
+    /// Screen point of the centre of the HUD's button that switches the control hints, a UI
+    /// element that takes taps on the right half of the screen.
+    Vec2 HudButtonPoint() const {
+        hud->Owner()->Get<UiCanvas>()->FollowCamera();
+        const Rect r = hud->buttonsSwitchOnOffControls.front()->Get<UiRect>()->WorldRect();
+        const Vec3 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f};
+        return Camera::Main()->WorldToScreen(centre).XY();
+    }
 
     // ---- reading
 
     Vec2 Position() const { return player->Place().Position().XY(); }
     Vec2 Velocity() const { return player->playerBody()->Velocity(); }
     /// The effect clips played so far, by name ("jump_00", "landing" ...).
-    std::vector<std::string> Sounds() const { return audio_->PlayedNames(); }
+    std::vector<std::string> Sounds() const { return dynamic_cast<NullAudio&>(engine.Sound()).PlayedNames(); }
     int SoundCount(const std::string& name) const {
         const auto all = Sounds();
         return static_cast<int>(std::count(all.begin(), all.end(), name));
@@ -151,7 +147,9 @@ public:
         return (map->GetTilePosition(x, y) - map->TileOrigin()).XY();
     }
 
-    Engine engine{EngineConfig{}};
+    Game game;
+    Engine& engine;
+    /// The game scene's shared objects, found by their components.
     content::GameSceneRefs refs;
     PlayerManager* player = nullptr;
     GamePlayManager* gameplay = nullptr;
@@ -159,116 +157,17 @@ public:
     TileMap* map = nullptr;
     StateLog* log = nullptr;
     GamePlayLog* gameLog = nullptr;
-    ScriptedInput* Input() const { return input_; }
-    NullApp* Services() const { return app_; }
+    ScriptedInput* Input() const { return game.script(); }
+    NullApp* Services() const { return &dynamic_cast<NullApp&>(engine.Services()); }
 
 private:
-    void Build(Scene& s) {
-        refs.root = s.CreateObject("Game");
-        refs.managers = s.CreateObject("Managers", refs.root);
-        refs.managers->Add<GameDataManager>();
-        refs.managers->Add<LoadLevelManager>();
-        BuildSound(s);
-        refs.poolRoot = s.CreateObject("Pools", refs.root);
-        BuildPools(s);
-        refs.camera = s.CreateObject("ViewCamera", refs.root);
-        refs.camera->Add<Camera>()->primary = true;
-        auto* follower = refs.camera->Add<CameraManager>();
-        SceneObject* events = s.CreateObject("UiInput", refs.root);
-        events->Add<UiInput>();
-        refs.gameRoot = s.CreateObject("GameRoot", refs.root);
-        gameplay = refs.gameRoot->Add<GamePlayManager>();
-        BuildHud(s);
-        content::BuildPlayer(s, refs);
-        player = refs.player->Get<PlayerManager>();
-        follower->player = refs.player;
+    static GameSetup Setup(const std::string& levelFile) {
+        GameSetup setup;
+        setup.width = SCREEN_W;
+        setup.height = SCREEN_H;
+        setup.levelFile = levelFile;
+        return setup;
     }
-
-    void BuildSound(Scene& s) {
-        SceneObject* sound = s.CreateObject("SoundManager", refs.managers);
-        auto* manager = sound->Add<SoundManager>();
-        manager->musicSource = s.CreateObject("Music", sound)->Add<SoundSource>();
-        manager->efxSource = s.CreateObject("Efx", sound)->Add<SoundSource>();
-        const std::vector<std::pair<SoundClipRef*, const char*>> clips = {
-            {&manager->coin_00, "coin_00"}, {&manager->coin_01, "coin_01"}, {&manager->step_00, "step_00"},
-            {&manager->landing, "landing"}, {&manager->explosion, "explosion"},
-            {&manager->jump_00, "jump_00"}, {&manager->jump_01, "jump_01"}, {&manager->snap, "snap"},
-            {&manager->bubble, "bubble"}, {&manager->fanfare_00, "fanfare_00"},
-            {&manager->ventolin, "ventolin"}, {&manager->init_Countdown_beep_00, "init_Countdown_beep_00"},
-            {&manager->init_Countdown_beep_01, "init_Countdown_beep_01"},
-            {&manager->splash_00, "splash_00"}, {&manager->spike, "spike"}, {&manager->ouch_00, "ouch_00"},
-            {&manager->magic_00, "magic_00"}, {&manager->drift_00, "drift_00"},
-        };
-        for (const auto& [slot, name] : clips) *slot = SoundClip::Load(std::string("sound/") + name + ".wav");
-    }
-
-    void BuildPools(Scene& s) {
-        auto* pooler = refs.poolRoot->Add<ObjectPool>();
-        for (const char* name : {"StepOnDust", "Landing", "Explosion", "CoinNormal", "CoinExtra"}) {
-            SceneObject* t = s.CreateObject(name, refs.poolRoot);
-            auto* sprite = t->Add<Sprite>();
-            sprite->atlas = "effects";
-            sprite->frame = std::string(name) + "_0";
-            auto* animator = t->Add<SpriteAnimator>();
-            animator->library.push_back({name, {std::string(name) + "_0", std::string(name) + "_1"}, 12.0f,
-                                         WrapMode::Once});
-            t->Add<EffectAnimation>();
-            t->Hide();
-            pooler->pooledObjectsType.push_back(t);
-            pooler->pooledAmount.push_back(3);
-        }
-    }
-
-    SceneObject* Panel(Scene& s, SceneObject* parent, const char* name) {
-        SceneObject* p = s.CreateObject(name, parent);
-        p->Add<UiRect>()->SetSize({SCREEN_W, SCREEN_H});
-        hud->panelList.emplace_back(p);
-        return p;
-    }
-    ScoreText* Score(Scene& s, SceneObject* parent, const char* name) {
-        SceneObject* g = s.CreateObject(name, parent);
-        g->Add<UiRect>();
-        g->Add<TextMesh>();
-        return g->Add<ScoreText>();
-    }
-
-    void BuildHud(Scene& s) {
-        refs.hudCanvas = s.CreateObject("HUDCanvas", refs.gameRoot);
-        refs.hudCanvas->Add<UiCanvas>();
-        SceneObject* hudObject = s.CreateObject("HUD", refs.hudCanvas);
-        hudObject->Add<UiRect>()->SetSize({SCREEN_W, SCREEN_H});
-        hud = hudObject->Add<HUDManager>();
-        SceneObject* clock = s.CreateObject("CountDown", hudObject);
-        clock->Add<UiRect>();
-        clock->Add<TextMesh>();
-        hud->countDownTimer = clock->Add<CountDownTimer>();
-        hud->score = Score(s, hudObject, "Score");
-        hud->hudDock = s.CreateObject("Dock", hudObject);
-        hud->hudSlot = s.CreateObject("Slot", hudObject);
-        Panel(s, hudObject, GameDataManager::PANEL_CONTROLS);
-        SceneObject* levelData = Panel(s, hudObject, GameDataManager::PANEL_LEVELDATA);
-        auto* data = levelData->Add<HUD_LevelData>();
-        data->level = Score(s, levelData, "Level");
-        data->score = Score(s, levelData, "Best");
-        Panel(s, hudObject, GameDataManager::PANEL_INSTRUCTIONS);
-        Panel(s, hudObject, GameDataManager::PANEL_TIME_OVER);
-        SceneObject* showScore = Panel(s, hudObject, GameDataManager::PANEL_SHOW_SCORE);
-        auto* tally = showScore->Add<ShowScoreManager>();
-        for (const char* line : {"TimeBonus", "AttemptsBonus", "Total"}) tally->bonuslList.emplace_back(Score(s, showScore, line));
-        tally->recordTxt = s.CreateObject("Record", showScore);
-        // A HUD button in the top-right corner: taps on it belong to the UI.
-        SceneObject* pause = s.CreateObject("PauseButton", hudObject);
-        auto* rect = pause->Add<UiRect>();
-        rect->anchorMin = rect->anchorMax = rect->pivot = {1.0f, 1.0f};
-        rect->SetSize({80.0f, 80.0f});
-        pause->Add<UiImage>();
-        pause->Add<Button>();
-    }
-
-    std::string levelPath_;
-    ScriptedInput* input_ = nullptr;
-    NullAudio* audio_ = nullptr;
-    NullApp* app_ = nullptr;
 };
 
 }  // namespace tw::player_test

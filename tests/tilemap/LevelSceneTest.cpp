@@ -10,6 +10,7 @@
 #include "content/LevelScene.h"
 #include "engine/core/Engine.h"
 #include "gameplay/LevelData.h"
+#include "main/Game.h"
 #include "engine/api/TileMap.h"
 
 namespace tw {
@@ -103,6 +104,40 @@ TEST_F(LevelSceneTest, OnlyLevelNamesResolve) {
     EXPECT_NE(err.find(Fixture("data") + "/levels/TileMap_32.tmx"), std::string::npos) << err;
     EXPECT_EQ(LineCount(err), 1);
     EXPECT_EQ(FindObject("TileMap_32"), nullptr);
+}
+
+// A composed game asks levelFileOf for the map of each level it loads; an empty answer falls back
+// to levelFile, and without that to the game's own maps.
+TEST(LevelFileChoiceTest, ALevelsOwnMapWinsThenTheCommonOneThenTheGames) {
+    struct Case {
+        const char* name;
+        bool commonFile;
+        int level;
+        int duration;  ///< of the map that must have been built
+    };
+    const Case cases[] = {
+        {"its own map", true, 2, 60},     // flow.tmx
+        {"the common map", true, 3, 90},  // probe_csv.tmx
+        {"the game's map", false, 3, 40}, // assets/levels/TileMap_3.tmx
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> asked;
+        GameSetup setup;
+        setup.openStartScene = false;
+        if (c.commonFile) setup.levelFile = Fixture("probe_csv.tmx");
+        setup.levelFileOf = [&asked](int level) {
+            asked.push_back(level);
+            return level == 2 ? std::string(TAPWAY_FIXTURE_DIR) + "/gameplay/flow.tmx" : std::string();
+        };
+        Game game(std::move(setup));
+        const std::string name = "TileMap_" + std::to_string(c.level);
+        game.engine().AddScene(name);
+        EXPECT_EQ(asked, std::vector<int>{c.level});
+        SceneObject* root = FindObject(name);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->Get<LevelData>()->durationInSeconds, c.duration);
+    }
 }
 
 }  // namespace
