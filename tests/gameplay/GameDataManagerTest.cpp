@@ -104,7 +104,7 @@ class UnlockedCountTest : public GameDataManagerTest, public ::testing::WithPara
 TEST_P(UnlockedCountTest, NeverGoesDownWithinARun) {
     const bool online = GetParam();
     scene.Services().network = online ? NetworkState::LocalNetwork : NetworkState::None;
-    AddButtons(8);
+    ShowButtons({2, 3, 4, 5});  // as if unlocked before
     FinishLevel(5, 0, 10, 0);
     ASSERT_EQ(scene.data->levelsCompleted(), 6);
     for (int replayed : {2, 5, 3}) {

@@ -2,6 +2,7 @@
 // items still flying to the slot when the level is left.
 #include <functional>
 
+#include "engine/api/Ui.h"
 #include "EventTestAccess.h"
 #include "GameplayTestScene.h"
 #include "engine/api/Clock.h"
@@ -134,8 +135,11 @@ TEST_F(ItemPowersTest, ItemsStillFlyingToTheSlotWhenTheLevelEndsAreForgotten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         items->events.clear();
-        // A slot far above the tiles: the flight takes about two seconds.
-        scene.hud->hudSlot->Place().SetPosition({0.0f, 1.0e6f, 0.0f});
+        // A slot far above the tiles: the flight takes about two seconds. The slot is laid out by
+        // its UI rectangle, so that is what moves it.
+        UiRect* slot = scene.hud->hudSlot->Get<UiRect>();
+        const Vec2 home = slot->AnchoredPosition();
+        slot->SetAnchoredPosition({home.x, home.y + 1.0e6f});
         scene.levelFiles[4] = "magnet.tmx";
         Enter(3, "probe.tmx");
         ProbeAt(X2_X, 1);
@@ -143,7 +147,7 @@ TEST_F(ItemPowersTest, ItemsStillFlyingToTheSlotWhenTheLevelEndsAreForgotten) {
         c.leave();
         EXPECT_TRUE(scene.hud->itemsList.empty());
         // The next level, and a magnet picked up there.
-        scene.hud->hudSlot->Place().SetPosition({0.0f, 0.0f, 0.0f});
+        slot->SetAnchoredPosition(home);
         if (scene.gameplay->currentState() != GamePlayState::SHOW_GOAL) EnterLevel(4);
         RunToPlaying();
         const Vec3 tile = CellCentre(3, 3);

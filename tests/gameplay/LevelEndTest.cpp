@@ -1,5 +1,6 @@
 // The end of a level where the countdown, the saved data and the tally meet: the clock stops at
 // the goal, and a record is only a total above the previous best.
+#include "hud/ShowScoreManager.h"
 #include "EventTestAccess.h"
 #include "GameplayTestScene.h"
 

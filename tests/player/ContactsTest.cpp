@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "hud/CountDownTimer.h"
 #include "EventTestAccess.h"
 #include "PlayerHarness.h"
 
