@@ -138,5 +138,31 @@ TEST_F(MapAndReplayCommandTest, ARecordingNamesItsLevelAndVersionAndReplaysToThe
     EXPECT_EQ(Lines(again.out), std::vector<std::string>{"level 1: cleared, total 3430, play time 4.45 s"});
 }
 
+TEST_F(MapAndReplayCommandTest, ARunFromTheMenuByKeysRecordsItsLevelWhenItStarts) {
+    // Down shows the focus on PLAY, Press opens the level select, Press starts level 1, a Press
+    // once its instructions show is GO; then nothing more, so the clock runs out.
+    const std::string keys = Write("keys.replay", "# start=menu\n3 down\n4 press\n150 press\n700 press\n");
+    const std::string recording = (home.path() / "from-menu.replay").string();
+    const ChildResult rec = Tapway({"--headless", "--replay", keys, "--record", recording});
+    ASSERT_TRUE(rec.exited) << rec.describe();
+    EXPECT_EQ(rec.code, 1) << rec.describe();
+    const std::vector<std::string> lines = Lines(rec.out);
+    ASSERT_EQ(lines.size(), 1u) << rec.out;
+    EXPECT_EQ(lines[0].rfind("level 1: not cleared (time over), total 0, play time ", 0), 0u) << lines[0];
+
+    std::vector<ScriptedTap> taps;
+    std::map<std::string, std::string> headers;
+    std::string error;
+    ASSERT_TRUE(LoadReplay(recording, taps, error, &headers)) << error;
+    EXPECT_EQ(headers["start"], "menu");
+    EXPECT_EQ(headers["level"], "1") << "noted once the level started";
+    ASSERT_EQ(taps.size(), 4u);
+    EXPECT_EQ(taps[0].key, static_cast<int>(Key::Down));
+    const ChildResult again = Tapway({"--headless", "--replay", recording});
+    ASSERT_TRUE(again.exited) << again.describe();
+    EXPECT_EQ(again.code, 1) << again.describe();
+    EXPECT_EQ(again.out, rec.out) << "the recording plays the same run";
+}
+
 }  // namespace
 }  // namespace tw::reliability
