@@ -24,7 +24,8 @@ struct GameSetup {
     int startLevel = 0;           ///< 0: the menu
     std::string assets;           ///< the assets folder; empty: the game's own
 
-    bool window = false;          ///< an SDL window; hidden and software-drawn while simulated
+    bool window = false;          ///< an SDL window; hidden and software-drawn while simulated,
+                                  ///< unless showWindow
     bool showWindow = false;      ///< show the window and draw every frame even on a simulated
                                   ///< clock (a replay or a recording watched in real time)
     bool drawEveryFrame = false;  ///< draw into a simulated run's hidden window every frame
