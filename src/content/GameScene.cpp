@@ -14,6 +14,7 @@
 //   ├ GameRoot          BasicState GAME, GamePlayManager
 //   │ ├ HUDCanvas       the HUD (BuildHud)
 //   │ └ the character   BuildPlayer
+//   ├ FocusCanvas       the frame round the button the keys have focused
 //   └ FadeCanvas        drawn above everything
 //     └ FadeRoot        BasicState FADE_TRANSITION, the overlay UiImage, FadeAnimation
 #include "app/BasicState.h"
@@ -24,6 +25,7 @@
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LoadLevelManager.h"
+#include "menus/ButtonFocus.h"
 #include "engine/api/Physics.h"
 #include "engine/api/Sprites.h"
 #include "engine/api/Ui.h"
@@ -33,7 +35,10 @@ namespace tw::content {
 namespace {
 constexpr int UI_CANVAS_ORDER = 10;
 constexpr int HUD_CANVAS_ORDER = 0;
+constexpr int FOCUS_CANVAS_ORDER = 90;
 constexpr int FADE_CANVAS_ORDER = 100;
+constexpr float FOCUS_LINE = 2.0f;
+constexpr Color FOCUS_COLOR{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr Vec2 LEVEL_ERROR_POSITION{0.0f, -142.0f};  // the UI canvas is 320 units high
 constexpr float LEVEL_ERROR_SCALE = 1.0f;
 constexpr int LEVEL_ERROR_ORDER = 50;  // above the menu's pictures, made after it
@@ -78,6 +83,7 @@ void BuildManagers(Scene& scene, GameSceneRefs& refs) {
     data->storeHost = TAPWAY_STORE_HOST;
 #endif
     refs.managers->Add<LoadLevelManager>();
+    refs.managers->Add<ButtonFocus>();
     refs.eventSystem = scene.CreateObject("UiInput", refs.root);
     refs.eventSystem->Add<UiInput>();
 }
@@ -100,6 +106,36 @@ void BuildGameRoot(Scene& scene, GameSceneRefs& refs) {
     refs.gameRoot = MakeStateRoot(scene, "GameRoot", refs.root, MainState::GAME, MainState::MENU);
     refs.gameRoot->Add<GamePlayManager>();
     refs.hudCanvas = MakeCanvas(scene, "HUDCanvas", refs.gameRoot, HUD_CANVAS_ORDER);
+}
+
+// Four lines round the focused button; ButtonFocus places and sizes the frame, the lines follow it.
+void BuildFocusFrame(Scene& scene, GameSceneRefs& refs) {
+    SceneObject* canvas = MakeCanvas(scene, "FocusCanvas", refs.root, FOCUS_CANVAS_ORDER);
+    canvas->Get<UiCanvas>()->referenceHeight = UI_REFERENCE_HEIGHT;
+    SceneObject* frame = scene.CreateObject("Focus", canvas);
+    auto* rect = frame->Add<UiRect>();
+    struct Line {
+        const char* name;
+        Vec2 anchorMin, anchorMax, size;
+    };
+    const Line lines[] = {
+        {"Left", {0.0f, 0.0f}, {0.0f, 1.0f}, {FOCUS_LINE, FOCUS_LINE}},
+        {"Right", {1.0f, 0.0f}, {1.0f, 1.0f}, {FOCUS_LINE, FOCUS_LINE}},
+        {"Top", {0.0f, 1.0f}, {1.0f, 1.0f}, {FOCUS_LINE, FOCUS_LINE}},
+        {"Bottom", {0.0f, 0.0f}, {1.0f, 0.0f}, {FOCUS_LINE, FOCUS_LINE}},
+    };
+    for (const Line& l : lines) {
+        SceneObject* line = scene.CreateObject(l.name, frame);
+        auto* lineRect = line->Add<UiRect>();
+        lineRect->anchorMin = l.anchorMin;
+        lineRect->anchorMax = l.anchorMax;
+        lineRect->SetSize(l.size);
+        auto* image = line->Add<UiImage>();
+        image->color = FOCUS_COLOR;
+        image->hitTarget = false;
+    }
+    frame->Hide();
+    refs.managers->Get<ButtonFocus>()->frame = rect;
 }
 
 // The overlay covers the screen above every other canvas and swallows taps while it shows.
@@ -131,6 +167,7 @@ GameSceneRefs BuildGameSceneWith(Scene& scene, const GameSceneOptions& options) 
     if (options.hud) BuildHud(scene, refs);
     if (options.player) BuildPlayer(scene, refs);
     if (options.menus) BuildMenus(scene, refs);
+    if (options.menus) BuildFocusFrame(scene, refs);
     BuildFade(scene, refs);
     return refs;
 }

@@ -10,6 +10,7 @@
 #include "hud/ShowScoreManager.h"
 #include "hud/ScoreText.h"
 #include "hud/CountDownTimer.h"
+#include "menus/ButtonFocus.h"
 #include "util/SpriteSwitch.h"
 
 namespace tw::content {
@@ -122,6 +123,7 @@ private:
         Decor("Icon", button->Owner(), Anchor::CENTER, {}, {HINT_SWITCH_SIZE - 6.0f, HINT_SWITCH_SIZE - 6.0f},
               "hint_right", 1);
         hud_->buttonsSwitchOnOffControls.emplace_back(button);
+        refs_.managers->Get<ButtonFocus>()->cornerButtons.emplace_back(button);
     }
 
     void LevelDataPanel() {
@@ -142,13 +144,16 @@ private:
         Decor("HintJump", panel, Anchor::BOTTOM_RIGHT, {-HINT_MARGIN, HINT_MARGIN}, size, "hint_right");
     }
 
+    // GO stays where level 1's replay taps it; the lines above it name the keys too.
     void InstructionsPanel() {
-        SceneObject* panel = Panel(GameDataManager::PANEL_INSTRUCTIONS, {330.0f, 180.0f});
-        ui_.Text("Title", panel, Anchor::CENTER, {0.0f, 66.0f}, "HOW TO PLAY", 1.5f);
-        ui_.Text("Runs", panel, Anchor::CENTER, {0.0f, 42.0f}, "Your runner never stops.", 1.0f);
-        ui_.Text("Jump", panel, Anchor::CENTER, {0.0f, 21.0f}, "Tap the side you face: jump", 1.0f);
-        ui_.Text("Double", panel, Anchor::CENTER, {0.0f, 0.0f}, "Tap again in the air: double jump", 1.0f);
-        ui_.Text("Turn", panel, Anchor::CENTER, {0.0f, -21.0f}, "Tap the other side: turn round", 1.0f);
+        SceneObject* panel = Panel(GameDataManager::PANEL_INSTRUCTIONS, {330.0f, 204.0f});
+        ui_.Text("Title", panel, Anchor::CENTER, {0.0f, 80.0f}, "HOW TO PLAY", 1.5f);
+        ui_.Text("Runs", panel, Anchor::CENTER, {0.0f, 56.0f}, "Your runner never stops.", 1.0f);
+        ui_.Text("Jump", panel, Anchor::CENTER, {0.0f, 39.0f}, "Tap the side you face: jump", 1.0f);
+        ui_.Text("Double", panel, Anchor::CENTER, {0.0f, 22.0f}, "Tap again in the air: double jump", 1.0f);
+        ui_.Text("Turn", panel, Anchor::CENTER, {0.0f, 5.0f}, "Tap the other side: turn round", 1.0f);
+        ui_.Text("Keys", panel, Anchor::CENTER, {0.0f, -14.0f}, "Space jumps, arrows tap a side", 1.0f);
+        ui_.Text("Pad", panel, Anchor::CENTER, {0.0f, -31.0f}, "Pad: A jumps, d-pad taps a side", 1.0f);
         ui_.LabelButton("Go", panel, Anchor::CENTER, {0.0f, -58.0f}, WIDE_BUTTON, "GO!",
                         [] { GamePlayManager::Instance()->ExitInstructions(); }, NUMBER_SCALE);
     }

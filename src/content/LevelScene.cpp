@@ -1,10 +1,10 @@
 #include "content/LevelScene.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include "content/Content.h"
+#include "content/LevelCheck.h"
 #include "gameplay/LevelData.h"
 #include "engine/api/App.h"
 #include "engine/api/Log.h"
@@ -18,7 +18,6 @@ constexpr const char* LEVEL_SCENE_PREFIX = "TileMap_";
 constexpr const char* DURATION_PROPERTY = "durationInSeconds";
 constexpr const char* SPAWN_OBJECT = "Spawn";
 constexpr const char* GOAL_OBJECT = "Goal";
-constexpr int MAX_DURATION_SECONDS = 24 * 3600;
 // Half a tile: the root sits where cell (0, 0)'s centre must be for cell (c, r) to span
 // [24c, 24c + 24) x [24r, 24r + 24), so Tiled's pixel coordinates read directly as world units.
 constexpr Vec3 LEVEL_ROOT_POSITION{12.0f, 12.0f, 0.0f};
@@ -35,22 +34,10 @@ int LevelNumberOf(const std::string& name) {
 }
 
 bool ReadDuration(const TileMap& map, const std::string& path, int& seconds) {
-    const std::string text = map.GetProperty(DURATION_PROPERTY);
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty()) {
-        LogError("Level %s: the map property '%s' is missing; add it (int) with the level's time "
-                 "limit in seconds", path.c_str(), DURATION_PROPERTY);
-        return false;
-    }
-    if (*end != '\0' || errno != 0 || value <= 0 || value > MAX_DURATION_SECONDS) {
-        LogError("Level %s: the map property '%s' is '%s'; it must be a whole number of seconds "
-                 "from 1 to %d", path.c_str(), DURATION_PROPERTY, text.c_str(), MAX_DURATION_SECONDS);
-        return false;
-    }
-    seconds = static_cast<int>(value);
-    return true;
+    std::string fault;
+    if (ParseDuration(map.GetProperty(DURATION_PROPERTY), seconds, fault)) return true;
+    LogError("Level %s: %s", path.c_str(), fault.c_str());
+    return false;
 }
 
 bool ReadPoint(const TileMap& map, const std::string& path, const char* name, Vec2& world) {

@@ -9,6 +9,7 @@
 #include "content/UiBuilder.h"
 #include "gameplay/GameDataManager.h"
 #include "hud/ScoreText.h"
+#include "menus/ButtonFocus.h"
 #include "menus/SettingMenuManager.h"
 #include "menus/UIGetFullVersionManager.h"
 #include "menus/UILevelButtonSettings.h"
@@ -118,10 +119,16 @@ private:
         return panel;
     }
 
+    ButtonFocus* Focus() const { return refs_.managers->Get<ButtonFocus>(); }
+
+    // The left-hand arrow leads back, also for the keys' Back.
     void NavButton(SceneObject* panel, const char* name, float x, const char* icon, std::function<void()> clicked,
                    bool mirrored = false) {
         Button* button = ui_.IconButton(name, panel, Anchor::CENTER, {x, NAV_Y}, NAV_SIZE, icon, std::move(clicked));
-        if (mirrored) button->Place().SetLocalScale({-1.0f, 1.0f, 1.0f});
+        if (mirrored) {
+            button->Place().SetLocalScale({-1.0f, 1.0f, 1.0f});
+            Focus()->backButtons.emplace_back(button);
+        }
     }
 
     void BuildLevelSelect() {
@@ -157,8 +164,10 @@ private:
                         [] { GameDataManager::Instance()->OpenAndroidPlayStore(); }, LABEL_SCALE,
                         FULL_EDITION_ORDER + 1);
         UIGetFullVersionManager* manager = fullEdition_;
-        ui_.LabelButton("Close", panel, Anchor::TOP_LEFT, {22.0f, -22.0f}, {30.0f, 30.0f}, "X",
-                        [manager] { manager->ClosePanel(); }, LABEL_SCALE, FULL_EDITION_ORDER + 1);
+        Button* close = ui_.LabelButton("Close", panel, Anchor::TOP_LEFT, {22.0f, -22.0f}, {30.0f, 30.0f}, "X",
+                                        [manager] { manager->ClosePanel(); }, LABEL_SCALE, FULL_EDITION_ORDER + 1);
+        // Listed first: the panel lies over the level select's arrows.
+        Focus()->backButtons.insert(Focus()->backButtons.begin(), Ref<Button>(close));
         for (Button* button : fullEditionButtons_) button->clicked.Connect([manager] { manager->OpenPanel(); });
     }
 
@@ -206,6 +215,7 @@ private:
             toggleLook->ChangeTk2Sprite();
         });
         drawer_->buttonOnOff = toggle;
+        Focus()->cornerButtons.emplace_back(toggle);
     }
 
     // The character is built after the camera; the follower learns of it here, the last piece.

@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace tw {
 
 namespace {
 constexpr int MAX_LEVEL = 32;
+constexpr int PLAIN_MAP_LEVEL = 2;
 
 bool ParseInteger(const char* text, long long min, long long max, long long& out) {
     if (!text || !*text) return false;
@@ -40,8 +42,13 @@ const char* HelpText() {
            "  --level N            start in level N (1-32) instead of the menu\n"
            "  --headless           no window and no sound; a simulated 60 Hz clock\n"
            "  --frames N           stop after N frames\n"
-           "  --replay FILE        play back the taps recorded in FILE\n"
-           "  --record FILE        write every tap to FILE (frame x y per line)\n"
+           "  --replay FILE        play back the taps and keys recorded in FILE; with --headless,\n"
+           "                       stop when its level ends, print how it went and exit 0 if cleared\n"
+           "  --record FILE        write every tap and key to FILE, with the level and the version\n"
+           "  --map FILE.tmx       play a Tiled map as the level\n"
+           "  --check-map FILE.tmx check a map as a level without a window: each fault on a line,\n"
+           "                       exit 0 when it has none\n"
+           "  --solve              with --check-map: also search for a way to win it\n"
            "  --screenshot FILE    write a frame as PNG to FILE\n"
            "  --at-frame N         the frame for --screenshot (default 60)\n"
            "  --offline            behave as if there were no network\n"
@@ -53,7 +60,14 @@ const char* HelpText() {
            "  --seed N             seed of the random numbers (default 1)\n"
            "  --help               show this text\n"
            "Controls: tap (or click) on the side the runner faces to jump, tap again in the air to\n"
-           "double-jump, tap on the other side to turn round. Escape quits.\n";
+           "double-jump, tap on the other side to turn round.\n"
+           "  Space, Enter, Up     tap the side the runner faces   (controller: A, d-pad up)\n"
+           "  Left, Right          tap that side                   (d-pad or left stick)\n"
+           "  P                    the pause button                (Start)\n"
+           "  arrows, Enter        move between buttons, press one (d-pad, A)\n"
+           "  Backspace            back                            (B)\n"
+           "  F11, Alt+Enter       fullscreen on or off\n"
+           "  Escape               quit\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
@@ -79,6 +93,8 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
             out.mute = true;
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
+        } else if (a == "--solve") {
+            out.solve = true;
         } else if (a == "--level") {
             if (!(value = need(i, "--level"))) return false;
             if (!ParseInteger(value, 1, MAX_LEVEL, v)) {
@@ -100,6 +116,7 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
                 return false;
             }
             out.seed = static_cast<std::uint64_t>(v);
+            out.seedGiven = true;
         } else if (a == "--ads") {
             if (!(value = need(i, "--ads"))) return false;
             const std::string m = value;
@@ -115,6 +132,14 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
                 error = "--size must look like 960x640 (160x120 to 8192x8192), not '" + std::string(value) + "'";
                 return false;
             }
+            out.sizeGiven = true;
+        } else if (a == "--map" || a == "--check-map") {
+            if (!(value = need(i, a.c_str()))) return false;
+            if (!*value) {
+                error = a + " needs a map file (.tmx)";
+                return false;
+            }
+            (a == "--map" ? out.map : out.checkMap) = value;
         } else if (a == "--replay" || a == "--record" || a == "--screenshot" || a == "--data-dir") {
             if (!(value = need(i, a.c_str()))) return false;
             if (!*value) {
@@ -130,11 +155,26 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
             return false;
         }
     }
+    if (out.solve && out.checkMap.empty()) {
+        error = "--solve goes with --check-map FILE";
+        return false;
+    }
     if (!out.replay.empty() && !out.record.empty() && out.replay == out.record) {
         error = "--replay and --record name the same file '" + out.replay + "'";
         return false;
     }
     return true;
+}
+
+int LevelForMap(const Options& o, const std::string& mapPath) {
+    if (o.level > 0) return o.level;
+    const std::string stem = std::filesystem::path(mapPath).stem().string();
+    const std::string prefix = "TileMap_";
+    long long n = 0;
+    if (stem.rfind(prefix, 0) == 0 && stem.size() > prefix.size() && stem[prefix.size()] != '0' &&
+        ParseInteger(stem.c_str() + prefix.size(), 1, MAX_LEVEL, n))
+        return static_cast<int>(n);
+    return PLAIN_MAP_LEVEL;
 }
 
 }  // namespace tw

@@ -22,7 +22,16 @@ struct Options {
     std::uint64_t seed = 1;    ///< --seed N
     int width = 960;           ///< --size WxH
     int height = 640;
+    bool seedGiven = false;    ///< --seed was given (else a replay's own seed counts)
+    bool sizeGiven = false;    ///< --size was given (else a replay's own screen counts)
+    std::string map;           ///< --map FILE: play a Tiled map as the level
+    std::string checkMap;      ///< --check-map FILE: check a map as a level, no window
+    bool solve = false;        ///< --solve: with --check-map, search for a win
 };
+
+/// The level number a map plays as: --level, else N of a file named TileMap_N.tmx (1-32), else 2
+/// (a level without level 1's instructions or the last level's end of the game).
+int LevelForMap(const Options& options, const std::string& mapPath);
 
 /// Parses argv. Returns false with `error` empty for --help, with `error` set for a bad value.
 bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error);

@@ -13,7 +13,36 @@
 #include "platform/openal/OpenALAudio.h"
 #include "platform/sdl/Sdl.h"
 
+#ifndef TAPWAY_VERSION
+#define TAPWAY_VERSION "unknown"
+#endif
+
 namespace tw {
+
+namespace {
+
+/// Scripted taps for the game, and from the window only what ends the run (its close button,
+/// Escape) and the fullscreen keys, which the window handles itself: a replay watched in a window
+/// plays exactly as it was recorded.
+class WatchedScript : public InputDevice {
+public:
+    WatchedScript(std::unique_ptr<InputDevice> window, std::unique_ptr<ScriptedInput> script)
+        : window_(std::move(window)), script_(std::move(script)) {}
+    ScriptedInput* script() const { return script_.get(); }
+    void Poll(int frame, InputFrame& out) override {
+        InputFrame live;
+        window_->Poll(frame, live);
+        script_->Poll(frame, out);
+        out.escapeDown = out.escapeDown || live.escapeDown;
+        out.quit = out.quit || live.quit;
+    }
+
+private:
+    std::unique_ptr<InputDevice> window_;
+    std::unique_ptr<ScriptedInput> script_;
+};
+
+}  // namespace
 
 EngineConfig Game::ConfigOf(const GameSetup& setup) {
     EngineConfig config;
@@ -53,28 +82,39 @@ bool Game::InstallDevices(GameSetup& s) {
         sdl.width = s.width;
         sdl.height = s.height;
         sdl.fullscreen = s.fullscreen;
-        sdl.hidden = s.simulatedClock;
-        sdl.software = s.simulatedClock;
+        const bool offscreen = s.simulatedClock && !s.showWindow;
+        sdl.hidden = offscreen;
+        sdl.software = offscreen;
         sdl.vsync = !s.simulatedClock;
         auto renderer = CreateSdlRenderer(sdl);
         if (!renderer) return false;  // the renderer said why, in one line
-        if (s.liveInput) live = CreateSdlInput(*renderer);
+        if (s.liveInput || s.showWindow) live = CreateSdlInput(*renderer);
         engine_.SetRenderer(std::move(renderer));
-        engine_.renderEnabled = s.drawEveryFrame || !s.simulatedClock;
+        engine_.renderEnabled = s.drawEveryFrame || !offscreen;
     } else {
         engine_.SetRenderer(std::make_unique<NullRenderer>(s.width, s.height));
     }
 
-    std::unique_ptr<InputDevice> input = std::move(live);
-    if (!input) {
+    std::unique_ptr<InputDevice> input;
+    if (s.liveInput) {
+        input = std::move(live);
+    } else {
         auto scripted = std::make_unique<ScriptedInput>(std::move(s.taps));
         script_ = scripted.get();
-        input = std::move(scripted);
+        if (live) input = std::make_unique<WatchedScript>(std::move(live), std::move(scripted));
+        else input = std::move(scripted);
     }
     if (!s.record.empty()) {
         const int w = engine_.Display().ScreenWidth();
         const int h = engine_.Display().ScreenHeight();
-        input = std::make_unique<RecordingInput>(std::move(input), s.record, w, h);
+        auto recording = std::make_unique<RecordingInput>(std::move(input), s.record, w, h);
+        recording->Note("version", TAPWAY_VERSION);
+        recording->Note("seed", std::to_string(s.seed));
+        // A run from the menu names its level once one starts (see Run.cpp).
+        if (s.startLevel > 0) recording->Note("level", std::to_string(s.startLevel));
+        else recording->Note("start", "menu");
+        recording_ = recording.get();
+        input = std::move(recording);
     }
     engine_.SetInput(std::move(input));
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/replay/RecordingInput.h"
 #include "platform/desktop/HouseAds.h"
 #include "platform/null/ScriptedInput.h"
 
@@ -23,7 +24,10 @@ struct GameSetup {
     int startLevel = 0;           ///< 0: the menu
     std::string assets;           ///< the assets folder; empty: the game's own
 
-    bool window = false;          ///< an SDL window; hidden and software-drawn while simulated
+    bool window = false;          ///< an SDL window; hidden and software-drawn while simulated,
+                                  ///< unless showWindow
+    bool showWindow = false;      ///< show the window and draw every frame even on a simulated
+                                  ///< clock (a replay or a recording watched in real time)
     bool drawEveryFrame = false;  ///< draw into a simulated run's hidden window every frame
                                   ///< (otherwise only the frame of a screenshot)
     bool fullscreen = false;
@@ -38,7 +42,8 @@ struct GameSetup {
 
     /// Scripted taps, used when there is no live input.
     std::vector<ScriptedTap> taps;
-    /// Where a recording of the run's taps goes; empty: none.
+    /// Where a recording of the run's taps goes; empty: none. Its header names the build's
+    /// version, the seed and the start level (or the menu).
     std::string record;
     /// A data folder for progress and analytics; empty: progress in memory (unless saveToDisk).
     std::string dataDir;
@@ -68,6 +73,8 @@ public:
     Engine& engine() { return engine_; }
     /// The scripted input, when the run has no live input; taps can be added during the run.
     ScriptedInput* script() const { return script_; }
+    /// The recording, when the setup asked for one.
+    RecordingInput* recording() const { return recording_; }
     void RunFrame(float realSeconds = 0.0f) { engine_.RunFrame(realSeconds); }
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i) RunFrame();
@@ -80,6 +87,7 @@ private:
 
     Engine engine_;
     ScriptedInput* script_ = nullptr;
+    RecordingInput* recording_ = nullptr;
     bool ok_ = true;
 };
 

@@ -3,9 +3,16 @@
 #include <chrono>
 #include <thread>
 
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "content/LevelCheck.h"
 #include "engine/api/Log.h"
+#include "engine/core/AssetFolder.h"
 #include "engine/replay/ReplayFile.h"
 #include "main/Game.h"
+#include "main/LevelWatch.h"
 
 namespace tw {
 
@@ -13,17 +20,55 @@ namespace {
 constexpr int EXIT_CANNOT_START = 2;
 constexpr int EXIT_SCREENSHOT_FAILED = 1;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr int EXIT_NOT_CLEARED = 1;
+/// A replay watched in a window stays on its end this long, so the tally can be seen.
+constexpr long long WATCH_END_FRAMES = 180;
+/// A replay that has started no level this long after its last tap never will.
+constexpr long long NO_LEVEL_FRAMES = 60 * 60;
 
 /// The window is needed to play and to take a screenshot; a headless run without a screenshot
 /// draws nothing.
 bool NeedsWindow(const Options& o) { return !o.headless || !o.screenshot.empty(); }
 
+/// A replay's own start level, seed and screen, unless the command line names them.
+void TakeReplayHeaders(const Options& o, const std::map<std::string, std::string>& headers, GameSetup& s) {
+    const auto field = [&](const char* key) {
+        const auto it = headers.find(key);
+        return it == headers.end() ? std::string() : it->second;
+    };
+    if (o.level == 0 && o.map.empty() && field("start") != "menu" && !field("level").empty())
+        s.startLevel = std::atoi(field("level").c_str());
+    if (!o.seedGiven && !field("seed").empty()) s.seed = std::strtoull(field("seed").c_str(), nullptr, 10);
+    int w = 0;
+    int h = 0;
+    if (!o.sizeGiven && std::sscanf(field("screen").c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+        s.width = w;
+        s.height = h;
+    }
+}
+
+/// Every fault of a map given with --map, one error line each, before any window opens.
+bool MapPlays(const std::string& path) {
+    const content::LevelReport report = content::CheckLevelMap(path);
+    for (const std::string& fault : report.faults) LogError("Level %s: %s", path.c_str(), fault.c_str());
+    return report.faults.empty();
+}
+
 bool SetupFor(const Options& o, GameSetup& s) {
-    s.simulatedClock = o.headless;
+    // Replays and recordings run on the simulated clock, paced to real time in a window, so that
+    // a recorded run plays back exactly, in a window or headless.
+    const bool replayable = !o.replay.empty() || !o.record.empty();
+    s.simulatedClock = o.headless || replayable;
+    s.showWindow = !o.headless && replayable;
     s.width = o.width;
     s.height = o.height;
     s.seed = o.seed;
     s.startLevel = o.level;
+    if (!o.map.empty()) {
+        if (!MapPlays(o.map)) return false;
+        s.levelFile = o.map;
+        s.startLevel = LevelForMap(o, o.map);
+    }
     s.window = NeedsWindow(o);
     s.fullscreen = o.fullscreen;
     s.liveInput = !o.headless && o.replay.empty();
@@ -37,14 +82,17 @@ bool SetupFor(const Options& o, GameSetup& s) {
     HouseAds::ParseMode(o.ads, s.ads);
     s.record = o.record;
     s.dataDir = o.dataDir;
-    // Headless runs keep progress in memory unless a data folder is named.
-    s.saveToDisk = !o.headless;
+    // Headless runs keep progress in memory unless a data folder is named; so does a map of a
+    // level maker's, which is no level of the player's.
+    s.saveToDisk = !o.headless && o.map.empty();
     if (!o.replay.empty()) {
         std::string error;
-        if (!LoadReplay(o.replay, s.taps, error)) {
+        std::map<std::string, std::string> headers;
+        if (!LoadReplay(o.replay, s.taps, error, &headers)) {
             LogError("%s", error.c_str());
             return false;
         }
+        TakeReplayHeaders(o, headers, s);
     }
     return true;
 }
@@ -58,11 +106,22 @@ void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
 
 int Run(const Options& o) {
     if (o.headless) SetLogQuiet(true);
+    bool assets = false;
+    const std::string folder = FindAssetFolder(&assets);
+    if (!assets) {
+        LogError("no game assets in %s; set TAPWAY_DATA_DIR to the folder that holds levels/, art/ and sound/",
+                 folder.c_str());
+        return EXIT_CANNOT_START;
+    }
     GameSetup setup;
     if (!SetupFor(o, setup)) return EXIT_CANNOT_START;
+    const long long lastTap = setup.taps.empty() ? 0 : setup.taps.back().frame;
     Game game(std::move(setup));
     if (!game.ok()) return EXIT_CANNOT_START;
     Engine& engine = game.engine();
+    LevelWatch watch;
+    bool levelNoted = false;
+    long long endedAt = -1;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -79,6 +138,24 @@ int Run(const Options& o) {
             LogInfo("screenshot written to %s", o.screenshot.c_str());
         }
         if (engine.quitRequested) break;
+        watch.Update(frame);
+        if (RecordingInput* rec = game.recording(); rec && watch.started() && !levelNoted) {
+            rec->Note("level", std::to_string(watch.level()));  // a run from the menu names it here
+            levelNoted = true;
+        }
+        if (!o.replay.empty()) {
+            if (watch.ended() && endedAt < 0) {
+                endedAt = frame;
+                std::printf("%s\n", watch.Summary().c_str());
+                std::fflush(stdout);
+            }
+            if (endedAt >= 0 && (o.headless || frame - endedAt >= WATCH_END_FRAMES))
+                return watch.cleared() ? 0 : EXIT_NOT_CLEARED;
+            if (!watch.started() && frame > lastTap + NO_LEVEL_FRAMES) {
+                std::printf("%s\n", watch.Summary().c_str());
+                return EXIT_NOT_CLEARED;
+            }
+        }
         if (!o.headless) PaceFrame(start);
     }
     return 0;

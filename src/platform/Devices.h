@@ -24,8 +24,8 @@ struct InputFrame {
     Vec2 mousePosition;
     std::vector<Touch> touches;
     bool escapeDown = false;
-    bool keysDown[8] = {};
-    bool keysHeld[8] = {};
+    bool keysDown[KEY_COUNT] = {};  ///< by Key; pressed during this frame (no auto-repeat)
+    bool keysHeld[KEY_COUNT] = {};
     bool focusLost = false;  ///< the window lost focus or the app went to the background
     bool quit = false;       ///< the window was closed
 };

@@ -130,6 +130,10 @@ public:
     void TouchInput();
     void MouseInput();
     void ControlManager();
+    /// A tap on a side of the screen (-1 left, 1 right): jump when it is the side faced, else turn.
+    void TapSide(int side);
+    /// Whether the taps steer the character now (an input function is in the control slot).
+    bool UnderControl() const;
     void Flip();
     void JumpManager();
     /// The running force and the speed limit; once per physics step in the running group.

@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "hud/HUDManager.h"
+#include "menus/ButtonFocus.h"
 #include "engine/api/App.h"
 #include "engine/api/Camera.h"
 #include "engine/api/Input.h"
@@ -16,6 +17,17 @@
 namespace tw {
 
 namespace {
+
+/// Space, Enter, Up and the controller's A tap the side faced; Left and Right tap their side.
+void ReadKeyTaps(PlayerManager& player) {
+    const InputQuery& in = FrameInput();
+    // A key that pressed a button this frame (GO, resume) is not a tap as well.
+    if (ButtonFocus::TookKeysThisFrame()) return;
+    if (in.KeyPressed(Key::Left)) player.TapSide(-1);
+    if (in.KeyPressed(Key::Right)) player.TapSide(1);
+    if (in.KeyPressed(Key::Press) || in.KeyPressed(Key::Up)) player.TapSide(player.facing);
+}
+
 }  // namespace
 
 void PlayerManager::SetPlatformControl() {
@@ -29,12 +41,14 @@ void PlayerManager::TouchInput() {
     CheckGrounded();
     const bool began = FrameInput().TouchCount() >= 1 && FrameInput().TouchAt(0).stage == TouchStage::Down;
     ReadTap(began, began ? Vec3(FrameInput().TouchAt(0).position) : Vec3{});
+    ReadKeyTaps(*this);
     CheckDead();
 }
 
 void PlayerManager::MouseInput() {
     CheckGrounded();
     ReadTap(FrameInput().TapPressed(), FrameInput().PointerPosition());
+    ReadKeyTaps(*this);
     CheckDead();
 }
 
@@ -46,8 +60,16 @@ void PlayerManager::ReadTap(bool tapped, Vec3 screenPoint) {
     ControlManager();
 }
 
+bool PlayerManager::UnderControl() const {
+    return currentPlatformControl == &PlayerManager::MouseInput ||
+           currentPlatformControl == &PlayerManager::TouchInput;
+}
+
 void PlayerManager::ControlManager() {
-    const int side = inputPoint < Camera::Main()->Place().Position().x ? -1 : 1;
+    TapSide(inputPoint < Camera::Main()->Place().Position().x ? -1 : 1);
+}
+
+void PlayerManager::TapSide(int side) {
     _direction = side;
     if (side == facing) {
         JumpManager();

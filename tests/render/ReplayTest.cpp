@@ -32,12 +32,20 @@ TEST(ReplayFile, ReadsTapsCommentsAndHeaders) {
                                        "12 480 320\r\n"
                                        "  12 10.5 0\n"
                                        "# a comment between taps\n"
-                                       "300 959 639\n");
+                                       "300 959 639\n"
+                                       "301 left\n"
+                                       "# level=4\n"
+                                       "301  press \n");
     std::vector<ScriptedTap> taps;
     std::string error;
     std::map<std::string, std::string> headers;
     ASSERT_TRUE(LoadReplay(path, taps, error, &headers)) << error;
-    ASSERT_EQ(taps.size(), 3u);
+    ASSERT_EQ(taps.size(), 5u);
+    EXPECT_EQ(taps[2].key, -1);
+    EXPECT_EQ(taps[3].key, static_cast<int>(Key::Left));
+    EXPECT_EQ(taps[4].frame, 301);
+    EXPECT_EQ(taps[4].key, static_cast<int>(Key::Press));
+    EXPECT_EQ(headers["level"], "4");  // a header further down counts too
     EXPECT_EQ(taps[0].frame, 12);
     EXPECT_EQ(taps[1].x, 10.5f);
     EXPECT_EQ(taps[2].frame, 300);
@@ -52,8 +60,11 @@ TEST(ReplayFile, BadLinesNameTheFileAndLine) {
         const char* error;  ///< after "<path>:"
     };
     const Case cases[] = {
-        {"1 2\n", "1: expected 'frame x y'"},
-        {"# ok\n1 2 3 4\n", "2: expected 'frame x y'"},
+        {"1 2\n", "1: expected 'frame x y' or 'frame KEY' (KEY one of press, up, down, left, right, pause, back)"},
+        {"# ok\n1 2 3 4\n", "2: expected 'frame x y' or 'frame KEY' (KEY one of press, up, down, left, right, pause, back)"},
+        {"7 jump\n", "1: expected 'frame x y' or 'frame KEY' (KEY one of press, up, down, left, right, pause, back)"},
+        {"7 escape\n", "1: expected 'frame x y' or 'frame KEY' (KEY one of press, up, down, left, right, pause, back)"},
+        {"x press\n", "1: frame 'x' is not a whole number >= 0"},
         {"x 2 3\n", "1: frame 'x' is not a whole number >= 0"},
         {"-1 2 3\n", "1: frame '-1' is not a whole number >= 0"},
         {"1.5 2 3\n", "1: frame '1.5' is not a whole number >= 0"},
@@ -70,6 +81,27 @@ TEST(ReplayFile, BadLinesNameTheFileAndLine) {
         EXPECT_EQ(error, path + ":" + c.error) << c.text;
         EXPECT_TRUE(taps.empty());
     }
+}
+
+TEST(ReplayFile, WrittenLinesReadBackTheSameTapsAndKeys) {
+    std::vector<ScriptedTap> written = {{3, 0.1f, 639.99997f}};
+    for (Key k : {Key::Press, Key::Up, Key::Down, Key::Left, Key::Right, Key::Pause, Key::Back})
+        written.push_back({7, 0.0f, 0.0f, static_cast<int>(k)});
+    std::string text;
+    for (const ScriptedTap& t : written) text += FormatReplayLine(t) + "\n";
+    const std::string path = WriteFile("roundtrip.txt", text);
+    std::vector<ScriptedTap> read;
+    std::string error;
+    ASSERT_TRUE(LoadReplay(path, read, error)) << error << "\n" << text;
+    ASSERT_EQ(read.size(), written.size()) << text;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].frame, written[i].frame) << i;
+        EXPECT_EQ(read[i].key, written[i].key) << i;
+        EXPECT_EQ(read[i].x, written[i].x) << i;
+        EXPECT_EQ(read[i].y, written[i].y) << i;
+    }
+    // Escape ends a run; a recording never keeps it.
+    EXPECT_EQ(ReplayKeyName(Key::Escape), "");
 }
 
 TEST(ReplayFile, MissingFileSaysSo) {

@@ -8,6 +8,7 @@
 #include <queue>
 
 #include "engine/api/TileMap.h"
+#include "engine/core/AssetFolder.h"
 
 namespace tw::solver {
 
@@ -37,8 +38,11 @@ std::string ClassAt(const TileMap& map, int x, int y, int layer) {
 }
 }  // namespace
 
-bool GoalDistance::Load(int level) {
-    const std::string path = std::string(TAPWAY_ASSET_DIR) + "/levels/TileMap_" + std::to_string(level) + ".tmx";
+std::string GoalDistance::LevelPath(int level) {
+    return FindAssetFolder() + "/levels/TileMap_" + std::to_string(level) + ".tmx";
+}
+
+bool GoalDistance::Load(const std::string& path) {
     TileMap map;
     if (!map.Load(path)) return false;
     width_ = map.Width();
@@ -55,7 +59,7 @@ bool GoalDistance::Load(int level) {
     BuildEdges();
     Solve(Index(g.x, g.y));
     if (dist_[Index(s.x, s.y)] >= UNREACHABLE) {
-        std::fprintf(stderr, "level %d: the jump graph does not reach the goal; ranking by a flood instead\n", level);
+        std::fprintf(stderr, "%s: the jump graph does not reach the goal; ranking by a flood instead\n", path.c_str());
         Flood(map, g);
     }
     return true;

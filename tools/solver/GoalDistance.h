@@ -22,8 +22,10 @@ class GoalDistance {
 public:
     static constexpr int UNREACHABLE = 1 << 20;
 
-    /// Reads assets/levels/TileMap_<level>.tmx; false if it or its goal is missing.
-    bool Load(int level);
+    /// The game's map of a level: <assets>/levels/TileMap_<level>.tmx.
+    static std::string LevelPath(int level);
+    /// Reads a level's map; false if it or its goal is missing.
+    bool Load(const std::string& tmxPath);
     /// The cost to the goal from a world position; `inTube` while the character rides a tube.
     int At(Vec2 world, bool inTube) const;
     /// True when the graph could not link the spawn to the goal and the flood is used instead.

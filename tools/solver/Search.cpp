@@ -299,8 +299,9 @@ private:
 SearchResult Search(const SearchOptions& options) {
     SearchResult result;
     GoalDistance field;
-    if (!field.Load(options.level)) {
-        std::fprintf(stderr, "level %d: cannot read its map or its goal\n", options.level);
+    const std::string map = options.mapFile.empty() ? GoalDistance::LevelPath(options.level) : options.mapFile;
+    if (!field.Load(map)) {
+        std::fprintf(stderr, "%s: cannot read the map or its goal\n", map.c_str());
         return result;
     }
     void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -314,7 +315,7 @@ SearchResult Search(const SearchOptions& options) {
     // The search runs in a fork so that the game of the search leaves this process clean.
     const pid_t pid = fork();
     if (pid == 0) {
-        Simulation sim(options.level);
+        Simulation sim(options.level, options.mapFile);
         std::vector<ScriptedTap> taps;
         for (int f = 0; f < START_FRAMES && !sim.started(); ++f) {
             ScriptedTap go;
@@ -336,9 +337,9 @@ SearchResult Search(const SearchOptions& options) {
     return result;
 }
 
-PlayResult PlayReplay(int level, const std::vector<ScriptedTap>& taps, int maxFrames) {
+PlayResult PlayReplay(int level, const std::vector<ScriptedTap>& taps, int maxFrames, const std::string& mapFile) {
     PlayResult r;
-    Simulation sim(level);
+    Simulation sim(level, mapFile);
     for (const ScriptedTap& t : taps) sim.TapAt(t);
     for (int f = 0; f < maxFrames; ++f) {
         sim.Step();
@@ -357,6 +358,25 @@ PlayResult PlayReplay(int level, const std::vector<ScriptedTap>& taps, int maxFr
     r.attempts = sim.attempts();
     r.stateHash = sim.stateHash();
     return r;
+}
+
+MapSolution SolveMap(const std::string& mapFile, int level, int budget, int workers) {
+    SearchOptions options;
+    options.workers = workers;
+    options.level = level;
+    options.mapFile = mapFile;
+    options.budget = budget;
+    const SearchResult found = Search(options);
+    MapSolution out;
+    out.rollouts = found.rollouts;
+    out.bestDistance = found.bestDistance;
+    if (!found.solved) return out;
+    const PlayResult check = PlayReplay(level, found.taps, MAX_REPLAY_FRAMES, mapFile);
+    out.solved = check.scorePanel;
+    out.seconds = static_cast<double>(check.goalFrame - check.startFrame) / 60.0;
+    out.total = check.total;
+    out.taps = static_cast<int>(found.taps.size());
+    return out;
 }
 
 std::vector<ScriptedTap> Simplify(int level, std::vector<ScriptedTap> taps, PlayResult& best) {

@@ -16,6 +16,7 @@ namespace tw::solver {
 
 struct SearchOptions {
     int level = 0;
+    std::string mapFile;  ///< play this map as the level instead of the game's own
     int budget = 60000;   ///< rollouts in all
     int step = 3;         ///< frames between candidate jump taps
     int turnStep = 6;     ///< frames between candidate turn taps
@@ -54,12 +55,26 @@ inline constexpr int MAX_REPLAY_FRAMES = 60 * 60 * 20;
 
 SearchResult Search(const SearchOptions& options);
 
-/// Plays `taps` in level `level` from a fresh start until the score panel (or `maxFrames`).
-PlayResult PlayReplay(int level, const std::vector<ScriptedTap>& taps, int maxFrames = MAX_REPLAY_FRAMES);
+/// Plays `taps` in level `level` (or the map `mapFile` as that level) from a fresh start until
+/// the score panel (or `maxFrames`).
+PlayResult PlayReplay(int level, const std::vector<ScriptedTap>& taps, int maxFrames = MAX_REPLAY_FRAMES,
+                      const std::string& mapFile = "");
 
 /// Drops every tap whose removal still reaches the score panel with at least the same total;
 /// `best` is the result of `taps` on entry and of the returned taps on return.
 std::vector<ScriptedTap> Simplify(int level, std::vector<ScriptedTap> taps, PlayResult& best);
+
+/// Whether a map can be won: a search as `tapway_solver solve` makes it, the map played as
+/// level `level`. The winning taps are played again in a fresh game before they count.
+struct MapSolution {
+    bool solved = false;
+    double seconds = 0.0;  ///< play time from getting control to the goal
+    int total = 0;
+    int taps = 0;
+    int rollouts = 0;
+    int bestDistance = 0;  ///< when not solved: how close (in the search's cost) it came
+};
+MapSolution SolveMap(const std::string& mapFile, int level, int budget, int workers);
 
 /// Writes the replay file with its header (level, total, screen, timings).
 bool WriteReplay(const std::string& path, int level, const SearchResult& found, const PlayResult& check);

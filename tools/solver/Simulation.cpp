@@ -20,13 +20,14 @@ constexpr float TAP_RIGHT_X = SCREEN_WIDTH * 0.75f;
 constexpr float TAP_LEFT_X = SCREEN_WIDTH * 0.25f;
 }  // namespace
 
-Simulation::Simulation(int level) {
+Simulation::Simulation(int level, const std::string& mapFile) {
     SetLogQuiet(true);
     // As a headless run of the program: online, progress in memory.
     GameSetup setup;
     setup.width = SCREEN_WIDTH;
     setup.height = SCREEN_HEIGHT;
     setup.startLevel = level;
+    setup.levelFile = mapFile;
     game_ = std::make_unique<Game>(std::move(setup));
     engine_ = &game_->engine();
     input_ = game_->script();

@@ -19,8 +19,9 @@ inline constexpr int SCREEN_HEIGHT = 640;
 
 class Simulation {
 public:
-    /// Builds the engine and starts the game straight into `level`.
-    explicit Simulation(int level);
+    /// Builds the engine and starts the game straight into `level`; with `mapFile`, every level
+    /// is that map (as `tapway --map` plays it).
+    explicit Simulation(int level, const std::string& mapFile = "");
     ~Simulation();
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;

@@ -232,6 +232,8 @@ public:
     }
     /// The first component of type T on this object.
     template <class T> T* Get() const;
+    /// Appends every component of type T on this object to `out`.
+    template <class T> void GetAll(std::vector<T*>& out) const;
     /// The first T on this object or below it (hidden objects only when includeHidden).
     template <class T> T* FindBelow(bool includeHidden = false) const;
     /// The first T on this object or above it.
@@ -350,6 +352,11 @@ T* SceneObject::Get() const {
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
+}
+template <class T>
+void SceneObject::GetAll(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
 }
 template <class T>
 T* SceneObject::FindBelow(bool includeHidden) const {

@@ -16,7 +16,19 @@ struct Touch {
     TouchStage stage = TouchStage::Down;
 };
 
-enum class Key { Escape, Space, Return, Left, Right };
+/// Keys and game-controller buttons as the game reads them: a controller button or stick
+/// direction presses the same Key as its keyboard twin, so a tap stays the one verb.
+enum class Key {
+    Escape,  ///< Escape: quits
+    Press,   ///< Space, Enter, controller A: a tap on the side the runner faces; presses the focus
+    Up,      ///< Up arrow, d-pad or stick up: a tap on the side the runner faces; focus up
+    Down,    ///< Down arrow, d-pad or stick down: focus down
+    Left,    ///< Left arrow, d-pad or stick left: a tap on the left; focus left
+    Right,   ///< Right arrow, d-pad or stick right: a tap on the right; focus right
+    Pause,   ///< P, controller Start: the pause button
+    Back,    ///< Backspace, controller B: back
+};
+inline constexpr int KEY_COUNT = 8;
 
 /// This frame's input; one per engine, reached through FrameInput().
 class InputQuery {

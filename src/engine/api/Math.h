@@ -39,6 +39,7 @@ inline Vec2 ClampLength(Vec2 v, float maxLength) {
     return v;
 }
 inline float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
 struct Vec3 {
     float x = 0.0f;

@@ -32,8 +32,9 @@ public:
     TileMap(const TileMap& o);
     ~TileMap() override;
 
-    /// Loads a .tmx file; false with one error line naming the file and the fault.
-    bool Load(const std::string& tmxPath);
+    /// Loads a .tmx file; false with one error line naming the file and the fault, or with the
+    /// fault in `*fault` (nothing logged) when `fault` is given.
+    bool Load(const std::string& tmxPath, std::string* fault = nullptr);
 
     int LayerCount() const;
     const TileMapLayerInfo& layer(int index) const;

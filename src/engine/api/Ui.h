@@ -94,6 +94,9 @@ public:
     static UiInput* Current();
     /// Whether the pointer (mouse or first touch) is over a shown UI element that takes input.
     static bool PointerOverUi();
+    /// The button a press at this screen point (pixels from the bottom-left) would click now, or
+    /// nullptr: nothing there, a picture on top, or UI input blocked.
+    static Button* ButtonUnder(Vec2 screen);
 };
 
 }  // namespace tw

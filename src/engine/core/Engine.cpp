@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/AssetFolder.h"
 #include "engine/core/EngineHooks.h"
 #include "platform/null/NullBackends.h"
 #include "engine/api/Log.h"
@@ -26,7 +27,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     app_ = std::make_unique<NullApp>();
     ads_ = std::make_unique<NullAds>();
     analytics_ = std::make_unique<NullAnalytics>();
-    if (config_.dataPath.empty()) config_.dataPath = TAPWAY_ASSET_DIR;
+    if (config_.dataPath.empty()) config_.dataPath = FindAssetFolder();
     Random::InitState(config_.seed);
     hooks::InstallDefaultSystems(*this);
 }

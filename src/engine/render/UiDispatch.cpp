@@ -63,11 +63,8 @@ Component* UiHitTest(Vec2 screen) {
 
 void DispatchUiInput(const InputFrame& in) {
     Vec2 press;
-    if (!PressPosition(in, press) || !UiInput::Current()) return;
-    Component* hit = UiHitTest(press);
-    if (!hit) return;
-    Button* button = hit->FindAbove<Button>();
-    if (button && button->interactable && button->IsEnabledAndShown()) button->Click();
+    if (!PressPosition(in, press)) return;
+    if (Button* button = UiInput::ButtonUnder(press)) button->Click();
 }
 
 }  // namespace tw

@@ -20,4 +20,11 @@ bool UiInput::PointerOverUi() {
     return UiHitTest(pointer) != nullptr;
 }
 
+Button* UiInput::ButtonUnder(Vec2 screen) {
+    if (!Current()) return nullptr;
+    Component* hit = UiHitTest(screen);
+    Button* button = hit ? hit->FindAbove<Button>() : nullptr;
+    return button && button->interactable && button->IsEnabledAndShown() ? button : nullptr;
+}
+
 }  // namespace tw

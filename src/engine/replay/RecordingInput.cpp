@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "engine/replay/ReplayFile.h"
 #include "engine/api/Log.h"
@@ -35,7 +36,7 @@ RecordingInput::RecordingInput(std::unique_ptr<InputDevice> inner, const std::st
                  std::strerror(errno));
         return;
     }
-    std::fprintf(file_, "# tapway taps: frame x y, screen pixels from the bottom-left\n");
+    std::fprintf(file_, "# tapway taps: frame x y (screen pixels from the bottom-left) or frame KEY\n");
     if (screenWidth > 0 && screenHeight > 0) std::fprintf(file_, "# screen=%dx%d\n", screenWidth, screenHeight);
     std::fflush(file_);
 }
@@ -49,16 +50,28 @@ RecordingInput::~RecordingInput() {
 void RecordingInput::Poll(int frame, InputFrame& out) {
     inner_->Poll(frame, out);
     lastFrame_ = frame;
+    if (!file_) return;
+    std::vector<ScriptedTap> lines;
     Vec2 at;
-    if (!file_ || !TapOf(out, at)) return;
-    const std::string line = FormatReplayLine({frame, at.x, at.y});
+    if (TapOf(out, at)) lines.push_back({frame, at.x, at.y});
+    for (int k = 0; k < KEY_COUNT; ++k)
+        if (out.keysDown[k] && !ReplayKeyName(static_cast<Key>(k)).empty()) lines.push_back({frame, 0.0f, 0.0f, k});
+    for (const ScriptedTap& t : lines) Write(FormatReplayLine(t));
+}
+
+void RecordingInput::Note(const std::string& key, const std::string& value) {
+    if (file_) Write("# " + key + "=" + value);
+}
+
+void RecordingInput::Write(const std::string& line) {
+    if (!file_) return;
     if (std::fprintf(file_, "%s\n", line.c_str()) < 0 || std::fflush(file_) != 0) {
         LogError("%s: writing the recording failed (%s); recording stopped", path_.c_str(), std::strerror(errno));
         std::fclose(file_);
         file_ = nullptr;
         return;
     }
-    ++taps_;
+    if (line[0] != '#') ++taps_;
 }
 
 }  // namespace tw

@@ -22,11 +22,15 @@ public:
     bool recording() const { return file_ != nullptr; }
     int tapsWritten() const { return taps_; }
 
-    /// Polls the wrapped backend; a tap (mouse down, else the first touch that began) is written
-    /// and flushed at once, so a crash keeps what came before it.
+    /// Polls the wrapped backend; a tap (mouse down, else the first touch that began) and each key
+    /// pressed are written and flushed at once, so a crash keeps what came before it.
     void Poll(int frame, InputFrame& out) override;
+    /// Writes the header field "# key=value" where the recording has got to.
+    void Note(const std::string& key, const std::string& value);
 
 private:
+    void Write(const std::string& line);
+
     std::unique_ptr<InputDevice> inner_;
     std::FILE* file_ = nullptr;
     std::string path_;

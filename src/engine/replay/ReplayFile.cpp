@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace tw {
 
@@ -38,18 +39,37 @@ bool ParseFloat(const std::string& s, float& out) {
     return true;
 }
 
-/// Parses "frame x y"; false with a reason.
+// Escape is left out: it ends the run that would be recorded.
+constexpr Key REPLAY_KEYS[] = {Key::Press, Key::Up, Key::Down, Key::Left, Key::Right, Key::Pause, Key::Back};
+
+bool ParseKey(const std::string& name, int& key) {
+    for (Key k : REPLAY_KEYS) {
+        if (ReplayKeyName(k) == name) {
+            key = static_cast<int>(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Parses "frame x y" or "frame KEY"; false with a reason.
 bool ParseTap(const std::string& line, ScriptedTap& tap, std::string& why) {
     std::istringstream in(line);
-    std::string f, x, y, extra;
-    if (!(in >> f >> x >> y) || (in >> extra)) {
-        why = "expected 'frame x y'";
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    const bool key = words.size() == 2;
+    if ((!key && words.size() != 3) || (key && !ParseKey(words[1], tap.key))) {
+        why = "expected 'frame x y' or 'frame KEY' (KEY one of press, up, down, left, right, pause, back)";
         return false;
     }
+    const std::string& f = words[0];
     if (!ParseInt(f, tap.frame)) {
         why = "frame '" + f + "' is not a whole number >= 0";
         return false;
     }
+    if (key) return true;
+    const std::string& x = words[1];
+    const std::string& y = words[2];
     if (!ParseFloat(x, tap.x) || !ParseFloat(y, tap.y)) {
         why = "position '" + x + " " + y + "' is not two numbers";
         return false;
@@ -90,7 +110,22 @@ bool LoadReplay(const std::string& path, std::vector<ScriptedTap>& taps, std::st
     return true;
 }
 
+std::string ReplayKeyName(Key key) {
+    switch (key) {
+        case Key::Press: return "press";
+        case Key::Up: return "up";
+        case Key::Down: return "down";
+        case Key::Left: return "left";
+        case Key::Right: return "right";
+        case Key::Pause: return "pause";
+        case Key::Back: return "back";
+        case Key::Escape: return "";
+    }
+    return "";
+}
+
 std::string FormatReplayLine(const ScriptedTap& tap) {
+    if (tap.key >= 0) return std::to_string(tap.frame) + " " + ReplayKeyName(static_cast<Key>(tap.key));
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "%d %.9g %.9g", tap.frame, static_cast<double>(tap.x),
                   static_cast<double>(tap.y));

@@ -1,6 +1,8 @@
 #pragma once
-// Replay files: one tap per line, "frame x y" (screen pixels from the bottom-left). Lines starting
-// with '#' are comments; a comment may carry "key=value" header fields such as "# screen=960x640".
+// Replay files: one tap per line, "frame x y" (screen pixels from the bottom-left), or a key
+// (or controller button) pressed in a frame, "frame press|up|down|left|right|pause|back". Lines
+// starting with '#' are comments; a comment may carry "key=value" header fields such as
+// "# screen=960x640", also further down the file.
 #include <map>
 #include <string>
 #include <vector>
@@ -15,7 +17,10 @@ namespace tw {
 bool LoadReplay(const std::string& path, std::vector<ScriptedTap>& taps, std::string& error,
                 std::map<std::string, std::string>* headers = nullptr);
 
-/// One tap as a replay line (no newline); exact for any float, so a replay sees the same pixels.
+/// One tap or key as a replay line (no newline); exact for any float, so a replay sees the same pixels.
 std::string FormatReplayLine(const ScriptedTap& tap);
+
+/// The name of a key in replay files ("press", "left", ...); empty for keys a replay does not keep.
+std::string ReplayKeyName(Key key);
 
 }  // namespace tw

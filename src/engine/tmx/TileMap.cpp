@@ -61,9 +61,9 @@ TileMap::TileMap(const TileMap& o)
 
 TileMap::~TileMap() = default;
 
-bool TileMap::Load(const std::string& tmxPath) {
+bool TileMap::Load(const std::string& tmxPath, std::string* fault) {
     auto loaded = std::make_shared<TileMapData>();
-    if (!TmxLoader::Load(tmxPath, *loaded)) return false;
+    if (!TmxLoader::Load(tmxPath, *loaded, fault)) return false;
     data_ = std::move(loaded);
     if (Owner()) BuildColliders();
     return true;

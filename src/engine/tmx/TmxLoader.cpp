@@ -12,6 +12,8 @@
 
 #include "engine/tmx/TileDataDecoder.h"
 #include "engine/tmx/TmxFormat.h"
+#include "engine/api/App.h"
+#include "engine/core/AssetFolder.h"
 #include "engine/api/Log.h"
 
 namespace tw {
@@ -28,6 +30,7 @@ constexpr int MAX_TILE_PIXELS = 1024;
 constexpr int MAX_TILE_COUNT = 1 << 16;
 constexpr long long MAX_IMAGE_PIXELS = 1 << 20;
 constexpr int MAX_FIRST_GID = static_cast<int>(GID_MASK) - MAX_TILE_COUNT;
+constexpr const char* SHARED_TILE_SET = "tiles.tsx";
 
 using Fault = std::string;  // empty: no fault
 
@@ -128,6 +131,15 @@ Fault ReadTileSet(const pugi::xml_node& map, const std::filesystem::path& mapDir
         return f.empty() ? f : "embedded tile set " + f;
     }
     info.source = (mapDir / source).lexically_normal().string();
+    // A map saved away from the game's folders still names the shared set by its relative path;
+    // it then plays with the game's own.
+    std::error_code missing;
+    if (!std::filesystem::exists(info.source, missing) &&
+        std::filesystem::path(source).filename() == SHARED_TILE_SET) {
+        const std::string assets = App::AssetFolder().empty() ? FindAssetFolder() : App::AssetFolder();
+        const std::filesystem::path shared = std::filesystem::path(assets) / "tiles" / SHARED_TILE_SET;
+        if (std::filesystem::exists(shared, missing)) info.source = shared.string();
+    }
     pugi::xml_document doc;
     const std::string what = "tile set " + Quoted(info.source);
     Fault f = ReadXml(info.source, what, doc);
@@ -254,12 +266,13 @@ Fault ReadMap(const std::string& tmxPath, TileMapData& out) {
 
 }  // namespace
 
-bool TmxLoader::Load(const std::string& tmxPath, TileMapData& out) {
+bool TmxLoader::Load(const std::string& tmxPath, TileMapData& out, std::string* fault) {
     out = TileMapData();
     out.path = tmxPath;
     const Fault f = ReadMap(tmxPath, out);
     if (!f.empty()) {
-        LogError("Tile map %s: %s", tmxPath.c_str(), f.c_str());
+        if (fault) *fault = f;
+        else LogError("Tile map %s: %s", tmxPath.c_str(), f.c_str());
         return false;
     }
     out.ResetDrawn();

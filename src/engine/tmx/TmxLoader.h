@@ -12,8 +12,10 @@ namespace tw {
 class TmxLoader {
 public:
     /// Fills `out` from the file; rows are flipped so that row 0 is the bottom row.
-    /// Returns false after exactly one error line that names the file and the fault.
-    static bool Load(const std::string& tmxPath, TileMapData& out);
+    /// Returns false after exactly one error line that names the file and the fault, or with the
+    /// fault in `*fault` (nothing logged) when `fault` is given.
+    /// An external tile set named tiles.tsx that is not where the map says is the game's own.
+    static bool Load(const std::string& tmxPath, TileMapData& out, std::string* fault = nullptr);
 };
 
 }  // namespace tw

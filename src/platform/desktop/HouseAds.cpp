@@ -21,8 +21,9 @@ constexpr float CAPTION_MARGIN = 0.03f;      ///< from the lower right corner, s
 constexpr Color BACKDROP{0.04f, 0.04f, 0.07f, 1.0f};
 constexpr Color CAPTION_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 
+// Enter, Space or a controller's A skip it too.
 bool Tapped(const InputFrame& input) {
-    if (input.mouseDown[0]) return true;
+    if (input.mouseDown[0] || input.keysDown[static_cast<int>(Key::Press)]) return true;
     return std::any_of(input.touches.begin(), input.touches.end(),
                        [](const Touch& t) { return t.stage == TouchStage::Down; });
 }

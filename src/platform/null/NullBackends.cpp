@@ -11,6 +11,11 @@ namespace tw {
 void ScriptedInput::Poll(int frame, InputFrame& out) {
     for (const ScriptedTap& t : taps_) {
         if (t.frame != frame) continue;
+        if (t.key >= 0 && t.key < KEY_COUNT) {
+            out.keysDown[t.key] = true;
+            out.keysHeld[t.key] = true;
+            continue;
+        }
         if (asTouches) {
             out.touches.push_back(Touch{0, {t.x, t.y}, TouchStage::Down});
         } else {
@@ -19,7 +24,8 @@ void ScriptedInput::Poll(int frame, InputFrame& out) {
         }
         out.mousePosition = {t.x, t.y};
     }
-    out.escapeDown = std::find(escapes_.begin(), escapes_.end(), frame) != escapes_.end();
+    out.escapeDown = out.keysDown[static_cast<int>(Key::Escape)] ||
+                     std::find(escapes_.begin(), escapes_.end(), frame) != escapes_.end();
     out.focusLost = std::find(focusLosses_.begin(), focusLosses_.end(), frame) != focusLosses_.end();
 }
 

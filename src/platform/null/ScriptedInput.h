@@ -1,5 +1,5 @@
 #pragma once
-// Scripted input for headless runs, tests and replays: taps, Escape and focus loss by frame.
+// Scripted input for headless runs, tests and replays: taps, keys, Escape and focus loss by frame.
 #include <vector>
 
 #include "platform/Devices.h"
@@ -10,6 +10,7 @@ struct ScriptedTap {
     int frame = 0;
     float x = 0.0f;  ///< screen pixels from the left
     float y = 0.0f;  ///< screen pixels from the bottom
+    int key = -1;    ///< a Key pressed in this frame instead of a tap at (x, y); -1: a tap
 };
 
 class ScriptedInput : public InputDevice {
@@ -19,6 +20,8 @@ public:
 
     /// A press and release at (x, y) within `frame`.
     void Tap(int frame, float x, float y) { taps_.push_back({frame, x, y}); }
+    /// A key (or controller button) pressed and released within `frame`.
+    void PressKey(int frame, Key key) { taps_.push_back({frame, 0.0f, 0.0f, static_cast<int>(key)}); }
     void PressEscape(int frame) { escapes_.push_back(frame); }
     void LoseFocus(int frame) { focusLosses_.push_back(frame); }
     /// Taps arrive as touches (a phone) instead of mouse clicks.

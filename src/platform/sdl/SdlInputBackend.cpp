@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/api/Log.h"
 #include "platform/sdl/Sdl.h"
 
 namespace tw {
@@ -18,21 +19,76 @@ int MouseIndex(Uint8 sdlButton) {
     }
 }
 
+constexpr int K(Key k) { return static_cast<int>(k); }
+
 /// Index into InputFrame's key arrays (the Key value), or -1.
 int KeyIndex(SDL_Keycode key) {
     switch (key) {
-        case SDLK_ESCAPE: return static_cast<int>(Key::Escape);
-        case SDLK_SPACE: return static_cast<int>(Key::Space);
-        case SDLK_RETURN: return static_cast<int>(Key::Return);
-        case SDLK_LEFT: return static_cast<int>(Key::Left);
-        case SDLK_RIGHT: return static_cast<int>(Key::Right);
+        case SDLK_ESCAPE: return K(Key::Escape);
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return K(Key::Press);
+        case SDLK_UP: return K(Key::Up);
+        case SDLK_DOWN: return K(Key::Down);
+        case SDLK_LEFT: return K(Key::Left);
+        case SDLK_RIGHT: return K(Key::Right);
+        case SDLK_p: return K(Key::Pause);
+        case SDLK_BACKSPACE: return K(Key::Back);
         default: return -1;
     }
 }
 
+int PadButtonIndex(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return K(Key::Press);
+        case SDL_CONTROLLER_BUTTON_B: return K(Key::Back);
+        case SDL_CONTROLLER_BUTTON_START: return K(Key::Pause);
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return K(Key::Up);
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return K(Key::Down);
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return K(Key::Left);
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return K(Key::Right);
+        default: return -1;
+    }
+}
+
+// A stick direction presses past half way and lets go below a quarter, so a stick resting near
+// the threshold does not chatter.
+constexpr int STICK_PRESS = 16384;
+constexpr int STICK_RELEASE = 8192;
+
+int StickDirection(int previous, int value) {
+    if (value >= STICK_PRESS) return 1;
+    if (value <= -STICK_PRESS) return -1;
+    if (previous != 0 && (value > STICK_RELEASE || value < -STICK_RELEASE)) return previous;
+    return 0;
+}
+
+bool IsFullscreenToggle(const SDL_KeyboardEvent& e) {
+    const bool enter = e.keysym.sym == SDLK_RETURN || e.keysym.sym == SDLK_KP_ENTER;
+    return e.keysym.sym == SDLK_F11 || (enter && (e.keysym.mod & KMOD_ALT) != 0);
+}
+
+void ToggleFullscreen(Uint32 windowId) {
+    SDL_Window* w = SDL_GetWindowFromID(windowId);
+    if (!w) return;
+    const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        LogWarning("cannot switch %s fullscreen (%s)", full ? "out of" : "to", SDL_GetError());
+}
+
 }  // namespace
 
-SdlInputBackend::SdlInputBackend(const RenderDevice& screen) : screen_(screen) {}
+SdlInputBackend::SdlInputBackend(const RenderDevice& screen) : screen_(screen) {
+    // Controllers already plugged in arrive as "added" events in the first Poll.
+    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllers_) LogInfo("no game controllers (%s)", SDL_GetError());
+}
+
+SdlInputBackend::~SdlInputBackend() {
+    for (Pad& p : pads_) SDL_GameControllerClose(p.controller);
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 
 void SdlInputBackend::Poll(int, InputFrame& out) {
     BeginFrame(out);
@@ -50,7 +106,11 @@ void SdlInputBackend::BeginFrame(InputFrame& out) {
 
 void SdlInputBackend::EndFrame(InputFrame& out) {
     std::copy(std::begin(mouseHeld_), std::end(mouseHeld_), std::begin(out.mouseHeld));
-    std::copy(std::begin(keysHeld_), std::end(keysHeld_), std::begin(out.keysHeld));
+    for (int k = 0; k < KEY_COUNT; ++k) {
+        out.keysHeld[k] = keysHeld_[k];
+        for (const Pad& p : pads_) out.keysHeld[k] = out.keysHeld[k] || p.held[k];
+    }
+    out.escapeDown = out.keysDown[K(Key::Escape)];
     out.mousePosition = mouse_;
     out.touches.clear();
     for (const Finger& f : fingers_) out.touches.push_back(Touch{f.id, f.position, f.stage});
@@ -89,6 +149,19 @@ void SdlInputBackend::Handle(const SDL_Event& e, InputFrame& out) {
             break;
         case SDL_WINDOWEVENT:
             Window(e.window, out);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            ControllerAdded(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ControllerRemoved(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            ControllerButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN, out);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            ControllerAxis(e.caxis, out);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
@@ -147,13 +220,79 @@ void SdlInputBackend::FingerUp(const SDL_TouchFingerEvent& e) {
     f->lifted = true;
 }
 
+void SdlInputBackend::Press(int key, bool down, bool held[], InputFrame& out) {
+    // Every press counts, also a second key of the same Key while the first is held (Space, then
+    // Enter); SDL reports a change of state only, and the keyboard's repeats are dropped above.
+    if (down) out.keysDown[key] = true;
+    held[key] = down;
+}
+
 void SdlInputBackend::Key(const SDL_KeyboardEvent& e, bool down, InputFrame& out) {
+    if (IsFullscreenToggle(e)) {
+        if (down && !e.repeat) ToggleFullscreen(e.windowID);
+        return;
+    }
     const int k = KeyIndex(e.keysym.sym);
     if (k < 0) return;
-    keysHeld_[k] = down;
-    if (!down || e.repeat) return;
-    out.keysDown[k] = true;
-    if (e.keysym.sym == SDLK_ESCAPE) out.escapeDown = true;
+    if (down && e.repeat) return;
+    Press(k, down, keysHeld_, out);
+}
+
+SdlInputBackend::Pad* SdlInputBackend::FindPad(SDL_JoystickID id) {
+    for (Pad& p : pads_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void SdlInputBackend::ControllerAdded(int deviceIndex) {
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) {
+        LogWarning("cannot open game controller %d (%s)", deviceIndex, SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    if (FindPad(id)) {  // announced twice (plugged in while the subsystem started)
+        SDL_GameControllerClose(c);
+        return;
+    }
+    const char* name = SDL_GameControllerName(c);
+    LogInfo("game controller connected: %s", name ? name : "unnamed");
+    Pad pad;
+    pad.controller = c;
+    pad.id = id;
+    pads_.push_back(pad);
+}
+
+void SdlInputBackend::ControllerRemoved(SDL_JoystickID id) {
+    auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(it->controller);
+    pads_.erase(it);  // what it held is let go
+}
+
+void SdlInputBackend::ControllerButton(const SDL_ControllerButtonEvent& e, bool down, InputFrame& out) {
+    Pad* pad = FindPad(e.which);
+    const int k = PadButtonIndex(e.button);
+    if (pad && k >= 0) Press(k, down, pad->held, out);
+}
+
+void SdlInputBackend::ControllerAxis(const SDL_ControllerAxisEvent& e, InputFrame& out) {
+    Pad* pad = FindPad(e.which);
+    if (!pad) return;
+    if (e.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        const int was = pad->stickX;
+        pad->stickX = StickDirection(was, e.value);
+        if (was == pad->stickX) return;
+        if (was != 0) Press(K(was < 0 ? Key::Left : Key::Right), false, pad->held, out);
+        if (pad->stickX != 0) Press(K(pad->stickX < 0 ? Key::Left : Key::Right), true, pad->held, out);
+    } else if (e.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        // SDL's y axis grows downwards.
+        const int was = pad->stickY;
+        pad->stickY = StickDirection(was, e.value);
+        if (was == pad->stickY) return;
+        if (was != 0) Press(K(was < 0 ? Key::Up : Key::Down), false, pad->held, out);
+        if (pad->stickY != 0) Press(K(pad->stickY < 0 ? Key::Up : Key::Down), true, pad->held, out);
+    }
 }
 
 void SdlInputBackend::Window(const SDL_WindowEvent& e, InputFrame& out) {
