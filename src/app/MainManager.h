@@ -4,7 +4,8 @@
 //
 // Invariant: mainState always names the target of the latest request, set at the moment of the
 // request; the state roots follow only when SwitchState runs at the dark point of the fade.
-// Only MENU, GAME and RESET_LEVEL are sent through the fade (the others would leave it dark).
+// One fade runs at a time: a request while a transition runs is ignored, so a screen is switched
+// (and a level loaded) once per transition.
 #include <map>
 #include <string>
 
@@ -43,16 +44,19 @@ public:
     /// Registers the root of a screen; a second root for the same state is refused.
     void AddState(MainState stateName, SceneObject* newState);
     SceneObject* StateRoot(MainState state) const;
-    /// Requests a switch of screen through the fade (MENU or GAME).
+    /// Requests a switch of screen through the fade (MENU or GAME); ignored while a fade runs.
     void SetMainState(MainState newState);
     /// Ends the current level: reloads it, or goes to the menu after the last level.
     void ResetLevel();
     /// Performs the switch to mainState. Called by the fade at its dark point and by ShowAd.
-    void SwitchState();
+    /// True when the switch loads or destroys a level, so that the loader's event will come.
+    bool SwitchState();
+    /// A transition is running (from its request until the overlay is hidden).
+    bool Fading() const;
 
     // The advert break.
     /// Called by the score panel's buttons with a MainState name ("RESET_LEVEL", "MENU"...).
-    /// A name that is not a MainState value counts as "MENU".
+    /// A name that is not a screen to go to (see ParseMainState) counts as "MENU".
     void ShowAd(const std::string& nextStateAfterAd);
     void CheckLoadingAd();
     void HandleAdResult(ShowResult result);
@@ -60,8 +64,10 @@ public:
     /// Ends the advert break: nextState through the fade. Also the button of "Panel_ShowAdFail".
     void CloseAdSection();
 
-    /// The MainState named exactly like its value; MENU for any other name.
+    /// The screen to go to after the advert: the MainState named exactly like its value when the
+    /// switch to it loads or destroys a level (MENU, GAME, RESET_LEVEL); MENU for any other name.
     static MainState ParseMainState(const std::string& name);
+    static const char* StateName(MainState state);
 
     void BeforeFirstFrame() override;
     void EveryFrame() override;

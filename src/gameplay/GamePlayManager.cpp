@@ -166,7 +166,13 @@ void GamePlayManager::TimeOver() {
     UpdateState(GamePlayState::WAIT);
 }
 
-void GamePlayManager::EndLevel() { MainManager::Instance()->ResetLevel(); }
+// END_LEVEL comes back after a score change (UPDATE_SCORE returns to the state before it), and a
+// second request would reload the level twice.
+void GamePlayManager::EndLevel() {
+    if (_levelEndRequested) return;
+    _levelEndRequested = true;
+    MainManager::Instance()->ResetLevel();
+}
 
 // A wait acts on the state current when it ends, not on the state that started it.
 Routine GamePlayManager::WaitTime(float waitInterval) {
@@ -209,6 +215,7 @@ void GamePlayManager::OnLoadMap(TileMap* tileMap) {
     _itemMagneticList.clear();
     SetTileMap(tileMap);
     _levelAttempts = LEVEL_ATTEMPTS;
+    _levelEndRequested = false;
     UpdateState(GamePlayState::MAP_LOADED);
 }
 

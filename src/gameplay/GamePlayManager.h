@@ -158,6 +158,8 @@ private:
     GamePlayState _currentState = GamePlayState::VOID;
     GamePlayState _lastState = GamePlayState::VOID;
     GamePlayState _stateBeforePause = GamePlayState::VOID;
+    /// END_LEVEL has asked for the level's end; a state re-entered later must not ask again.
+    bool _levelEndRequested = false;
     std::vector<SceneObject*> _itemCoinEffectList;
     std::vector<float> _itemCoinEffectGoalList;
     std::vector<SceneObject*> _itemMagneticList;

@@ -102,6 +102,8 @@ struct GameplayScene {
     /// Level number -> fixture map; any other level uses `defaultLevelFile`.
     std::map<int, std::string> levelFiles;
     std::string defaultLevelFile = "flow.tmx";
+    /// False builds a broken scene without the fade's state root.
+    bool withFade = true;
 
     MainManager* main = nullptr;
     GameDataManager* data = nullptr;
@@ -160,7 +162,7 @@ struct GameplayScene {
         BuildHud(s, gameRoot);
         BuildCharacter(s, gameRoot);
         camera->player = character;
-        BuildFade(s);
+        if (withFade) BuildFade(s);
     }
 
     /// Subscribes the log to the gameplay's events (after the first frame: GamePlayManager exists).
@@ -175,6 +177,13 @@ struct GameplayScene {
     MemoryPreferences& prefs() { return dynamic_cast<MemoryPreferences&>(Engine::Get().preferences()); }
     NullAnalytics& analytics() { return dynamic_cast<NullAnalytics&>(Engine::Get().analytics()); }
     UiRect* Panel(const char* name) const { return hud->panel(name); }
+    /// Scene objects named `name` in all open scenes (a level's root is named like its scene).
+    int CountNamed(const std::string& name) const {
+        int count = 0;
+        for (Scene* open : Engine::Get().OpenScenes())
+            open->Walk([&](SceneObject& o) { count += o.Name() == name; });
+        return count;
+    }
     bool PanelOpen(const char* name) const { return Panel(name)->Owner()->IsShown(); }
     TileMap* map() const { return loader->tileMap(); }
     void PlaceCharacter(int x, int y) { character->Place().SetPosition(CellCentre(x, y)); }
