@@ -201,8 +201,7 @@ private:
         auto* toggleLook = toggle->Owner()->Add<SpriteSwitch>();
         toggleLook->newSpriteName = "icon_play";
         toggle->clicked.Connect([drawer, toggleLook] {
-            drawer->SwitchOptions();
-            toggleLook->ChangeTk2Sprite();
+            if (drawer->SwitchOptions()) toggleLook->ChangeTk2Sprite();
         });
         drawer_->buttonOnOff = toggle;
     }

@@ -150,6 +150,7 @@ void GamePlayManager::PlayerDead() {
 }
 
 void GamePlayManager::InGoal() {
+    _levelOver = true;
     InstallFunction(&GamePlayManager::VoidFunction);
     StartRoutine("WaitTime", WaitTime(IN_GOAL_SECONDS));
 }
@@ -169,6 +170,7 @@ void GamePlayManager::TimeOver() {
 // END_LEVEL comes back after a score change (UPDATE_SCORE returns to the state before it), and a
 // second request would reload the level twice.
 void GamePlayManager::EndLevel() {
+    _levelOver = true;
     if (_levelEndRequested) return;
     _levelEndRequested = true;
     MainManager::Instance()->ResetLevel();
@@ -216,6 +218,7 @@ void GamePlayManager::OnLoadMap(TileMap* tileMap) {
     SetTileMap(tileMap);
     _levelAttempts = LEVEL_ATTEMPTS;
     _levelEndRequested = false;
+    _levelOver = false;
     UpdateState(GamePlayState::MAP_LOADED);
 }
 
@@ -225,6 +228,7 @@ void GamePlayManager::SetTileMap(TileMap* tileMap) {
 }
 
 void GamePlayManager::MapDestroyed() {
+    _levelOver = true;
     InstallFunction(&GamePlayManager::VoidFunction);
     StopAllRoutines();
     HUDManager* hud = HUDManager::Instance();

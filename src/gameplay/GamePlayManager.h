@@ -56,6 +56,9 @@ public:
     int tileY = 0;
 
     int LevelAttempts() const { return _levelAttempts; }
+    /// Whether the drawer may pause play now: a level is loaded and has not reached its end
+    /// (the goal, END_LEVEL) or its destruction.
+    bool CanPause() const { return _tileMap && !_levelOver; }
     GamePlayState currentState() const { return _currentState; }
     GamePlayState lastState() const { return _lastState; }
     const std::string& currentItem() const { return _currentItem; }
@@ -160,6 +163,8 @@ private:
     GamePlayState _stateBeforePause = GamePlayState::VOID;
     /// END_LEVEL has asked for the level's end; a state re-entered later must not ask again.
     bool _levelEndRequested = false;
+    /// From IN_GOAL, END_LEVEL or the destruction of the level until the next map arrives.
+    bool _levelOver = true;
     std::vector<SceneObject*> _itemCoinEffectList;
     std::vector<float> _itemCoinEffectGoalList;
     std::vector<SceneObject*> _itemMagneticList;
