@@ -65,10 +65,14 @@ void GameDataManager::OnLoadMap(TileMap* tileMap) {
     levelGoalPosition = data->goalPosition;
 }
 
+// SCORE_PANEL is published again after a late score change; the level is saved once.
 void GameDataManager::DataManager(GamePlayState currentState) {
     if (currentState == GamePlayState::SCORE_PANEL) {
+        if (_levelSaved) return;
+        _levelSaved = true;
         SaveData();
     } else if (currentState == GamePlayState::MAP_LOADED) {
+        _levelSaved = false;
         attemptsBonus = 0;
         currentScore = 0;
         timeBonus = 0;

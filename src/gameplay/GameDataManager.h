@@ -95,7 +95,8 @@ public:
 
     /// Listener of LoadLevelManager::OnLoadTileMap; nullptr means the level was destroyed.
     void OnLoadMap(TileMap* tileMap);
-    /// Listener of GamePlayManager::GamePlayEvent; saves at SCORE_PANEL, before the tally opens.
+    /// Listener of GamePlayManager::GamePlayEvent; saves at the first SCORE_PANEL of a level, before
+    /// the tally opens.
     void DataManager(GamePlayState currentState);
 
     void OnCreate() override;
@@ -111,6 +112,7 @@ private:
     int _levelsCompleted = 0;
     int _totalLevels = 0;
     int _timeBonusFactor = 0;
+    bool _levelSaved = false;  ///< this level's SCORE_PANEL has saved
 };
 
 }  // namespace tw

@@ -155,7 +155,10 @@ void GamePlayManager::InGoal() {
     StartRoutine("WaitTime", WaitTime(IN_GOAL_SECONDS));
 }
 
+// SCORE_PANEL comes back after a late score change: the tally is opened once per level.
 void GamePlayManager::ScorePanel() {
+    if (_scorePanelShown) return;
+    _scorePanelShown = true;
     HUDManager* hud = HUDManager::Instance();
     hud->DeleteItem();
     hud->ShowScorePanel();
@@ -219,6 +222,7 @@ void GamePlayManager::OnLoadMap(TileMap* tileMap) {
     _levelAttempts = LEVEL_ATTEMPTS;
     _levelEndRequested = false;
     _levelOver = false;
+    _scorePanelShown = false;
     UpdateState(GamePlayState::MAP_LOADED);
 }
 
@@ -241,6 +245,9 @@ void GamePlayManager::MapDestroyed() {
 
 void GamePlayManager::PlayerEvent(PlayerState playerState) {
     _currentPlayerState = playerState;
+    // During PAUSE_OUT the character reports the state it resumes; the gameplay resumes its own, so
+    // a resumed CONTINUE or TIME_OVER_DEAD does not act a second time.
+    if (_currentState == GamePlayState::PAUSE_OUT) return;
     switch (playerState) {
         case PlayerState::CONTINUE: UpdateState(GamePlayState::CONTINUE); break;
         case PlayerState::INJURED: UpdateState(GamePlayState::INJURIED); break;
@@ -253,6 +260,7 @@ void GamePlayManager::PlayerEvent(PlayerState playerState) {
 void GamePlayManager::CountDownEvent() { UpdateState(GamePlayState::TIME_OVER); }
 
 void GamePlayManager::OnSwitchOptions(bool isOpen) {
+    if (_levelOver) return;
     if (isOpen) {
         UpdateState(GamePlayState::PAUSE_IN);
         return;

@@ -76,6 +76,7 @@ public:
     void OnLoadMap(TileMap* tileMap);
     void PlayerEvent(PlayerState playerState);
     void CountDownEvent();
+    /// Ignored once the level is over: nothing pauses or resumes it then (the probe stays off).
     void OnSwitchOptions(bool isOpen);
     void HUD_Event(std::string newItem, bool switchItem);
 
@@ -165,6 +166,8 @@ private:
     bool _levelEndRequested = false;
     /// From IN_GOAL, END_LEVEL or the destruction of the level until the next map arrives.
     bool _levelOver = true;
+    /// SCORE_PANEL's tally has been opened for this level.
+    bool _scorePanelShown = false;
     std::vector<SceneObject*> _itemCoinEffectList;
     std::vector<float> _itemCoinEffectGoalList;
     std::vector<SceneObject*> _itemMagneticList;

@@ -205,6 +205,7 @@ private:
     /// Hazards cannot reach a character inside a tube: the state goes back to ON_TUBE.
     bool RefusedInTube();
     void Bind(CurrentPlatformControl function);
+    void PauseIn();
     void PauseOut();
 
     // Helpers (by concern).
@@ -223,6 +224,9 @@ private:
     void TubeTileEffect(const std::string& tileNameId);
 
     PlayerState _stateBeforePause = PlayerState::VOID;
+    CurrentPlatformControl _controlBeforePause = nullptr;
+    std::string _clipBeforePause;
+    bool _paused = false;
     Sprite* _playerSprite = nullptr;
     Body* _playerBody = nullptr;
     BoxShape* _playerCollider = nullptr;
