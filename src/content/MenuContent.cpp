@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "content/UiBuilder.h"
 #include "gameplay/GameDataManager.h"
+#include "gameplay/GamePlayManager.h"
 #include "hud/ScoreText.h"
 #include "menus/SettingMenuManager.h"
 #include "menus/UIGetFullVersionManager.h"
@@ -190,7 +191,9 @@ private:
         });
         SettingMenuManager* drawer = drawer_;
         Option("Menu", "icon_menu", [drawer] {
-            // Closing first lets game time run again, so the fade to the menu can proceed.
+            // Play stays stopped from here until the fade's dark point destroys the level; closing
+            // lets game time run again, so that the fade to the menu can proceed.
+            if (GamePlayManager* gameplay = GamePlayManager::Instance()) gameplay->StopPlay();
             drawer->CheckAutoCloseOptions();
             MainManager::Instance()->SetMainState(MainState::MENU);
         });

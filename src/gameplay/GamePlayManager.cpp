@@ -203,6 +203,15 @@ void GamePlayManager::OnWaitEnded() {
     }
 }
 
+void GamePlayManager::StopPlay() {
+    _levelOver = true;
+    _playStopped = true;
+    InstallFunction(&GamePlayManager::VoidFunction);
+    StopAllRoutines();
+    if (CountDownTimer* timer = CountDownTimer::Instance()) timer->StopCountDown();
+    if (PlayerManager* player = PlayerManager::Instance()) player->HoldStill();
+}
+
 void GamePlayManager::ExitInstructions() {
     SwitchPanel(GameDataManager::PANEL_INSTRUCTIONS, false);
     UpdateState(GamePlayState::START_LEVEL);
@@ -223,6 +232,7 @@ void GamePlayManager::OnLoadMap(TileMap* tileMap) {
     _levelEndRequested = false;
     _levelOver = false;
     _scorePanelShown = false;
+    _playStopped = false;
     UpdateState(GamePlayState::MAP_LOADED);
 }
 

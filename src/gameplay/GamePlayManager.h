@@ -68,6 +68,11 @@ public:
 
     /// The button of "Panel_Instructions": closes the panel and starts the level.
     void ExitInstructions();
+    /// The level is being left for the menu (the drawer's Menu option): play stops at once and stays
+    /// stopped under the fade until the level is destroyed. No tile probe, countdown, magnet, coin
+    /// effects or item switching on, the character held where it is; the drawer's closing does not
+    /// resume it.
+    void StopPlay();
     /// Where a pass-through jump puts the character, or (0, 0) when no such platform is next to
     /// it. Called by the player when it jumps; the argument is not used.
     Vec2 CheckPassThroughPlatform(int playeDirection);
@@ -168,6 +173,8 @@ private:
     bool _levelOver = true;
     /// SCORE_PANEL's tally has been opened for this level.
     bool _scorePanelShown = false;
+    /// StopPlay: the level is being left.
+    bool _playStopped = false;
     std::vector<SceneObject*> _itemCoinEffectList;
     std::vector<float> _itemCoinEffectGoalList;
     std::vector<SceneObject*> _itemMagneticList;

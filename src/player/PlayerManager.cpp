@@ -201,6 +201,13 @@ void PlayerManager::InGoal() {
     UpdateState(PlayerState::WAIT);
 }
 
+void PlayerManager::HoldStill() {
+    Bind(&PlayerManager::VoidControl);
+    _playerBody->SetVelocity({0.0f, 0.0f});
+    _playerBody->SetGravityScale(0.0f);
+    animator->Stop();
+}
+
 void PlayerManager::InitLevel() { InitValues(); }
 void PlayerManager::Continue() { InitValues(); }
 

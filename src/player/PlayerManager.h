@@ -118,6 +118,8 @@ public:
     /// Undoes what tubes and injuries change: sorting order, gravity, rotation, collider.
     void ResetInitValues();
     void InGoal();
+    /// Holds the character where it is, its clip stopped, until the next reset (InitValues).
+    void HoldStill();
     void VoidControl() {}
     void Wait() {}
     void CPU_Control() {}
