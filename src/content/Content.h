@@ -26,7 +26,11 @@ struct GameSceneRefs {
 /// What the command line asks of the game's content.
 struct LaunchOptions {
     int startLevel = 0;  ///< 1..32: go straight into that level instead of staying on the menu
+    bool mute = false;   ///< start with the drawer's sound switch off
 };
+
+/// The drawer's first option, the sound switch.
+inline constexpr const char* DRAWER_SOUND_OPTION = "Mute";
 void SetLaunchOptions(const LaunchOptions& options);
 const LaunchOptions& launchOptions();
 

@@ -182,7 +182,7 @@ private:
         drawer_->panel = backdrop;
 
         // The options from the top; the menu screen shows only the first.
-        Button* mute = Option("Mute", "icon_sound_on", nullptr);
+        Button* mute = Option(DRAWER_SOUND_OPTION, "icon_sound_on", nullptr);
         auto* muteLook = mute->Owner()->Add<SpriteSwitch>();
         muteLook->newSpriteName = "icon_sound_off";
         mute->clicked.Connect([muteLook] {

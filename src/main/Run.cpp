@@ -80,7 +80,7 @@ bool InstallBackends(Engine& engine, const Options& o) {
 
     if (!o.headless) {
         bool silent = false;
-        engine.SetAudio(CreateOpenALAudio(silent, o.mute));
+        engine.SetAudio(CreateOpenALAudio(silent));
         engine.SetApp(std::make_unique<RealApp>(PlatformId::DesktopLinux, o.offline));
     } else {
         auto audio = std::make_unique<NullAudio>();
@@ -128,6 +128,8 @@ int Run(const Options& o) {
 
     content::LaunchOptions launch;
     launch.startLevel = o.level;
+    // The game's own sound switch, not the device: the drawer can turn the sound on again.
+    launch.mute = o.mute;
     content::SetLaunchOptions(launch);
     content::RegisterScenes();
     engine.ReplaceScene(0);

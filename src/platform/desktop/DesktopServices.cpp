@@ -10,7 +10,7 @@ namespace tw {
 void InstallDesktopServices(Engine& engine, const DesktopServiceOptions& options) {
     if (options.audioDevice) {
         bool silent = false;
-        engine.SetAudio(CreateOpenALAudio(silent, options.mute));
+        engine.SetAudio(CreateOpenALAudio(silent));
     }
     const std::string& folder = engine.config().persistentPath;
     engine.SetPreferences(std::make_unique<FilePreferences>(folder));

@@ -8,7 +8,6 @@ namespace tw {
 
 struct DesktopServiceOptions {
     bool audioDevice = true;  ///< false: the silent null device (headless runs)
-    bool mute = false;        ///< --mute
     bool offline = false;     ///< --offline
     HouseAdsMode ads = HouseAdsMode::Ok;
     PlatformId platform = PlatformId::DesktopLinux;
