@@ -223,17 +223,23 @@ void MainManager::CloseAdSection() { StartTransition(nextState); }
 void MainManager::OnLevelLoadFailed(std::string) {
     mainState = MainState::MENU;
     SwitchState();
-    if (!levelErrorText) return;
-    levelErrorText->SetText("Level " + std::to_string(GameDataManager::Instance()->CurrentLevel()) +
-                            " could not be loaded");
-    levelErrorText->Commit();
-    levelErrorText->Owner()->Show();
-    StartRoutine("HideLevelError", HideLevelError());
+    ShowMessage("Level " + std::to_string(GameDataManager::Instance()->CurrentLevel()) + " could not be loaded");
 }
 
-Routine MainManager::HideLevelError() {
-    co_await GameSeconds(LEVEL_ERROR_SECONDS);
-    if (levelErrorText) levelErrorText->Owner()->Hide();
+// ---------------------------------------------------------------- a line on the menu
+
+void MainManager::ShowMessage(const std::string& text) {
+    if (!messageText) return;
+    messageText->SetText(text);
+    messageText->Commit();
+    messageText->Owner()->Show();
+    StopRoutines("HideMessage");
+    StartRoutine("HideMessage", HideMessage());
+}
+
+Routine MainManager::HideMessage() {
+    co_await GameSeconds(MESSAGE_SECONDS);
+    if (messageText) messageText->Owner()->Hide();
 }
 
 }  // namespace tw

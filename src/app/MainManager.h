@@ -26,15 +26,16 @@ public:
     static constexpr const char* AD_FAIL_TITLE_OFFLINE = "Error saving data !!!";
     static constexpr const char* AD_FAIL_TEXT_OFFLINE =
         "Must be online to save your progress...\n PLEASE turn ON wifi or data !!!";
-    /// How long the menu shows that a level could not be loaded.
-    static constexpr float LEVEL_ERROR_SECONDS = 4.0f;
+    /// How long a message line stays on the menu.
+    static constexpr float MESSAGE_SECONDS = 4.0f;
 
     static MainManager* Instance() { return SingletonInstance<MainManager>(); }
 
     TextMesh* AdFailTitle = nullptr;  ///< title of "Panel_ShowAdFail" (scene)
     TextMesh* AdFailText = nullptr;   ///< body of "Panel_ShowAdFail" (scene)
-    /// A short line shown on the menu when a level could not be loaded (scene; optional).
-    TextMesh* levelErrorText = nullptr;
+    /// A short line shown on the menu for a while: a level that could not be loaded, a store page
+    /// that this edition cannot open (scene; optional).
+    TextMesh* messageText = nullptr;
 
     /// The current screen; written only by MainManager itself.
     MainState mainState = MainState::NULL_STATE;
@@ -64,6 +65,9 @@ public:
     /// Ends the advert break: nextState through the fade. Also the button of "Panel_ShowAdFail".
     void CloseAdSection();
 
+    /// Shows `text` on messageText for MESSAGE_SECONDS of game time (a newer one replaces it).
+    void ShowMessage(const std::string& text);
+
     /// The screen to go to after the advert: the MainState named exactly like its value when the
     /// switch to it loads or destroys a level (MENU, GAME, RESET_LEVEL); MENU for any other name.
     static MainState ParseMainState(const std::string& name);
@@ -83,7 +87,7 @@ private:
     void PlayGameMusic();
     void ShowRoot(MainState state, bool show);
     void OnLevelLoadFailed(std::string levelName);
-    Routine HideLevelError();
+    Routine HideMessage();
 
     std::map<MainState, SceneObject*> states;
     FadeAnimation* _fadeAnimation = nullptr;

@@ -10,7 +10,7 @@
 //   ├ UICanvas          menu and settings UI
 //   │ ├ MenuRoot        BasicState MENU (nextState GAME for the level buttons)
 //   │ ├ SettingsRoot    BasicState SETTINGS
-//   │ └ LevelErrorText  shown on the menu when a level cannot be loaded
+//   │ └ MessageText     a line shown on the menu for a while (a level not loaded...)
 //   ├ GameRoot          BasicState GAME, GamePlayManager
 //   │ ├ HUDCanvas       the HUD (BuildHud)
 //   │ └ the character   BuildPlayer
@@ -34,9 +34,9 @@ namespace {
 constexpr int UI_CANVAS_ORDER = 10;
 constexpr int HUD_CANVAS_ORDER = 0;
 constexpr int FADE_CANVAS_ORDER = 100;
-constexpr Vec2 LEVEL_ERROR_POSITION{0.0f, -142.0f};  // the UI canvas is 320 units high
-constexpr float LEVEL_ERROR_SCALE = 1.0f;
-constexpr int LEVEL_ERROR_ORDER = 50;  // above the menu's pictures, made after it
+constexpr Vec2 MESSAGE_POSITION{0.0f, -142.0f};  // the UI canvas is 320 units high
+constexpr float MESSAGE_SCALE = 1.0f;
+constexpr int MESSAGE_ORDER = 50;  // above the menu's pictures, made after it
 // The level geometry's physics layer; the character's ground rays look for it by name.
 constexpr int GROUND_PHYSICS_LAYER = 8;
 constexpr const char* GROUND_LAYER_NAME = "Ground";
@@ -90,10 +90,10 @@ void BuildUiRoots(Scene& scene, GameSceneRefs& refs) {
         MakeStateRoot(scene, "SettingsRoot", refs.uiCanvas, MainState::SETTINGS, MainState::SETTINGS);
     Stretch(refs.settingsRoot);
 
-    TextMesh* text = UiBuilder(scene).Text("LevelErrorText", refs.uiCanvas, Anchor::CENTER, LEVEL_ERROR_POSITION,
-                                           "", LEVEL_ERROR_SCALE, TextAnchor::MiddleCenter, LEVEL_ERROR_ORDER);
+    TextMesh* text = UiBuilder(scene).Text("MessageText", refs.uiCanvas, Anchor::CENTER, MESSAGE_POSITION,
+                                           "", MESSAGE_SCALE, TextAnchor::MiddleCenter, MESSAGE_ORDER);
     text->Owner()->Hide();
-    refs.managers->Get<MainManager>()->levelErrorText = text;
+    refs.managers->Get<MainManager>()->messageText = text;
 }
 
 void BuildGameRoot(Scene& scene, GameSceneRefs& refs) {

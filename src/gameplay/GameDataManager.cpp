@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "app/MainManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LevelData.h"
 #include "gameplay/LoadLevelManager.h"
@@ -108,13 +109,13 @@ void GameDataManager::CheckLevelsCompleted() {
         buttonList[static_cast<std::size_t>(i)]->Owner()->Hide();
 }
 
-void GameDataManager::OpenAndroidPlayStore() { OpenStorePage(fullEditionId); }
+void GameDataManager::OpenAndroidPlayStore() { OpenStorePage(fullEditionId, BUY_ELSEWHERE); }
 
-void GameDataManager::RateApp() { OpenStorePage(freeEditionId); }
+void GameDataManager::RateApp() { OpenStorePage(freeEditionId, RATE_ELSEWHERE); }
 
-void GameDataManager::OpenStorePage(const std::string& packageId) {
+void GameDataManager::OpenStorePage(const std::string& packageId, const char* elsewhere) {
     if (storeHost.empty() || packageId.empty()) {
-        LogWarning("store link not configured (store host or package id is empty); nothing opened");
+        if (MainManager* main = MainManager::Instance()) main->ShowMessage(elsewhere);
         return;
     }
     App::OpenLink("https://" + storeHost + STORE_DETAILS_PATH + "?" + STORE_ID_KEY + "=" + packageId);

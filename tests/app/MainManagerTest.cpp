@@ -143,7 +143,7 @@ TEST_F(MainManagerTest, ALevelThatCannotBeLoadedReturnsToTheMenuWithAMessageAndK
     SceneObject* messageObject = engine.OpenScenes().front()->CreateObject("Message");
     auto* message = messageObject->Add<TextMesh>();
     messageObject->Hide();
-    scene.main->levelErrorText = message;
+    scene.main->messageText = message;
     scene.levelFiles[7] = "no_such_level.tmx";
     scene.data->SetCurrentLevel(7);
     scene.main->SetMainState(MainState::GAME);
@@ -153,7 +153,7 @@ TEST_F(MainManagerTest, ALevelThatCannotBeLoadedReturnsToTheMenuWithAMessageAndK
     EXPECT_TRUE(messageObject->IsShown());
     EXPECT_EQ(message->DisplayedText(), "Level 7 could not be loaded");
     EXPECT_EQ(scene.prefs().values, savedBefore);
-    RunSeconds(engine, MainManager::LEVEL_ERROR_SECONDS);
+    RunSeconds(engine, MainManager::MESSAGE_SECONDS);
     EXPECT_FALSE(messageObject->IsShown());
     // The menu works as before: another level loads.
     scene.data->SetCurrentLevel(2);

@@ -146,6 +146,13 @@ TEST_F(GameDataManagerTest, StoreLinksOpenTheDetailsPageOfEachEdition) {
     scene.data->storeHost.clear();
     scene.data->RateApp();
     EXPECT_EQ(scene.app().openedUrls.size(), 2u) << "nothing opens without a configured store";
+    TextMesh* message = engine.OpenScenes().front()->CreateObject("Message")->Add<TextMesh>();
+    scene.main->messageText = message;
+    scene.data->OpenAndroidPlayStore();
+    EXPECT_EQ(message->DisplayedText(), GameDataManager::BUY_ELSEWHERE) << "it says where instead";
+    scene.data->RateApp();
+    EXPECT_EQ(message->DisplayedText(), GameDataManager::RATE_ELSEWHERE);
+    EXPECT_EQ(scene.app().openedUrls.size(), 2u);
 }
 
 }  // namespace
