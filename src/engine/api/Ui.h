@@ -94,6 +94,10 @@ public:
     static UiInput* Current();
     /// Whether the pointer (mouse or first touch) is over an active UI element that takes input.
     static bool PointerOverUi();
+    /// Whether this frame's tap clicked a button, or is the other half (mouse or touch) of a tap
+    /// that clicked one in the frame before. Such a tap belongs to the UI even when the click hid
+    /// the button, so that PointerOverUi no longer sees it.
+    static bool TapTakenByButton();
 };
 
 }  // namespace tw
