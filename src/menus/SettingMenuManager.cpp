@@ -1,5 +1,6 @@
 #include "menus/SettingMenuManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/MainManager.h"
@@ -104,7 +105,7 @@ int SettingMenuManager::OptionCountFor(MainState state) const {
     const int all = static_cast<int>(settingOptions.size());
     switch (state) {
         case MainState::GAME: return all;
-        case MainState::MENU: return all < 1 ? all : 1;
+        case MainState::MENU: return std::min(all, 1);
         default: return 0;
     }
 }

@@ -28,6 +28,7 @@ class SettingMenuManager : public Component {
 public:
     static constexpr float OPEN_VOLUME = 0.25f;
     static constexpr float CLOSED_VOLUME = 1.0f;
+    static constexpr const char* MOVE_ROUTINE = "MoveOptions";
 
     static SettingMenuManager* Instance();
 
@@ -47,8 +48,6 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
     void EveryFrame() override;
-
-    static constexpr const char* MOVE_ROUTINE = "MoveOptions";
 
     /// The toggle's click: opens a closed drawer where it may open, closes an open one (not
     /// touching the toggle's sprite). False when it refused to open.
