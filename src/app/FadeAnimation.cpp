@@ -17,9 +17,15 @@ void FadeAnimation::OnEnabled() {
     LoadLevelManager::Instance()->OnLoadTileMap.Connect(this, &FadeAnimation::OnLoadMap);
 }
 
-void FadeAnimation::OnDisabled() { StopAllRoutines(); }
+void FadeAnimation::OnDisabled() {
+    _running = false;
+    StopAllRoutines();
+}
 
-void FadeAnimation::StartFade() { StartRoutine("FadeTransition", FadeTransition()); }
+void FadeAnimation::StartFade() {
+    _running = true;
+    StartRoutine("FadeTransition", FadeTransition());
+}
 
 void FadeAnimation::EndFade() { StartRoutine("FadeOut", FadeOut()); }
 
@@ -47,8 +53,9 @@ Routine FadeAnimation::FadeIn() {
 }
 
 Routine FadeAnimation::FadeSwitch() {
-    MainManager::Instance()->SwitchState();
-    while (!_mapEvent) co_await NextFrame();
+    if (MainManager::Instance()->SwitchState()) {
+        while (!_mapEvent) co_await NextFrame();
+    }
     _mapEvent = false;
     co_await FadeOut();
 }
@@ -61,6 +68,7 @@ Routine FadeAnimation::FadeOut() {
         alpha -= ALPHA_STEP;
     } while (alpha > FADE_OUT_END);
     StopRoutines("FadeTransition");
+    _running = false;
     // Hiding the root disables this component, which stops what is left of its routines.
     Owner()->Hide();
 }

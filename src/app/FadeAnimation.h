@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen black overlay that hides every change of screen: fade in (eleven steps), call
 // MainManager::SwitchState at the dark point, wait for the level loader's event, fade out (eleven
-// steps) and hide the overlay's state root.
+// steps) and hide the overlay's state root. A switch that neither loads nor destroys a level has no
+// event to wait for, so its fade-out starts at once.
 //
 // Callers set MainManager::mainState, show the FADE_TRANSITION root (which subscribes this
 // component to OnLoadTileMap) and then call StartFade. The waits are in game time, so the overlay
@@ -26,6 +27,8 @@ public:
 
     /// Starts the transition; when it returns the overlay has alpha 0 and the first wait began.
     void StartFade();
+    /// From StartFade until the overlay is hidden again.
+    bool IsRunning() const { return _running; }
     /// Starts the fade-out alone (for a control or an animation).
     void EndFade();
     /// Listener of OnLoadTileMap: marks that a level was loaded or removed.
@@ -47,6 +50,7 @@ private:
     UiImage* _image = nullptr;
     Color _color{0.0f, 0.0f, 0.0f, 0.0f};
     bool _mapEvent = false;
+    bool _running = false;
 };
 
 }  // namespace tw

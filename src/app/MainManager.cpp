@@ -14,11 +14,11 @@
 namespace tw {
 
 namespace {
-struct StateName {
+struct NamedState {
     const char* name;
     MainState state;
 };
-constexpr StateName STATE_NAMES[] = {
+constexpr NamedState STATE_NAMES[] = {
     {"NULL_STATE", MainState::NULL_STATE}, {"FADE_TRANSITION", MainState::FADE_TRANSITION},
     {"MENU", MainState::MENU},             {"SETTINGS", MainState::SETTINGS},
     {"GAME", MainState::GAME},             {"RESET_LEVEL", MainState::RESET_LEVEL},
@@ -28,11 +28,26 @@ constexpr StateName STATE_NAMES[] = {
 bool IsOnline() {
     return App::Network() != NetworkState::None;
 }
+
+/// The switches that raise the loader's event, which the fade waits for before it fades out.
+bool SwitchChangesLevel(MainState state) {
+    return state == MainState::MENU || state == MainState::GAME || state == MainState::RESET_LEVEL;
+}
 }  // namespace
 
+const char* MainManager::StateName(MainState state) {
+    for (const NamedState& entry : STATE_NAMES)
+        if (entry.state == state) return entry.name;
+    return "?";
+}
+
 MainState MainManager::ParseMainState(const std::string& name) {
-    for (const StateName& entry : STATE_NAMES)
-        if (name == entry.name) return entry.state;
+    for (const NamedState& entry : STATE_NAMES) {
+        if (name != entry.name) continue;
+        if (SwitchChangesLevel(entry.state)) return entry.state;
+        LogWarning("ShowAd: after the advert the game cannot go to %s; going to MENU", entry.name);
+        return MainState::MENU;
+    }
     LogWarning("ShowAd: \"%s\" is not a screen name; going to MENU", name.c_str());
     return MainState::MENU;
 }
@@ -80,10 +95,19 @@ void MainManager::EveryFrame() {
 }
 
 void MainManager::StartTransition(MainState target) {
+    if (!_fadeAnimation) {
+        LogError("MainManager: no switch to %s: the scene has no FADE_TRANSITION root with a FadeAnimation",
+                 StateName(target));
+        return;
+    }
+    // A second transition beside the first would switch the screen (and load the level) twice.
+    if (_fadeAnimation->IsRunning()) return;
     mainState = target;
     ShowRoot(MainState::FADE_TRANSITION, true);
     _fadeAnimation->StartFade();
 }
+
+bool MainManager::Fading() const { return _fadeAnimation && _fadeAnimation->IsRunning(); }
 
 void MainManager::SetMainState(MainState newState) { StartTransition(newState); }
 
@@ -91,7 +115,8 @@ void MainManager::ResetLevel() {
     StartTransition(GameDataManager::Instance()->endGame ? MainState::MENU : MainState::RESET_LEVEL);
 }
 
-void MainManager::SwitchState() {
+bool MainManager::SwitchState() {
+    const bool changesLevel = SwitchChangesLevel(mainState);
     switch (mainState) {
         case MainState::MENU: SwitchToMenu(); break;
         case MainState::GAME: SwitchToGame(); break;
@@ -101,6 +126,7 @@ void MainManager::SwitchState() {
         case MainState::FADE_TRANSITION:
         case MainState::SETTINGS: break;
     }
+    return changesLevel;
 }
 
 void MainManager::SwitchToMenu() {
@@ -174,6 +200,14 @@ void MainManager::HandleAdResult(ShowResult result) {
 
 void MainManager::ShowPanelAdFail() {
     HUDManager::Instance()->SwitchPanel(GameDataManager::PANEL_SHOW_AD_FAIL, true);
+    if (!AdFailTitle || !AdFailText) {
+        LogError("MainManager: \"%s\" shows without its words: %s not set in the scene",
+                 GameDataManager::PANEL_SHOW_AD_FAIL,
+                 !AdFailTitle && !AdFailText ? "AdFailTitle and AdFailText are"
+                 : !AdFailTitle              ? "AdFailTitle is"
+                                             : "AdFailText is");
+        return;
+    }
     const bool online = IsOnline();
     AdFailTitle->SetText(online ? AD_FAIL_TITLE_ONLINE : AD_FAIL_TITLE_OFFLINE);
     AdFailText->SetText(online ? AD_FAIL_TEXT_ONLINE : AD_FAIL_TEXT_OFFLINE);
@@ -189,17 +223,23 @@ void MainManager::CloseAdSection() { StartTransition(nextState); }
 void MainManager::OnLevelLoadFailed(std::string) {
     mainState = MainState::MENU;
     SwitchState();
-    if (!levelErrorText) return;
-    levelErrorText->SetText("Level " + std::to_string(GameDataManager::Instance()->CurrentLevel()) +
-                            " could not be loaded");
-    levelErrorText->Commit();
-    levelErrorText->Owner()->Show();
-    StartRoutine("HideLevelError", HideLevelError());
+    ShowMessage("Level " + std::to_string(GameDataManager::Instance()->CurrentLevel()) + " could not be loaded");
 }
 
-Routine MainManager::HideLevelError() {
-    co_await GameSeconds(LEVEL_ERROR_SECONDS);
-    if (levelErrorText) levelErrorText->Owner()->Hide();
+// ---------------------------------------------------------------- a line on the menu
+
+void MainManager::ShowMessage(const std::string& text) {
+    if (!messageText) return;
+    messageText->SetText(text);
+    messageText->Commit();
+    messageText->Owner()->Show();
+    StopRoutines("HideMessage");
+    StartRoutine("HideMessage", HideMessage());
+}
+
+Routine MainManager::HideMessage() {
+    co_await GameSeconds(MESSAGE_SECONDS);
+    if (messageText) messageText->Owner()->Hide();
 }
 
 }  // namespace tw

@@ -4,7 +4,8 @@
 //
 // Invariant: mainState always names the target of the latest request, set at the moment of the
 // request; the state roots follow only when SwitchState runs at the dark point of the fade.
-// Only MENU, GAME and RESET_LEVEL are sent through the fade (the others would leave it dark).
+// One fade runs at a time: a request while a transition runs is ignored, so a screen is switched
+// (and a level loaded) once per transition.
 #include <map>
 #include <string>
 
@@ -25,15 +26,16 @@ public:
     static constexpr const char* AD_FAIL_TITLE_OFFLINE = "Error saving data !!!";
     static constexpr const char* AD_FAIL_TEXT_OFFLINE =
         "Must be online to save your progress...\n PLEASE turn ON wifi or data !!!";
-    /// How long the menu shows that a level could not be loaded.
-    static constexpr float LEVEL_ERROR_SECONDS = 4.0f;
+    /// How long a message line stays on the menu.
+    static constexpr float MESSAGE_SECONDS = 4.0f;
 
     static MainManager* Instance() { return SingletonInstance<MainManager>(); }
 
     TextMesh* AdFailTitle = nullptr;  ///< title of "Panel_ShowAdFail" (scene)
     TextMesh* AdFailText = nullptr;   ///< body of "Panel_ShowAdFail" (scene)
-    /// A short line shown on the menu when a level could not be loaded (scene; optional).
-    TextMesh* levelErrorText = nullptr;
+    /// A short line shown on the menu for a while: a level that could not be loaded, a store page
+    /// that this edition cannot open (scene; optional).
+    TextMesh* messageText = nullptr;
 
     /// The current screen; written only by MainManager itself.
     MainState mainState = MainState::NULL_STATE;
@@ -43,16 +45,19 @@ public:
     /// Registers the root of a screen; a second root for the same state is refused.
     void AddState(MainState stateName, SceneObject* newState);
     SceneObject* StateRoot(MainState state) const;
-    /// Requests a switch of screen through the fade (MENU or GAME).
+    /// Requests a switch of screen through the fade (MENU or GAME); ignored while a fade runs.
     void SetMainState(MainState newState);
     /// Ends the current level: reloads it, or goes to the menu after the last level.
     void ResetLevel();
     /// Performs the switch to mainState. Called by the fade at its dark point and by ShowAd.
-    void SwitchState();
+    /// True when the switch loads or destroys a level, so that the loader's event will come.
+    bool SwitchState();
+    /// A transition is running (from its request until the overlay is hidden).
+    bool Fading() const;
 
     // The advert break.
     /// Called by the score panel's buttons with a MainState name ("RESET_LEVEL", "MENU"...).
-    /// A name that is not a MainState value counts as "MENU".
+    /// A name that is not a screen to go to (see ParseMainState) counts as "MENU".
     void ShowAd(const std::string& nextStateAfterAd);
     void CheckLoadingAd();
     void HandleAdResult(ShowResult result);
@@ -60,8 +65,13 @@ public:
     /// Ends the advert break: nextState through the fade. Also the button of "Panel_ShowAdFail".
     void CloseAdSection();
 
-    /// The MainState named exactly like its value; MENU for any other name.
+    /// Shows `text` on messageText for MESSAGE_SECONDS of game time (a newer one replaces it).
+    void ShowMessage(const std::string& text);
+
+    /// The screen to go to after the advert: the MainState named exactly like its value when the
+    /// switch to it loads or destroys a level (MENU, GAME, RESET_LEVEL); MENU for any other name.
     static MainState ParseMainState(const std::string& name);
+    static const char* StateName(MainState state);
 
     void BeforeFirstFrame() override;
     void EveryFrame() override;
@@ -77,7 +87,7 @@ private:
     void PlayGameMusic();
     void ShowRoot(MainState state, bool show);
     void OnLevelLoadFailed(std::string levelName);
-    Routine HideLevelError();
+    Routine HideMessage();
 
     std::map<MainState, SceneObject*> states;
     FadeAnimation* _fadeAnimation = nullptr;

@@ -23,10 +23,25 @@ struct GameSceneRefs {
     SceneObject* eventSystem = nullptr;   ///< the UI input object (UiInput)
 };
 
+struct GameSceneOptions {
+    bool camera = true;  ///< the main camera, its follower and the scenery
+    bool audio = true;
+    bool pools = true;
+    bool menus = true;   ///< the menu screen and the settings drawer; they need the camera
+    bool hud = true;
+    bool player = true;
+    bool fade = true;    ///< false: a broken scene without the fade's state root (tests)
+};
+
 /// What the command line asks of the game's content.
 struct LaunchOptions {
     int startLevel = 0;  ///< 1..32: go straight into that level instead of staying on the menu
+    bool mute = false;   ///< start with the drawer's sound switch off
+    GameSceneOptions scene;  ///< the pieces of the game scene (tests leave some out)
 };
+
+/// The drawer's first option, the sound switch.
+inline constexpr const char* DRAWER_SOUND_OPTION = "Mute";
 void SetLaunchOptions(const LaunchOptions& options);
 const LaunchOptions& launchOptions();
 
@@ -39,14 +54,6 @@ void BuildGameScene(Scene& scene);
 /// Which pieces of the game scene are built; the game builds them all. The frame (the managers,
 /// the UI input, the state roots with the level error line, and the fade) is always there. A test
 /// leaves out the pieces that would act on their own around the one it looks at.
-struct GameSceneOptions {
-    bool camera = true;  ///< the main camera, its follower and the scenery
-    bool audio = true;
-    bool pools = true;
-    bool menus = true;   ///< the menu screen and the settings drawer; they need the camera
-    bool hud = true;
-    bool player = true;
-};
 /// Builds the game scene with the pieces `options` asks for and returns its shared objects (those
 /// of a piece left out stay null). With every piece it is BuildGameScene.
 GameSceneRefs BuildGameSceneWith(Scene& scene, const GameSceneOptions& options);

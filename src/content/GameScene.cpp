@@ -10,7 +10,7 @@
 //   ├ UICanvas          menu and settings UI
 //   │ ├ MenuRoot        BasicState MENU (nextState GAME for the level buttons)
 //   │ ├ SettingsRoot    BasicState SETTINGS
-//   │ └ LevelErrorText  shown on the menu when a level cannot be loaded
+//   │ └ MessageText     a line shown on the menu for a while (a level not loaded...)
 //   ├ GameRoot          BasicState GAME, GamePlayManager
 //   │ ├ HUDCanvas       the HUD (BuildHud)
 //   │ └ the character   BuildPlayer
@@ -39,9 +39,9 @@ constexpr int FOCUS_CANVAS_ORDER = 90;
 constexpr int FADE_CANVAS_ORDER = 100;
 constexpr float FOCUS_LINE = 2.0f;
 constexpr Color FOCUS_COLOR{1.0f, 0.85f, 0.2f, 1.0f};
-constexpr Vec2 LEVEL_ERROR_POSITION{0.0f, -142.0f};  // the UI canvas is 320 units high
-constexpr float LEVEL_ERROR_SCALE = 1.0f;
-constexpr int LEVEL_ERROR_ORDER = 50;  // above the menu's pictures, made after it
+constexpr Vec2 MESSAGE_POSITION{0.0f, -142.0f};  // the UI canvas is 320 units high
+constexpr float MESSAGE_SCALE = 1.0f;
+constexpr int MESSAGE_ORDER = 50;  // above the menu's pictures, made after it
 // The level geometry's physics layer; the character's ground rays look for it by name.
 constexpr int GROUND_PHYSICS_LAYER = 8;
 constexpr const char* GROUND_LAYER_NAME = "Ground";
@@ -96,10 +96,10 @@ void BuildUiRoots(Scene& scene, GameSceneRefs& refs) {
         MakeStateRoot(scene, "SettingsRoot", refs.uiCanvas, MainState::SETTINGS, MainState::SETTINGS);
     Stretch(refs.settingsRoot);
 
-    TextMesh* text = UiBuilder(scene).Text("LevelErrorText", refs.uiCanvas, Anchor::CENTER, LEVEL_ERROR_POSITION,
-                                           "", LEVEL_ERROR_SCALE, TextAnchor::MiddleCenter, LEVEL_ERROR_ORDER);
+    TextMesh* text = UiBuilder(scene).Text("MessageText", refs.uiCanvas, Anchor::CENTER, MESSAGE_POSITION,
+                                           "", MESSAGE_SCALE, TextAnchor::MiddleCenter, MESSAGE_ORDER);
     text->Owner()->Hide();
-    refs.managers->Get<MainManager>()->levelErrorText = text;
+    refs.managers->Get<MainManager>()->messageText = text;
 }
 
 void BuildGameRoot(Scene& scene, GameSceneRefs& refs) {
@@ -149,7 +149,7 @@ void BuildFade(Scene& scene, GameSceneRefs& refs) {
 }
 }  // namespace
 
-void BuildGameScene(Scene& scene) { BuildGameSceneWith(scene, GameSceneOptions{}); }
+void BuildGameScene(Scene& scene) { BuildGameSceneWith(scene, launchOptions().scene); }
 
 GameSceneRefs BuildGameSceneWith(Scene& scene, const GameSceneOptions& options) {
     physics::NameLayer(GROUND_PHYSICS_LAYER, GROUND_LAYER_NAME);
@@ -168,7 +168,7 @@ GameSceneRefs BuildGameSceneWith(Scene& scene, const GameSceneOptions& options) 
     if (options.player) BuildPlayer(scene, refs);
     if (options.menus) BuildMenus(scene, refs);
     if (options.menus) BuildFocusFrame(scene, refs);
-    BuildFade(scene, refs);
+    if (options.fade) BuildFade(scene, refs);
     return refs;
 }
 

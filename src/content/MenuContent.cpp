@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "content/UiBuilder.h"
 #include "gameplay/GameDataManager.h"
+#include "gameplay/GamePlayManager.h"
 #include "hud/ScoreText.h"
 #include "menus/ButtonFocus.h"
 #include "menus/SettingMenuManager.h"
@@ -191,7 +192,7 @@ private:
         drawer_->panel = backdrop;
 
         // The options from the top; the menu screen shows only the first.
-        Button* mute = Option("Mute", "icon_sound_on", nullptr);
+        Button* mute = Option(DRAWER_SOUND_OPTION, "icon_sound_on", nullptr);
         auto* muteLook = mute->Owner()->Add<SpriteSwitch>();
         muteLook->newSpriteName = "icon_sound_off";
         mute->clicked.Connect([muteLook] {
@@ -200,7 +201,9 @@ private:
         });
         SettingMenuManager* drawer = drawer_;
         Option("Menu", "icon_menu", [drawer] {
-            // Closing first lets game time run again, so the fade to the menu can proceed.
+            // Play stays stopped from here until the fade's dark point destroys the level; closing
+            // lets game time run again, so that the fade to the menu can proceed.
+            if (GamePlayManager* gameplay = GamePlayManager::Instance()) gameplay->StopPlay();
             drawer->CheckAutoCloseOptions();
             MainManager::Instance()->SetMainState(MainState::MENU);
         });
@@ -211,8 +214,7 @@ private:
         auto* toggleLook = toggle->Owner()->Add<SpriteSwitch>();
         toggleLook->newSpriteName = "icon_play";
         toggle->clicked.Connect([drawer, toggleLook] {
-            drawer->SwitchOptions();
-            toggleLook->ChangeTk2Sprite();
+            if (drawer->SwitchOptions()) toggleLook->ChangeTk2Sprite();
         });
         drawer_->buttonOnOff = toggle;
         Focus()->cornerButtons.emplace_back(toggle);

@@ -11,7 +11,9 @@ void RegisterScenes() {
                            [](Scene& s) { s.CreateObject("Startup")->Add<ResolutionManager>(); });
     RegisterScene(ResolutionManager::GAME_SCENE, "Game", [](Scene& s) {
         BuildGameScene(s);
-        s.CreateObject("LaunchDirector")->Add<LaunchDirector>()->startLevel = launchOptions().startLevel;
+        auto* director = s.CreateObject("LaunchDirector")->Add<LaunchDirector>();
+        director->startLevel = launchOptions().startLevel;
+        director->mute = launchOptions().mute;
     });
     RegisterLevelScenes();
 }

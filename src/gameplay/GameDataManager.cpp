@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/MainManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LevelData.h"
 #include "gameplay/LoadLevelManager.h"
@@ -66,10 +67,14 @@ void GameDataManager::OnLoadMap(TileMap* tileMap) {
     levelGoalPosition = data->goalPosition;
 }
 
+// SCORE_PANEL is published again after a late score change; the level is saved once.
 void GameDataManager::DataManager(GamePlayState currentState) {
     if (currentState == GamePlayState::SCORE_PANEL) {
+        if (_levelSaved) return;
+        _levelSaved = true;
         SaveData();
     } else if (currentState == GamePlayState::MAP_LOADED) {
+        _levelSaved = false;
         attemptsBonus = 0;
         currentScore = 0;
         timeBonus = 0;
@@ -108,13 +113,13 @@ void GameDataManager::CheckLevelsCompleted() {
         buttonList[static_cast<std::size_t>(i)]->Owner()->Hide();
 }
 
-void GameDataManager::OpenAndroidPlayStore() { OpenStorePage(fullEditionId); }
+void GameDataManager::OpenAndroidPlayStore() { OpenStorePage(fullEditionId, BUY_ELSEWHERE); }
 
-void GameDataManager::RateApp() { OpenStorePage(freeEditionId); }
+void GameDataManager::RateApp() { OpenStorePage(freeEditionId, RATE_ELSEWHERE); }
 
-void GameDataManager::OpenStorePage(const std::string& packageId) {
+void GameDataManager::OpenStorePage(const std::string& packageId, const char* elsewhere) {
     if (storeHost.empty() || packageId.empty()) {
-        LogWarning("store link not configured (store host or package id is empty); nothing opened");
+        if (MainManager* main = MainManager::Instance()) main->ShowMessage(elsewhere);
         return;
     }
     App::OpenLink("https://" + storeHost + STORE_DETAILS_PATH + "?" + STORE_ID_KEY + "=" + packageId);

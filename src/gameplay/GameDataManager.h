@@ -52,6 +52,9 @@ public:
     /// Path and query key of the app store's details page.
     static constexpr const char* STORE_DETAILS_PATH = "/store/apps/details";
     static constexpr const char* STORE_ID_KEY = "id";
+    /// Shown instead of the store pages by a build that has no store address (the desktop one).
+    static constexpr const char* RATE_ELSEWHERE = "Rate Tapway in your phone's app store";
+    static constexpr const char* BUY_ELSEWHERE = "Get the full edition in your phone's app store";
 
     static constexpr int LEVELS_PER_STAGE = 16;
     static constexpr int STAGE_COUNT = 2;
@@ -91,12 +94,15 @@ public:
 
     /// Shows the button after the current level and hides every button past the unlocked count.
     void CheckLevelsCompleted();
+    /// GET IT NOW and RATE: the store page of the full or the free edition, or, without a store
+    /// address, a line on screen saying where the edition can be bought or rated.
     void OpenAndroidPlayStore();
     void RateApp();
 
     /// Listener of LoadLevelManager::OnLoadTileMap; nullptr means the level was removed.
     void OnLoadMap(TileMap* tileMap);
-    /// Listener of GamePlayManager::GamePlayEvent; saves at SCORE_PANEL, before the tally opens.
+    /// Listener of GamePlayManager::GamePlayEvent; saves at the first SCORE_PANEL of a level, before
+    /// the tally opens.
     void DataManager(GamePlayState currentState);
 
     void OnCreate() override;
@@ -105,13 +111,14 @@ public:
 
 private:
     void SaveData();
-    void OpenStorePage(const std::string& packageId);
+    void OpenStorePage(const std::string& packageId, const char* elsewhere);
     static bool IsOnline();
 
     int _currentLevel = 0;
     int _levelsCompleted = 0;
     int _totalLevels = 0;
     int _timeBonusFactor = 0;
+    bool _levelSaved = false;  ///< this level's SCORE_PANEL has saved
 };
 
 }  // namespace tw

@@ -151,11 +151,15 @@ void GamePlayManager::PlayerDead() {
 
 void GamePlayManager::InGoal() {
     _goalReached = true;
+    _levelOver = true;
     InstallFunction(&GamePlayManager::VoidFunction);
     StartRoutine("WaitTime", WaitTime(IN_GOAL_SECONDS));
 }
 
+// SCORE_PANEL comes back after a late score change: the tally is opened once per level.
 void GamePlayManager::ScorePanel() {
+    if (_scorePanelShown) return;
+    _scorePanelShown = true;
     HUDManager* hud = HUDManager::Instance();
     hud->DeleteItem();
     hud->ShowScorePanel();
@@ -167,7 +171,14 @@ void GamePlayManager::TimeOver() {
     UpdateState(GamePlayState::WAIT);
 }
 
-void GamePlayManager::EndLevel() { MainManager::Instance()->ResetLevel(); }
+// END_LEVEL comes back after a score change (UPDATE_SCORE returns to the state before it), and a
+// second request would reload the level twice.
+void GamePlayManager::EndLevel() {
+    _levelOver = true;
+    if (_levelEndRequested) return;
+    _levelEndRequested = true;
+    MainManager::Instance()->ResetLevel();
+}
 
 // A wait acts on the state current when it ends, not on the state that started it.
 Routine GamePlayManager::WaitTime(float waitInterval) {
@@ -193,6 +204,15 @@ void GamePlayManager::OnWaitEnded() {
     }
 }
 
+void GamePlayManager::StopPlay() {
+    _levelOver = true;
+    _playStopped = true;
+    InstallFunction(&GamePlayManager::VoidFunction);
+    StopAllRoutines();
+    if (CountDownTimer* timer = CountDownTimer::Instance()) timer->StopCountDown();
+    if (PlayerManager* player = PlayerManager::Instance()) player->HoldStill();
+}
+
 void GamePlayManager::ExitInstructions() {
     SwitchPanel(GameDataManager::PANEL_INSTRUCTIONS, false);
     UpdateState(GamePlayState::START_LEVEL);
@@ -211,6 +231,10 @@ void GamePlayManager::OnLoadMap(TileMap* tileMap) {
     SetTileMap(tileMap);
     _levelAttempts = LEVEL_ATTEMPTS;
     _goalReached = false;
+    _levelEndRequested = false;
+    _levelOver = false;
+    _scorePanelShown = false;
+    _playStopped = false;
     UpdateState(GamePlayState::MAP_LOADED);
 }
 
@@ -220,6 +244,7 @@ void GamePlayManager::SetTileMap(TileMap* tileMap) {
 }
 
 void GamePlayManager::MapDestroyed() {
+    _levelOver = true;
     InstallFunction(&GamePlayManager::VoidFunction);
     StopAllRoutines();
     HUDManager* hud = HUDManager::Instance();
@@ -232,6 +257,9 @@ void GamePlayManager::MapDestroyed() {
 
 void GamePlayManager::PlayerEvent(PlayerState playerState) {
     _currentPlayerState = playerState;
+    // During PAUSE_OUT the character reports the state it resumes; the gameplay resumes its own, so
+    // a resumed CONTINUE or TIME_OVER_DEAD does not act a second time.
+    if (_currentState == GamePlayState::PAUSE_OUT) return;
     switch (playerState) {
         case PlayerState::CONTINUE: UpdateState(GamePlayState::CONTINUE); break;
         case PlayerState::INJURED: UpdateState(GamePlayState::INJURIED); break;
@@ -248,6 +276,7 @@ void GamePlayManager::CountDownEvent() {
 }
 
 void GamePlayManager::OnSwitchOptions(bool isOpen) {
+    if (_levelOver) return;
     if (isOpen) {
         UpdateState(GamePlayState::PAUSE_IN);
         return;

@@ -56,6 +56,9 @@ public:
     int tileY = 0;
 
     int LevelAttempts() const { return _levelAttempts; }
+    /// Whether the drawer may pause play now: a level is loaded and has not reached its end
+    /// (the goal, END_LEVEL) or its destruction.
+    bool CanPause() const { return _tileMap && !_levelOver; }
     GamePlayState currentState() const { return _currentState; }
     GamePlayState lastState() const { return _lastState; }
     const std::string& currentItem() const { return _currentItem; }
@@ -65,6 +68,11 @@ public:
 
     /// The button of "Panel_Instructions": closes the panel and starts the level.
     void ExitInstructions();
+    /// The level is being left for the menu (the drawer's Menu option): play stops at once and stays
+    /// stopped under the fade until the level is destroyed. No tile probe, countdown, magnet, coin
+    /// effects or item switching on, the character held where it is; the drawer's closing does not
+    /// resume it.
+    void StopPlay();
     /// Where a pass-through jump puts the character, or (0, 0) when no such platform is next to
     /// it. Called by the player when it jumps; the argument is not used.
     Vec2 CheckPassThroughPlatform(int playeDirection);
@@ -73,6 +81,7 @@ public:
     void OnLoadMap(TileMap* tileMap);
     void PlayerEvent(PlayerState playerState);
     void CountDownEvent();
+    /// Ignored once the level is over: nothing pauses or resumes it then (the probe stays off).
     void OnSwitchOptions(bool isOpen);
     void HUD_Event(std::string newItem, bool switchItem);
 
@@ -159,6 +168,14 @@ private:
     GamePlayState _currentState = GamePlayState::VOID;
     GamePlayState _lastState = GamePlayState::VOID;
     GamePlayState _stateBeforePause = GamePlayState::VOID;
+    /// END_LEVEL has asked for the level's end; a state re-entered later must not ask again.
+    bool _levelEndRequested = false;
+    /// From IN_GOAL, END_LEVEL or the destruction of the level until the next map arrives.
+    bool _levelOver = true;
+    /// SCORE_PANEL's tally has been opened for this level.
+    bool _scorePanelShown = false;
+    /// StopPlay: the level is being left.
+    bool _playStopped = false;
     std::vector<SceneObject*> _itemCoinEffectList;
     std::vector<float> _itemCoinEffectGoalList;
     std::vector<SceneObject*> _itemMagneticList;

@@ -39,6 +39,8 @@ void GamePlayManager::UpdateScore(int addScore) {
 }
 
 void GamePlayManager::HUD_Event(std::string newItem, bool switchItem) {
+    // An item still flying to the slot when play stopped must not start its power under the fade.
+    if (switchItem && _playStopped) return;
     if (!switchItem) {
         if (_currentItem == GameDataManager::ITEM_MAGNET) DeleteItemMagneticList_All();
         _currentItem.clear();

@@ -16,8 +16,10 @@ int ScenesNamed(const std::string& name) {
 }  // namespace
 
 void LoadLevelManager::LoadMap() {
+    if (_currentLevel) DestroyMap();
+    StopRoutines(LOAD_ROUTINE);
     _newLevel = LEVEL_SCENE_PREFIX + std::to_string(GameDataManager::Instance()->CurrentLevel());
-    StartRoutine(LoadTileMap());
+    StartRoutine(LOAD_ROUTINE, LoadTileMap());
 }
 
 // A level scene is added at the end of the frame that asks for it. When it arrives without its
@@ -46,8 +48,12 @@ Routine LoadLevelManager::LoadTileMap() {
 }
 
 void LoadLevelManager::DestroyMap() {
-    _oldLevel = _currentLevel;
-    if (_currentLevel) Remove(_currentLevel.get());
+    StopRoutines(LOAD_ROUTINE);
+    // A root removed earlier in this frame is still there until its end: the next load waits for it.
+    if (_currentLevel) {
+        _oldLevel = _currentLevel;
+        Remove(_currentLevel.get());
+    }
     _currentLevel = nullptr;
     _tileMap = nullptr;
     OnLoadTileMap.Publish(nullptr);

@@ -6,7 +6,10 @@
 // Timing: DestroyMap publishes inside the call. LoadMap only starts loading: the event with the
 // new map follows some frames later, after the old root is really gone (end of its frame) and the
 // new scene has been added. A level file that cannot be built is reported once; the event then
-// never comes, and levelLoadFailed() tells the application flow to go back to the menu.
+// never comes, and OnLoadFailed tells the application flow to go back to the menu.
+//
+// At most one level root is ever in the scene: LoadMap first destroys a level that is still
+// loaded, a newer LoadMap replaces a load still pending, and DestroyMap cancels one.
 #include <string>
 
 #include "engine/api/Core.h"
@@ -31,7 +34,10 @@ public:
     /// Raised once when a requested level scene did not appear: its name.
     Event<LoadLevelManager, std::string> OnLoadFailed;
 
-    /// Starts loading the level GameDataManager::CurrentLevel(); returns at once.
+    static constexpr const char* LOAD_ROUTINE = "LoadTileMap";
+
+    /// Starts loading the level GameDataManager::CurrentLevel(); returns at once. A level still
+    /// loaded is destroyed first (its event, with no map, comes inside this call).
     void LoadMap();
     /// Destroys the loaded level (if any) and publishes OnLoadTileMap(nullptr) before returning.
     void DestroyMap();

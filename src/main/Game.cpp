@@ -70,6 +70,9 @@ Game::Game(GameSetup setup) : engine_(ConfigOf(setup)) {
     }
     content::LaunchOptions launch;
     launch.startLevel = setup.startLevel;
+    // The game's own sound switch, not the device: the drawer can turn the sound on again.
+    launch.mute = setup.mute;
+    launch.scene = setup.scene;
     content::SetLaunchOptions(launch);
     content::RegisterScenes();
     if (setup.openStartScene) engine_.ReplaceScene(0);
@@ -120,7 +123,7 @@ bool Game::InstallDevices(GameSetup& s) {
 
     if (s.sound) {
         bool silent = false;
-        engine_.SetAudio(CreateOpenALAudio(silent, s.mute));
+        engine_.SetAudio(CreateOpenALAudio(silent));
     } else {
         auto audio = std::make_unique<NullAudio>();
         audio->keepRecords = s.recordSounds;

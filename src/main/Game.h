@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/replay/RecordingInput.h"
 #include "platform/desktop/HouseAds.h"
@@ -59,6 +60,8 @@ struct GameSetup {
     std::function<std::string(int level)> levelFileOf;
     /// Open scene 0 at once (the start-up scene, which opens the game scene).
     bool openStartScene = true;
+    /// The pieces of the game scene (tests leave some out).
+    content::GameSceneOptions scene;
 };
 
 /// A composed game. `ok()` is false when a device the setup asked for could not be made (the

@@ -1,8 +1,10 @@
 #include "menus/SettingMenuManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/MainManager.h"
+#include "gameplay/GamePlayManager.h"
 #include "engine/api/App.h"
 #include "engine/api/Audio.h"
 #include "engine/api/Clock.h"
@@ -26,12 +28,20 @@ MainState CurrentMainState() {
     return main ? main->mainState : MainState::NULL_STATE;
 }
 
-/// The game screen is shown (not only requested, as during the fade towards it).
-bool LevelRunning() {
+bool Fading() {
     const MainManager* main = MainManager::Instance();
-    if (!main || main->mainState != MainState::GAME) return false;
+    return main && main->Fading();
+}
+
+/// A level plays on the game screen: shown (not only requested, as during the fade towards it),
+/// no fade under way, and the level neither over nor gone.
+bool LevelPlaying() {
+    const MainManager* main = MainManager::Instance();
+    if (!main || main->mainState != MainState::GAME || main->Fading()) return false;
     const SceneObject* gameRoot = main->StateRoot(MainState::GAME);
-    return gameRoot && gameRoot->IsShownInTree();
+    if (!gameRoot || !gameRoot->IsShownInTree()) return false;
+    const GamePlayManager* gameplay = GamePlayManager::Instance();
+    return !gameplay || gameplay->CanPause();
 }
 }  // namespace
 
@@ -54,20 +64,57 @@ void SettingMenuManager::OnEnabled() {
 void SettingMenuManager::OnDisabled() {
     StopAllRoutines();
     // An animation cut off here would otherwise leave UI input blocked.
-    if (_animations > 0) EventSystemSetActive(true);
-    _animations = 0;
+    if (_moving) EventSystemSetActive(true);
+    _moving = false;
 }
 
-void SettingMenuManager::EveryFrame() { CheckFocus(); }
+void SettingMenuManager::EveryFrame() {
+    CheckFocus();
+    ShowToggleWhereUsable();
+}
 
+// Losing focus during a level opens the drawer, which pauses play by its own rules. During a fade
+// the drawer would stop the fade's game-time waits with the overlay half drawn, so it waits for
+// the fade's end.
 void SettingMenuManager::CheckFocus() {
-    // Losing focus during a level opens the drawer, which pauses play by its own rules.
     const bool focused = App::HasFocus();
-    if (_wasFocused && !focused && !_open && LevelRunning()) {
-        if (_switchTk2Sprite) _switchTk2Sprite->ChangeTk2Sprite();
-        SwitchOptions();
+    if (_wasFocused && !focused && !_open) {
+        if (Fading()) {
+            _openAfterFade = true;
+        } else if (LevelPlaying()) {
+            OpenOnFocusLoss();
+        }
     }
     _wasFocused = focused;
+    if (_openAfterFade && !Fading()) {
+        _openAfterFade = false;
+        if (!_open && LevelPlaying()) OpenOnFocusLoss();
+    }
+}
+
+void SettingMenuManager::OpenOnFocusLoss() {
+    if (SwitchOptions() && _switchTk2Sprite) _switchTk2Sprite->ChangeTk2Sprite();
+}
+
+void SettingMenuManager::ShowToggleWhereUsable() {
+    if (SceneObject* toggle = buttonOnOff ? buttonOnOff->Owner() : nullptr)
+        toggle->SetShown(_open || _moving || CanOpen());
+}
+
+int SettingMenuManager::OptionCountFor(MainState state) const {
+    const int all = static_cast<int>(settingOptions.size());
+    switch (state) {
+        case MainState::GAME: return all;
+        case MainState::MENU: return std::min(all, 1);
+        default: return 0;
+    }
+}
+
+bool SettingMenuManager::CanOpen() const {
+    const MainState state = CurrentMainState();
+    if (OptionCountFor(state) == 0) return false;
+    if (state == MainState::MENU) return !Fading();
+    return state == MainState::GAME && LevelPlaying();
 }
 
 void SettingMenuManager::InitPositions() {
@@ -83,11 +130,13 @@ void SettingMenuManager::EventSystemSetActive(bool interactivity) {
     if (eventSystem) eventSystem->SetShown(interactivity);
 }
 
-void SettingMenuManager::SwitchOptions() {
+bool SettingMenuManager::SwitchOptions() {
+    if (!_open && !CanOpen()) return false;
     _open = !_open;
     EventSystemSetActive(false);
     SetMasterVolume(_open ? OPEN_VOLUME : CLOSED_VOLUME);
     StartAnimation(_open);
+    return true;
 }
 
 void SettingMenuManager::CheckAutoCloseOptions() {
@@ -99,8 +148,11 @@ void SettingMenuManager::CheckAutoCloseOptions() {
     StartAnimation(false);
 }
 
+// The movement under way stops where it is: an opening during a closing turns the options back
+// down (and a closing during an opening back up) without a second announcement.
 void SettingMenuManager::StartAnimation(bool open) {
-    StartRoutine(open ? OpenOptions() : CloseOptions());
+    StopRoutines(MOVE_ROUTINE);
+    StartRoutine(MOVE_ROUTINE, open ? OpenOptions() : CloseOptions());
 }
 
 void SettingMenuManager::SetOptionHeight(Button& option, float height, float z) const {
@@ -109,25 +161,24 @@ void SettingMenuManager::SetOptionHeight(Button& option, float height, float z) 
 }
 
 Routine SettingMenuManager::OpenOptions() {
-    ++_animations;
+    _moving = true;
     _buttonInitPosition = &buttonOnOff->Place();
     const float startHeight = std::floor(_buttonInitPosition->Position().y);
     const float spacing = _buttonRect->Height();
-    bool active = true;
-    switch (CurrentMainState()) {
-        case MainState::GAME:
-            GameClock().SetTimeScale(0.0f);
-            if (panel) panel->SetShown(_open);
-            _availableOptions = static_cast<int>(settingOptions.size());
-            break;
-        case MainState::MENU:
-            if (panel) panel->Hide();
-            _availableOptions = 1;
-            break;
-        default:
-            break;
+    const MainState state = CurrentMainState();
+    if (state == MainState::GAME) {
+        GameClock().SetTimeScale(0.0f);
+        if (panel) panel->SetShown(_open);
+    } else if (state == MainState::MENU && panel) {
+        panel->Hide();
     }
-    OnSwitchOptions.Publish(_open);
+    _availableOptions = OptionCountFor(state);
+    // With no option to move the end test could never succeed.
+    bool active = _availableOptions > 0;
+    if (!_announcedOpen) {
+        _announcedOpen = true;
+        OnSwitchOptions.Publish(_open);
+    }
     const float endHeight = startHeight - spacing * static_cast<float>(_availableOptions);
     while (active) {
         const float z = _buttonInitPosition->Position().z;
@@ -142,14 +193,14 @@ Routine SettingMenuManager::OpenOptions() {
         co_await NextFrame();
     }
     EventSystemSetActive(true);
-    --_animations;
+    _moving = false;
 }
 
 Routine SettingMenuManager::CloseOptions() {
-    ++_animations;
+    _moving = true;
     _buttonInitPosition = &buttonOnOff->Place();
     const float endHeight = std::ceil(_buttonInitPosition->Position().y);
-    bool active = true;
+    bool active = _availableOptions > 0;
     if (panel) panel->Hide();
     while (active) {
         const float z = _buttonInitPosition->Position().z + 1.0f;
@@ -164,8 +215,9 @@ Routine SettingMenuManager::CloseOptions() {
     }
     EventSystemSetActive(true);
     GameClock().SetTimeScale(1.0f);
+    _announcedOpen = false;
     OnSwitchOptions.Publish(_open);
-    --_animations;
+    _moving = false;
 }
 
 }  // namespace tw

@@ -6,9 +6,16 @@
 // Positions are world positions; the toggle's rectangle height is used directly as a world
 // distance, so the drawer's canvas has one canvas unit per world unit and the toggle a whole
 // height. The animations count frames, so they run while game time is stopped; UI input is blocked
-// from the start of an animation until its end.
+// from the start of an animation until its end. One routine moves the options at a time: a new
+// opening or closing takes over from the one under way, from where the options are.
+//
+// The drawer opens only where it has options to show and nothing it would freeze: on the menu, and
+// on the game screen while a level plays (no fade, no goal, no score panel, no advert). Elsewhere
+// the toggle is hidden. Losing focus opens it during play; a focus loss during a fade opens it once
+// the fade has ended, if a level is then playing.
 #include <vector>
 
+#include "gameplay/GameTypes.h"
 #include "engine/api/Event.h"
 
 namespace tw {
@@ -21,6 +28,7 @@ class SettingMenuManager : public Component {
 public:
     static constexpr float OPEN_VOLUME = 0.25f;
     static constexpr float CLOSED_VOLUME = 1.0f;
+    static constexpr const char* MOVE_ROUTINE = "MoveOptions";
 
     static SettingMenuManager* Instance();
 
@@ -41,8 +49,11 @@ public:
     void OnDisabled() override;
     void EveryFrame() override;
 
-    /// The toggle's click: opens a closed drawer, closes an open one (not touching its sprite).
-    void SwitchOptions();
+    /// The toggle's click: opens a closed drawer where it may open, closes an open one (not
+    /// touching the toggle's sprite). False when it refused to open.
+    bool SwitchOptions();
+    /// Whether an opening would be accepted now.
+    bool CanOpen() const;
     /// Closes an open drawer and switches the toggle's sprite back; nothing when it is closed.
     void CheckAutoCloseOptions();
     /// Stacks every option, hidden, on the toggle.
@@ -53,20 +64,25 @@ public:
 
     bool isOpen() const { return _open; }
     int availableOptions() const { return _availableOptions; }
-    bool animating() const { return _animations > 0; }
+    bool animating() const { return _moving; }
 
 private:
     void StartAnimation(bool open);
     void SetOptionHeight(Button& option, float height, float z) const;
+    int OptionCountFor(MainState state) const;
     void CheckFocus();
+    void OpenOnFocusLoss();
+    void ShowToggleWhereUsable();
 
     bool _open = false;
     int _availableOptions = 0;
     Placement* _buttonInitPosition = nullptr;
     UiRect* _buttonRect = nullptr;
     SpriteSwitch* _switchTk2Sprite = nullptr;
-    int _animations = 0;  ///< drawer animations running (none are kept from overlapping)
+    bool _moving = false;          ///< an opening or closing is under way
+    bool _announcedOpen = false;   ///< OnSwitchOptions(true) was raised and no closing has ended since
     bool _wasFocused = true;
+    bool _openAfterFade = false;   ///< focus was lost during a fade
 };
 
 }  // namespace tw

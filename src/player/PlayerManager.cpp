@@ -159,10 +159,7 @@ void PlayerManager::CheckGamePlayState(GamePlayState gamePlayState) {
         case GamePlayState::INIT_LEVEL_VALUES: UpdateState(PlayerState::INIT_LEVEL_VALUES); break;
         case GamePlayState::START_LEVEL: UpdateState(PlayerState::START_LEVEL); break;
         case GamePlayState::RE_START_LEVEL: UpdateState(PlayerState::RE_START_LEVEL); break;
-        case GamePlayState::PAUSE_IN:
-            _stateBeforePause = currentState;
-            UpdateState(PlayerState::WAIT);
-            break;
+        case GamePlayState::PAUSE_IN: PauseIn(); break;
         case GamePlayState::PAUSE_OUT: PauseOut(); break;
         case GamePlayState::IN_GOAL: InGoal(); break;
         case GamePlayState::TIME_OVER: TimeOver(); break;
@@ -170,14 +167,27 @@ void PlayerManager::CheckGamePlayState(GamePlayState gamePlayState) {
     }
 }
 
-// The saved state's entry action runs again; for ON_TUBE it rebinds CPU_Control over the input.
+void PlayerManager::PauseIn() {
+    _paused = true;
+    _stateBeforePause = currentState;
+    _controlBeforePause = currentPlatformControl;
+    const SpriteAnimationClip* clip = animator->CurrentClip();
+    _clipBeforePause = clip ? clip->name : std::string();
+    UpdateState(PlayerState::WAIT);
+}
+
+// The state, its control function and its look come back as they were. The state's entry action
+// does not run again: it would repeat one-shot work (a tube exit's placement and sound, the input
+// of a character that has died for good).
 void PlayerManager::PauseOut() {
-    if (_stateBeforePause == PlayerState::WAIT) {
-        UpdateState(PlayerState::WAIT);
-        return;
-    }
-    SetPlatformControl();
-    UpdateState(_stateBeforePause);
+    if (!_paused) return;
+    _paused = false;
+    currentPlatformControl = _controlBeforePause;
+    if (!_clipBeforePause.empty()) PlayClip(_clipBeforePause.c_str());
+    if (_stateBeforePause == currentState) return;
+    previousState = currentState;
+    currentState = _stateBeforePause;
+    PlayerEvent.Publish(currentState);
 }
 
 // A character already hurt or dead goes on to its death, which the flag makes the final one:
@@ -208,10 +218,18 @@ void PlayerManager::InGoal() {
     UpdateState(PlayerState::WAIT);
 }
 
+void PlayerManager::HoldStill() {
+    Bind(&PlayerManager::VoidControl);
+    _playerBody->SetVelocity({0.0f, 0.0f});
+    _playerBody->SetGravityScale(0.0f);
+    animator->Stop();
+}
+
 void PlayerManager::InitLevel() { InitValues(); }
 void PlayerManager::Continue() { InitValues(); }
 
 void PlayerManager::InitValues() {
+    _paused = false;
     facing = 1;
     _direction = 1;
     _groundLayer = physics::LayerBit(GROUND_LAYER);

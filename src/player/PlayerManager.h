@@ -118,6 +118,8 @@ public:
     /// Undoes what tubes and injuries change: sorting order, gravity, rotation, shape.
     void ResetInitValues();
     void InGoal();
+    /// Holds the character where it is, its clip stopped, until the next reset (InitValues).
+    void HoldStill();
     void VoidControl() {}
     void Wait() {}
     void CPU_Control() {}
@@ -209,6 +211,7 @@ private:
     /// Hazards cannot reach a character inside a tube: the state goes back to ON_TUBE.
     bool RefusedInTube();
     void Bind(CurrentPlatformControl function);
+    void PauseIn();
     void PauseOut();
     /// The level's time is up: the character dies for good.
     void TimeOver();
@@ -231,6 +234,9 @@ private:
     void TubeTileEffect(const std::string& tileNameId);
 
     PlayerState _stateBeforePause = PlayerState::VOID;
+    CurrentPlatformControl _controlBeforePause = nullptr;
+    std::string _clipBeforePause;
+    bool _paused = false;
     Sprite* _playerSprite = nullptr;
     Body* _playerBody = nullptr;
     BoxShape* _playerCollider = nullptr;

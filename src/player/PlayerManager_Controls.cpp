@@ -52,9 +52,10 @@ void PlayerManager::MouseInput() {
     CheckDead();
 }
 
-// A tap on a HUD button belongs to the button, never to the character.
+// A tap on a UI button belongs to the button, never to the character: also one whose click hid
+// the button (GO! closes the instructions and starts the level in the same frame).
 void PlayerManager::ReadTap(bool tapped, Vec3 screenPoint) {
-    if (!tapped || UiInput::PointerOverUi()) return;
+    if (!tapped || UiInput::PointerOverUi() || UiInput::TapTakenByButton()) return;
     ray = Camera::Main()->RayThroughScreen(screenPoint);
     inputPoint = ray.origin.x + ray.direction.x;
     ControlManager();

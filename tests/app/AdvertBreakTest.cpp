@@ -105,14 +105,24 @@ TEST_F(AdvertBreakTest, AFailedAdvertOpensTheFailurePanel) {
     EXPECT_FALSE(scene.gameRoot->IsShown());
 }
 
-TEST_F(AdvertBreakTest, ANameThatIsNoScreenGoesToTheMenu) {
-    EXPECT_EQ(MainManager::ParseMainState("RESET_LEVEL"), MainState::RESET_LEVEL);
-    EXPECT_EQ(MainManager::ParseMainState("MENU"), MainState::MENU);
-    EXPECT_EQ(MainManager::ParseMainState("NextLevel"), MainState::MENU);
-    EXPECT_EQ(MainManager::ParseMainState("menu"), MainState::MENU);
+// Names of screens that neither load nor destroy a level count as unknown ones: the fade after the
+// advert would have nothing to wait for.
+TEST_F(AdvertBreakTest, ANameThatIsNoScreenToGoToGoesToTheMenu) {
+    const std::pair<const char*, MainState> cases[] = {
+        {"RESET_LEVEL", MainState::RESET_LEVEL}, {"MENU", MainState::MENU}, {"GAME", MainState::GAME},
+        {"NextLevel", MainState::MENU},          {"menu", MainState::MENU}, {"SETTINGS", MainState::MENU},
+        {"NULL_STATE", MainState::MENU},         {"FADE_TRANSITION", MainState::MENU},
+        {"SHOW_AD", MainState::MENU},
+    };
+    for (const auto& [name, state] : cases) EXPECT_EQ(MainManager::ParseMainState(name), state) << name;
+    scene.Ads().mode = NullAds::Mode::None;
     ReachScorePanel(2);
-    scene.main->ShowAd("Somewhere");
+    scene.main->ShowAd("SETTINGS");
     EXPECT_EQ(scene.main->nextState, MainState::MENU);
+    scene.main->CloseAdSection();
+    ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }));
+    EXPECT_TRUE(scene.menuRoot->IsShown());
+    EXPECT_FALSE(scene.gameRoot->IsShown());
 }
 
 TEST_F(AdvertBreakTest, AfterTheLastLevelTheGameGoesToTheMenuWithoutAnAdvert) {

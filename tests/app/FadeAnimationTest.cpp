@@ -106,6 +106,20 @@ TEST_F(FadeAnimationTest, TheLoadEventOfAResetCarriesOverIntoTheNextTransition) 
     EXPECT_FALSE(scene.fade->mapEvent());
 }
 
+// No loader event comes for these switches: the overlay must not stay dark waiting for one.
+TEST_F(FadeAnimationTest, ASwitchThatNeitherLoadsNorDestroysALevelStillFadesOut) {
+    for (MainState target : {MainState::SETTINGS, MainState::NULL_STATE, MainState::FADE_TRANSITION,
+                             MainState::SHOW_AD}) {
+        SCOPED_TRACE(::testing::Message() << "screen " << static_cast<int>(target));
+        const std::size_t events = scene.log->mapEvents.size();
+        const auto runs = Record([&] { scene.main->SetMainState(target); });
+        EXPECT_EQ(runs.size(), 22u) << "eleven steps in, eleven out";
+        EXPECT_FALSE(scene.fadeRoot->IsShown());
+        EXPECT_EQ(scene.log->mapEvents.size(), events);
+        EXPECT_TRUE(scene.menuRoot->IsShown()) << "the screen shown before stays";
+    }
+}
+
 TEST_F(FadeAnimationTest, TheOverlayHoldsWhileGameTimeIsStopped) {
     scene.main->SetMainState(MainState::MENU);
     RunSeconds(engine, 0.1f);

@@ -1,5 +1,5 @@
-// The screen state machine: start, the switches behind the fade, the end of a level, Escape, and
-// a level that cannot be loaded.
+// The screen state machine: start, the switches behind the fade, the end of a level, one fade at
+// a time with one level root, Escape, and a level that cannot be loaded.
 #include "../gameplay/GameplayTestScene.h"
 #include "platform/null/ScriptedInput.h"
 #include "engine/api/Clock.h"
@@ -71,6 +71,38 @@ TEST_F(MainManagerTest, ResettingAfterTheLastLevelGoesToTheMenu) {
     EXPECT_EQ(testing_ui::CountPlayed("menu"), 2);
 }
 
+// A magnet coin that lands after the time-out death brings END_LEVEL back through UPDATE_SCORE,
+// and a request comes in during the fade: still one reload and one copy of the level.
+TEST_F(MainManagerTest, TheEndOfALevelReloadsItOnceWhateverComesDuringTheFade) {
+    EnterLevel(2);
+    RunToPlaying();
+    EventTestAccess::Publish(scene.timer->CountDownEvent);
+    Report(PlayerState::TIME_OVER_DEAD);
+    ASSERT_EQ(scene.main->mainState, MainState::RESET_LEVEL);
+    scene.gameplay->UpdateScore(GamePlayManager::COIN_SCORE);
+    RunSeconds(engine, 0.1f);
+    scene.main->SetMainState(MainState::MENU);
+    EXPECT_EQ(scene.main->mainState, MainState::RESET_LEVEL) << "a request during a fade is ignored";
+    ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone() && scene.gameplay->currentState() == GamePlayState::SHOW_GOAL; }));
+    RunSeconds(engine, 1.0f);
+    EXPECT_EQ(scene.main->mainState, MainState::GAME);
+    EXPECT_EQ(scene.log->Count(GamePlayState::MAP_LOADED), 2);
+    EXPECT_EQ(scene.CountNamed("TileMap_2"), 1);
+}
+
+// The score panel's buttons may name any screen; GAME from the advert break replaces the level.
+TEST_F(MainManagerTest, GoingToTheGameFromTheAdvertBreakLeavesOneLevelRoot) {
+    ReachScorePanel(2);
+    scene.main->ShowAd("GAME");
+    ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone() && scene.gameplay->currentState() == GamePlayState::SHOW_GOAL; }));
+    RunSeconds(engine, 0.5f);
+    EXPECT_EQ(scene.CountNamed("TileMap_2"), 1);
+    scene.main->SetMainState(MainState::MENU);
+    ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }));
+    RunSeconds(engine, 0.5f);
+    EXPECT_EQ(scene.CountNamed("TileMap_2"), 0) << "no level left on the menu";
+}
+
 TEST_F(MainManagerTest, TheMenuWithNoLevelLoadedStillEndsItsFade) {
     scene.main->SetMainState(MainState::MENU);
     ASSERT_TRUE(RunUntil(engine, [&] { return FadeDone(); }, 120));
@@ -108,7 +140,7 @@ TEST_F(MainManagerTest, ALevelThatCannotBeLoadedReturnsToTheMenuWithAMessageAndK
     scene.prefs().values["LevelsCompleted"] = 7;
     scene.prefs().values["ScoreLevel_7"] = 1234;
     const auto savedBefore = scene.prefs().values;
-    TextMesh* message = scene.levelErrorText;
+    TextMesh* message = scene.messageText;
     ASSERT_NE(message, nullptr);
     SceneObject* messageObject = message->Owner();
     ASSERT_FALSE(messageObject->IsShown());
@@ -121,7 +153,7 @@ TEST_F(MainManagerTest, ALevelThatCannotBeLoadedReturnsToTheMenuWithAMessageAndK
     EXPECT_TRUE(messageObject->IsShown());
     EXPECT_EQ(message->DisplayedText(), "Level 7 could not be loaded");
     EXPECT_EQ(scene.prefs().values, savedBefore);
-    RunSeconds(engine, MainManager::LEVEL_ERROR_SECONDS);
+    RunSeconds(engine, MainManager::MESSAGE_SECONDS);
     EXPECT_FALSE(messageObject->IsShown());
     // The menu works as before: another level loads.
     scene.data->SetCurrentLevel(2);

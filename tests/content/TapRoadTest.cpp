@@ -2,117 +2,18 @@
 // places on screen only: menu, level select, the instructions, the drawer (mute, resume), the goal
 // and tally, the advert break, the next level, and back to the menu through the drawer. A button
 // covered by another picture, or one that does nothing, stops the road where it is.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "main/Game.h"
-#include "app/MainManager.h"
-#include "content/Content.h"
-#include "engine/core/Engine.h"
-#include "platform/desktop/HouseAds.h"
-#include "platform/null/NullBackends.h"
-#include "engine/render/UiDispatch.h"
-#include "gameplay/GameDataManager.h"
-#include "gameplay/GamePlayManager.h"
-#include "gameplay/LoadLevelManager.h"
-#include "hud/HUDManager.h"
-#include "menus/SettingMenuManager.h"
+#include "GameSceneDriver.h"
 #include "menus/UIPanelManager.h"
 #include "engine/api/Audio.h"
-#include "engine/api/Camera.h"
 #include "engine/api/Sprites.h"
-#include "engine/api/Clock.h"
-#include "engine/api/Ui.h"
 #include "util/SpriteSwitch.h"
 
 namespace tw {
 namespace {
 
-constexpr int SCREEN_WIDTH = 480;
-constexpr int SCREEN_HEIGHT = 320;
-constexpr int SECOND = 60;  // frames
-// A level with flat ground from the spawn to the goal: the runner gets there without a tap.
-const std::string FIXTURE_LEVEL = std::string(TAPWAY_FIXTURE_DIR) + "/gameplay/flow.tmx";
+using testing_content::SECOND;
 
-class TapRoadTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine.RunFrame();
-        main = MainManager::Instance();
-        data = GameDataManager::Instance();
-    }
-
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames && !done(); ++i) engine.RunFrame();
-        return done();
-    }
-
-    SceneObject* Named(const std::string& name, const std::string& under) const {
-        SceneObject* found = nullptr;
-        for (Scene* scene : engine.OpenScenes()) {
-            scene->Walk([&](SceneObject& o) {
-                if (found || o.Name() != name) return;
-                for (const SceneObject* p = o.Parent(); p; p = p->Parent())
-                    if (p->Name() == under) found = &o;
-            });
-        }
-        return found;
-    }
-
-    static Vec2 ScreenCentre(const SceneObject& object) {
-        const Rect r = object.Get<UiRect>()->WorldRect();
-        const Vec3 world{r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f};
-        const Vec3 screen = Camera::Main()->WorldToScreen(world);
-        return {screen.x, screen.y};
-    }
-
-    /// Whether a tap on the button's centre would reach the button (and not a picture above it).
-    static bool Reachable(const SceneObject* button) {
-        if (!button || !button->IsShownInTree() || !UiInput::Current()) return false;
-        const Component* hit = UiHitTest(ScreenCentre(*button));
-        for (const SceneObject* o = hit ? hit->Owner() : nullptr; o; o = o->Parent())
-            if (o == button) return true;
-        return false;
-    }
-
-    /// Waits until the button can be tapped, then taps its centre in the next frame.
-    ::testing::AssertionResult Tap(const SceneObject* button, const char* what, int maxFrames = 3 * SECOND) {
-        if (!RunUntil([&] { return Reachable(button); }, maxFrames)) {
-            const Component* hit = button && UiInput::Current() ? UiHitTest(ScreenCentre(*button)) : nullptr;
-            return ::testing::AssertionFailure()
-                   << what << " cannot be tapped" << (hit ? "; a tap there reaches " + hit->Owner()->Name() : "");
-        }
-        const Vec2 at = ScreenCentre(*button);
-        input->Tap(static_cast<int>(engine.Frame()) + 1, at.x, at.y);
-        engine.RunFrame();
-        return ::testing::AssertionSuccess();
-    }
-
-    bool DrawerSettled(bool open) {
-        SettingMenuManager* drawer = SettingMenuManager::Instance();
-        return RunUntil([&] { return drawer->isOpen() == open && !drawer->animating(); }, SECOND);
-    }
-
-    GamePlayState Gameplay() const { return GamePlayManager::Instance()->currentState(); }
-
-    static GameSetup RoadSetup() {
-        GameSetup setup;
-        setup.width = SCREEN_WIDTH;
-        setup.height = SCREEN_HEIGHT;
-        setup.levelFile = FIXTURE_LEVEL;
-        setup.houseAds = false;
-        return setup;
-    }
-    Game game{RoadSetup()};
-    Engine& engine = game.engine();
-    ScriptedInput* input = game.script();
-    MainManager* main = nullptr;
-    GameDataManager* data = nullptr;
-};
+class TapRoadTest : public testing_content::GameSceneTest {};
 
 TEST_F(TapRoadTest, FromTheMenuThroughTwoLevelsAndBackByTapsAlone) {
     ASSERT_EQ(main->mainState, MainState::MENU);
@@ -127,7 +28,6 @@ TEST_F(TapRoadTest, FromTheMenuThroughTwoLevelsAndBackByTapsAlone) {
     EXPECT_TRUE(Reachable(Named("HintSwitch", "HUDCanvas")));
 
     // The drawer pauses play; its sound option mutes and shows it; resume closes it.
-    SettingMenuManager* drawer = SettingMenuManager::Instance();
     ASSERT_TRUE(Tap(drawer->buttonOnOff->Owner(), "the drawer's toggle"));
     ASSERT_TRUE(DrawerSettled(true));
     EXPECT_EQ(GameClock().TimeScale(), 0.0f);

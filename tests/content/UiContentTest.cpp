@@ -137,6 +137,7 @@ TEST_F(UiContentTest, TheLevelSelectHasAButtonPerLevelAndTheFirstStartsTheGame) 
 TEST_F(UiContentTest, EveryTextFitsItsPanelOnA480By320Screen) {
     main->AdFailText->SetText(MainManager::AD_FAIL_TEXT_OFFLINE);
     main->AdFailTitle->SetText(MainManager::AD_FAIL_TITLE_OFFLINE);
+    main->messageText->SetText(GameDataManager::BUY_ELSEWHERE);  // the longest message line
     int checked = 0;
     scene->Walk([&](SceneObject& o) {
         auto* text = o.Get<TextMesh>();
@@ -152,6 +153,11 @@ TEST_F(UiContentTest, EveryTextFitsItsPanelOnA480By320Screen) {
         ++checked;
     });
     EXPECT_GT(checked, 20);
+    // The message line sits on the canvas itself.
+    main->messageText->Commit();
+    const UiCanvas* canvas = main->messageText->FindAbove<UiCanvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_LE(main->messageText->Measure().x, canvas->Width());
 }
 
 }  // namespace

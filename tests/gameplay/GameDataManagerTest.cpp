@@ -175,6 +175,13 @@ TEST_F(GameDataManagerTest, StoreLinksOpenTheDetailsPageOfEachEdition) {
     scene.data->storeHost.clear();
     scene.data->RateApp();
     EXPECT_EQ(scene.Services().openedUrls.size(), 2u) << "nothing opens without a configured store";
+    TextMesh* message = scene.messageText;
+    ASSERT_NE(message, nullptr);
+    scene.data->OpenAndroidPlayStore();
+    EXPECT_EQ(message->DisplayedText(), GameDataManager::BUY_ELSEWHERE) << "it says where instead";
+    scene.data->RateApp();
+    EXPECT_EQ(message->DisplayedText(), GameDataManager::RATE_ELSEWHERE);
+    EXPECT_EQ(scene.Services().openedUrls.size(), 2u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the player's PlayerEvent, the countdown, the settings drawer's OnSwitchOptions.
 #include <algorithm>
 
+#include "hud/ShowScoreManager.h"
 #include "EventTestAccess.h"
 #include "GameplayTestScene.h"
 #include "engine/api/Clock.h"
@@ -136,6 +137,37 @@ TEST_F(GamePlayStateTest, ClosingTheDrawerBeforeTheStartInstallsTheTileProbe) {
     RunSeconds(engine, 0.1f);
     EXPECT_EQ(scene.data->currentScore, 10);
     EXPECT_EQ(scene.log->Count(S::START_LEVEL), 0);
+}
+
+// SCORE_PANEL comes back after a magnet coin that lands late (through UPDATE_SCORE), and came back
+// after a pause there: the save, the tally and the end of the tile probe stay done.
+TEST_F(GamePlayStateTest, TheScorePanelsWorkIsDoneOncePerLevel) {
+    ReachScorePanel(2);
+    RunSeconds(engine, 3.0f);  // the tally has counted
+    ShowScoreManager* tally = ShowScoreManager::Instance();
+    const int total = tally->totalScore();
+    ASSERT_GT(total, 0);
+    const int writes = scene.prefs().writes;
+    const std::pair<const char*, std::function<void()>> reentries[] = {
+        {"a late coin", [&] { scene.gameplay->UpdateScore(GamePlayManager::COIN_SCORE); }},
+        {"a pause", [&] {
+             EventTestAccess::Publish(scene.settings->OnSwitchOptions, true);
+             EventTestAccess::Publish(scene.settings->OnSwitchOptions, false);
+         }},
+    };
+    for (const auto& [what, reenter] : reentries) {
+        SCOPED_TRACE(what);
+        reenter();
+        RunSeconds(engine, 0.1f);
+        EXPECT_TRUE(InState(S::SCORE_PANEL));
+        EXPECT_EQ(scene.prefs().writes, writes) << "saved again";
+        EXPECT_EQ(tally->totalScore(), total) << "the tally started over";
+    }
+    EXPECT_EQ(scene.log->Count(S::PAUSE_IN), 0) << "no pause once the level is over";
+    const int score = scene.data->currentScore;
+    scene.PlaceCharacter(5, 1);  // on the level's coin
+    RunSeconds(engine, 0.5f);
+    EXPECT_EQ(scene.data->currentScore, score) << "the tile probe came back";
 }
 
 TEST_F(GamePlayStateTest, ThreeContinuesLeave97AttemptsAndAReloadAfterTimeOverRestores100) {

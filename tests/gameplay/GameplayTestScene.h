@@ -98,6 +98,8 @@ struct GameplayScene {
     /// level scene is built, so a test may change it before it enters a level.
     std::map<int, std::string> levelFiles;
     std::string defaultLevelFile = "flow.tmx";
+    /// False builds a broken scene without the fade's state root.
+    bool withFade = true;
 
     MainManager* main = nullptr;
     GameDataManager* data = nullptr;
@@ -118,7 +120,7 @@ struct GameplayScene {
     SceneObject* fadeRoot = nullptr;
     TextMesh* adTitle = nullptr;
     TextMesh* adText = nullptr;
-    TextMesh* levelErrorText = nullptr;
+    TextMesh* messageText = nullptr;
     GameplayLog* log = nullptr;
     InFrame* inFrame = nullptr;
 
@@ -127,6 +129,7 @@ struct GameplayScene {
     GameSetup Setup() {
         GameSetup setup;
         setup.houseAds = false;
+        setup.scene.fade = withFade;
         setup.levelFileOf = [this](int level) {
             const auto found = levelFiles.find(level);
             return Fixture(found == levelFiles.end() ? defaultLevelFile : found->second);
@@ -152,11 +155,11 @@ struct GameplayScene {
         settingsRoot = main->StateRoot(MainState::SETTINGS);
         gameRoot = main->StateRoot(MainState::GAME);
         fadeRoot = main->StateRoot(MainState::FADE_TRANSITION);
-        fade = fadeRoot->Get<FadeAnimation>();
-        overlay = fadeRoot->Get<UiImage>();
+        fade = fadeRoot ? fadeRoot->Get<FadeAnimation>() : nullptr;
+        overlay = fadeRoot ? fadeRoot->Get<UiImage>() : nullptr;
         adTitle = main->AdFailTitle;
         adText = main->AdFailText;
-        levelErrorText = main->levelErrorText;
+        messageText = main->messageText;
         character = player->Owner();
         MakeCharacterInert();
 
@@ -177,6 +180,13 @@ struct GameplayScene {
     MemoryPreferences& prefs() { return dynamic_cast<MemoryPreferences&>(Engine::Get().Prefs()); }
     NullAnalytics& Tracker() { return dynamic_cast<NullAnalytics&>(Engine::Get().Tracker()); }
     UiRect* Panel(const char* name) const { return hud->panel(name); }
+    /// Scene objects named `name` in all open scenes (a level's root is named like its scene).
+    int CountNamed(const std::string& name) const {
+        int count = 0;
+        for (Scene* open : Engine::Get().OpenScenes())
+            open->Walk([&](SceneObject& o) { count += o.Name() == name; });
+        return count;
+    }
     bool PanelOpen(const char* name) const { return Panel(name)->Owner()->IsShown(); }
     TileMap* map() const { return loader->tileMap(); }
     void PlaceCharacter(int x, int y) { character->Place().SetPosition(CellCentre(x, y)); }

@@ -1,5 +1,6 @@
 // The settings drawer: the worked example, the menu's single option, game time and volume,
-// input blocking, the automatic close of level buttons and the pause on focus loss.
+// input blocking, the automatic close of level buttons, the pause on focus loss, one movement at a
+// time, and the screens where it does not open.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -218,6 +219,65 @@ TEST_F(SettingsDrawerTest, LosingFocusDuringALevelOpensTheDrawerOnce) {
     engine.RunFrame();  // already open: it stays open
     EXPECT_TRUE(drawer->isOpen());
     EXPECT_EQ(log->calls.size(), 1u);
+}
+
+// Focus lost in the frames after Resume: the opening takes over from the closing, from where the
+// options are. Before, both ran on and neither ever ended, with time stopped and input blocked.
+TEST_F(SettingsDrawerTest, AnOpeningDuringAClosingTurnsTheOptionsBackDown) {
+    main->mainState = MainState::GAME;
+    ClickToggle();
+    FramesUntilInput();
+    drawer->CheckAutoCloseOptions();
+    engine.RunFrame();
+    engine.RunFrame();
+    ASSERT_TRUE(drawer->animating());
+    ASSERT_GT(Y(OPTIONS - 1), 100.0f) << "the closing is under way";
+    focus->focused = false;
+    engine.RunFrame();
+    focus->focused = true;
+    EXPECT_TRUE(drawer->isOpen());
+    EXPECT_EQ(look->currentFrame(), "icon_play");
+    EXPECT_LT(FramesUntilInput(), 60) << "the opening ends";
+    EXPECT_FALSE(drawer->animating());
+    for (int i = 0; i < OPTIONS; ++i) {
+        EXPECT_EQ(Y(i), 400.0f - 100.0f * static_cast<float>(i));
+        EXPECT_TRUE(Shown(i));
+    }
+    EXPECT_EQ(GameClock().TimeScale(), 0.0f);
+    EXPECT_EQ(log->calls, (std::vector<bool>{true})) << "the closing never ended, so no second opening";
+    ClickToggle();
+    EXPECT_LT(FramesUntilInput(), 60);
+    EXPECT_EQ(GameClock().TimeScale(), 1.0f);
+    EXPECT_EQ(log->calls, (std::vector<bool>{true, false}));
+}
+
+// Before, an opening here moved no option, so its end test never came and input stayed blocked.
+TEST_F(SettingsDrawerTest, WhereThereIsNoOptionToShowTheDrawerRefusesToOpen) {
+    struct Case {
+        const char* where;
+        MainState state;
+        bool noOptions;
+    };
+    const Case cases[] = {
+        {"advert break", MainState::SHOW_AD, false},   {"reload", MainState::RESET_LEVEL, false},
+        {"no screen", MainState::NULL_STATE, false},   {"drawer", MainState::SETTINGS, false},
+        {"fade", MainState::FADE_TRANSITION, false},   {"game, no options", MainState::GAME, true},
+    };
+    SetMasterVolume(0.7f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        main->mainState = c.state;
+        if (c.noOptions) drawer->settingOptions.clear();
+        engine.RunFrame();
+        EXPECT_FALSE(drawer->buttonOnOff->Owner()->IsShown()) << "no toggle to tap";
+        drawer->SwitchOptions();
+        EXPECT_FALSE(drawer->isOpen());
+        EXPECT_FALSE(drawer->animating());
+        EXPECT_TRUE(InputOn());
+        EXPECT_EQ(MasterVolume(), 0.7f);
+        EXPECT_EQ(GameClock().TimeScale(), 1.0f);
+    }
+    EXPECT_TRUE(log->calls.empty());
 }
 
 TEST_F(SettingsDrawerTest, LosingFocusOutsideALevelDoesNothing) {

@@ -202,6 +202,56 @@ TEST(StateMachineTest, APauseWhileWaitingKeepsTheCharacterWaiting) {
     EXPECT_EQ(h.player->currentState, PlayerState::WAIT);
 }
 
+/// Pauses and resumes the way the drawer does: game time stops while paused.
+void PauseAndResume(PlayerHarness& h) {
+    h.gameplay->OnSwitchOptions(true);
+    GameClock().SetTimeScale(0.0f);
+    h.Frames(5);
+    GameClock().SetTimeScale(1.0f);
+    h.gameplay->OnSwitchOptions(false);
+}
+
+// Before, the resume ran the saved state's entry action again: a character falling out of a tube
+// was put back at the exit with a second tube sound, and one dead for good got its controls back.
+TEST(StateMachineTest, AResumeDoesNotRepeatTheStatesOneShotWork) {
+    {
+        SCOPED_TRACE("falling out of a tube");
+        PlayerHarness h("flat");
+        h.StartLevel();
+        h.Frames(SETTLE_FRAMES);
+        h.player->TileIdEffect(GameDataManager::TUBE_IN_OUT, h.Position(), {0.0f, 1.0f});
+        h.Frames(5);
+        h.player->TileIdEffect(GameDataManager::TUBE_EXIT, h.Position() + Vec2{0.0f, 120.0f}, {0.0f, 0.0f});
+        h.Frames(1);  // let out above the exit, falling until the next ground check
+        ASSERT_EQ(h.player->currentState, PlayerState::EXIT_TUBE);
+        const Control falling = h.player->currentPlatformControl;
+        const int ventolin = h.SoundCount("ventolin");
+        const Vec2 before = h.Position();
+        PauseAndResume(h);
+        EXPECT_EQ(h.player->currentState, PlayerState::EXIT_TUBE);
+        EXPECT_TRUE(h.player->currentPlatformControl == falling);
+        h.Frames(1);
+        EXPECT_EQ(h.SoundCount("ventolin"), ventolin) << "the tube sound again";
+        EXPECT_LT((h.Position() - before).Length(), 8.0f) << "put back at the exit";
+        EXPECT_LE(h.Position().y, before.y) << "still falling";
+    }
+    {
+        SCOPED_TRACE("dead for good");
+        PlayerHarness h("flat");
+        h.StartLevel();
+        h.Frames(SETTLE_FRAMES);
+        h.player->PlayerEvent.Disconnect(h.gameplay, &GamePlayManager::PlayerEvent);
+        h.gameplay->CountDownEvent();
+        ASSERT_TRUE(h.RunUntil([&] { return h.player->currentState == PlayerState::TIME_OVER_DEAD; }, 200));
+        PauseAndResume(h);
+        EXPECT_EQ(h.player->currentState, PlayerState::TIME_OVER_DEAD);
+        EXPECT_TRUE(h.player->currentPlatformControl == &PlayerManager::PlayerDead) << "the controls came back";
+        h.TapFacing();
+        h.Frames(30);
+        EXPECT_EQ(h.player->currentState, PlayerState::TIME_OVER_DEAD);
+    }
+}
+
 // At the goal the running force stops but the body keeps its velocity and gravity.
 TEST(StateMachineTest, TheGoalStopsTheControlsButNotTheBody) {
     PlayerHarness h("flat");

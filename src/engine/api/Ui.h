@@ -97,6 +97,10 @@ public:
     /// The button a press at this screen point (pixels from the bottom-left) would click now, or
     /// nullptr: nothing there, a picture on top, or UI input blocked.
     static Button* ButtonUnder(Vec2 screen);
+    /// Whether this frame's tap clicked a button, or is the other half (mouse or touch) of a tap
+    /// that clicked one in the frame before. Such a tap belongs to the UI even when the click hid
+    /// the button, so that PointerOverUi no longer sees it.
+    static bool TapTakenByButton();
 };
 
 }  // namespace tw

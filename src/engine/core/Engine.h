@@ -84,6 +84,14 @@ public:
     bool screenshotOk = true;
 
     const InputFrame& CurrentInput() const { return inputFrame_; }
+    /// The last press that clicked a UI button, kept by the UI input (engine/render/UiDispatch).
+    struct ButtonPress {
+        long long frame = -2;      ///< the frame of the click
+        Vec2 at;                   ///< its screen point
+        bool touch = false;        ///< it came as a touch (else as a mouse press)
+        long long echoFrame = -2;  ///< the frame in which the tap's other half arrived
+    };
+    ButtonPress buttonPress;
 
     // Clock.
     float FrameTime() const { return inFixed_ ? fixedDelta_ : static_cast<float>(delta_); }

@@ -21,19 +21,29 @@ int SortingOrderOf(Component& c) {
     return r ? r->sortingOrder : 0;
 }
 
-/// The press of this frame, if any.
-bool PressPosition(const InputFrame& in, Vec2& out) {
+/// A touch and the mouse press made from it land this close together (pixels).
+constexpr float SAME_TAP_PIXELS = 12.0f;
+
+/// The press of this frame, if any; `touch` tells which kind it came as.
+bool PressPosition(const InputFrame& in, Vec2& out, bool& touch) {
     if (in.mouseDown[0]) {
         out = in.mousePosition;
+        touch = false;
         return true;
     }
     for (const Touch& t : in.touches) {
         if (t.stage == TouchStage::Down) {
             out = t.position;
+            touch = true;
             return true;
         }
     }
     return false;
+}
+
+/// The other half (mouse or touch) of a tap that clicked a button in the frame before.
+bool EchoOfButtonPress(const Engine::ButtonPress& last, long long frame, Vec2 press, bool touch) {
+    return last.frame == frame - 1 && last.touch != touch && Distance(press, last.at) <= SAME_TAP_PIXELS;
 }
 
 }  // namespace
@@ -61,10 +71,30 @@ Component* UiHitTest(Vec2 screen) {
     return best;
 }
 
+// A tap that clicked a button belongs to the button, also when its other half arrives a frame
+// later: that half clicks nothing and is marked taken as well.
 void DispatchUiInput(const InputFrame& in) {
     Vec2 press;
-    if (!PressPosition(in, press)) return;
-    if (Button* button = UiInput::ButtonUnder(press)) button->Click();
+    bool touch = false;
+    if (!PressPosition(in, press, touch)) return;
+    Engine& engine = Engine::Get();
+    Engine::ButtonPress& last = engine.buttonPress;
+    const long long frame = engine.Frame();
+    if (EchoOfButtonPress(last, frame, press, touch)) {
+        last.echoFrame = frame;
+        return;
+    }
+    Button* button = UiInput::ButtonUnder(press);
+    if (!button) return;
+    last = {frame, press, touch, -2};
+    button->Click();
+}
+
+bool PressTakenByButton() {
+    if (!Engine::Exists()) return false;
+    const Engine& engine = Engine::Get();
+    const long long frame = engine.Frame();
+    return engine.buttonPress.frame == frame || engine.buttonPress.echoFrame == frame;
 }
 
 }  // namespace tw

@@ -10,6 +10,9 @@ class Component;
 /// UiInput is shown. Called by the engine once per frame, right after input is read.
 void DispatchUiInput(const InputFrame& in);
 
+/// Whether this frame's press clicked a button (or is the other half of a tap that did).
+bool PressTakenByButton();
+
 /// The topmost shown UI element (hitTarget UiImage or Button of a shown canvas) under a
 /// screen point (pixels from the bottom-left), or nullptr. Canvases follow the camera first.
 Component* UiHitTest(Vec2 screen);

@@ -13,6 +13,8 @@ UiInput* UiInput::Current() {
     return static_cast<UiInput*>(Engine::Get().FindComponent(active, false));
 }
 
+bool UiInput::TapTakenByButton() { return PressTakenByButton(); }
+
 bool UiInput::PointerOverUi() {
     if (!Current()) return false;
     const InputFrame& in = Engine::Get().CurrentInput();

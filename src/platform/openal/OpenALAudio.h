@@ -48,7 +48,7 @@ public:
     /// Loopback output renders `realSeconds` of sound; a real device needs nothing.
     void Advance(float realSeconds) override;
 
-    /// Holds the output at silence whatever the game sets as listener volume (--mute).
+    /// Holds the output at silence whatever the game sets as listener volume.
     void SetMuted(bool muted);
     /// Loopback only: the largest absolute sample value rendered by the last Advance.
     float lastPeak() const { return lastPeak_; }
@@ -88,7 +88,7 @@ private:
 };
 
 /// The game's audio device: OpenAL on the default device, or, when none opens, the silent null
-/// device after one warning line (`silent` then reads true). `muted` is --mute.
+/// device after one warning line (`silent` then reads true). `muted` holds it silent from the start.
 std::unique_ptr<AudioDevice> CreateOpenALAudio(bool& silent, bool muted = false);
 
 }  // namespace tw
