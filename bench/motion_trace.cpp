@@ -36,6 +36,10 @@ constexpr int MAX_LEVELS = 32;
 /// Within this much of the speed limit the runner counts as running at full speed.
 constexpr float FULL_SPEED_FRACTION = 0.97f;
 constexpr double JUDDER_FLOOR = 0.8;
+/// The view's scroll is compared with its own neighbourhood: it speeds up and slows down as it
+/// follows, but a frame well below the frames around it is a judder.
+constexpr std::size_t SCROLL_NEIGHBOURS = 3;
+constexpr float BOUND_MARGIN = 0.01f;
 constexpr const char* CHARACTER_ATLAS = "character";
 
 /// Keeps what a frame would have drawn: the view and the runner's quad.
@@ -78,10 +82,13 @@ struct FrameRecord {
     int steps = 0;  ///< physics steps run in this frame
     Phase phase = Phase::Start;
     bool fullSpeedRun = false;
+    bool cameraFree = false;  ///< the camera is inside its bounds on x, not held at one
+    bool cameraFreeY = false;
     bool onTube = false;
     bool runnerDrawn = false;
     Vec2 runner;     ///< drawn centre of the runner's sprite
     Vec2 view;       ///< drawn view's lower-left corner
+    Vec2 viewSize;
     Vec2 camera;     ///< the camera's own position after the frame
     Vec2 velocity;
     PlayerState player = PlayerState::VOID;
@@ -148,7 +155,10 @@ LevelRun Play(int level, int width, int height) {
         r.runnerDrawn = drawn->runnerDrawn;
         r.runner = drawn->runner;
         r.view = {drawn->view.x, drawn->view.y};
+        r.viewSize = {drawn->view.width, drawn->view.height};
         r.camera = camera->Place().Position().XY();
+        r.cameraFree = r.camera.x > camera->minXAndY.x + BOUND_MARGIN && r.camera.x < camera->maxXAndY.x - BOUND_MARGIN;
+        r.cameraFreeY = r.camera.y > camera->minXAndY.y + BOUND_MARGIN && r.camera.y < camera->maxXAndY.y - BOUND_MARGIN;
         run.frames.push_back(r);
         if (r.gameplay == GamePlayState::SCORE_PANEL) {
             run.scorePanel = true;
@@ -178,7 +188,8 @@ struct Series {
 
 struct Judder {
     Series overGround;  ///< the runner against the level, px per frame
-    Series scroll;      ///< the view, px per frame
+    Series scroll;      ///< the view, px per frame, while it is free to move
+    Series scrollShare; ///< each of those frames against the mean of its neighbourhood
     Series onScreen;    ///< the runner against the window, px per frame (signed)
 };
 
@@ -189,8 +200,29 @@ void AddJudder(const LevelRun& run, float pixelsPerUnit, Judder& j) {
         const FrameRecord& b = run.frames[i];
         if (!a.fullSpeedRun || !b.fullSpeedRun || !a.runnerDrawn || !b.runnerDrawn) continue;
         j.overGround.Add(std::fabs(b.runner.x - a.runner.x) * pixelsPerUnit);
-        j.scroll.Add(std::fabs(b.view.x - a.view.x) * pixelsPerUnit);
         j.onScreen.Add(((b.runner.x - b.view.x) - (a.runner.x - a.view.x)) * pixelsPerUnit);
+    }
+    // The scroll, frame i from i - 1, with SCROLL_NEIGHBOURS qualifying frames on each side.
+    auto scrolls = [&](std::size_t i) {
+        const FrameRecord& a = run.frames[i - 1];
+        const FrameRecord& b = run.frames[i];
+        const bool ok = a.fullSpeedRun && b.fullSpeedRun && a.cameraFree && b.cameraFree;
+        return ok ? std::fabs(b.view.x - a.view.x) * pixelsPerUnit : -1.0f;
+    };
+    for (std::size_t i = 1; i < run.frames.size(); ++i) {
+        const float d = scrolls(i);
+        if (d < 0.0f) continue;
+        j.scroll.Add(d);
+        if (i <= SCROLL_NEIGHBOURS || i + SCROLL_NEIGHBOURS >= run.frames.size()) continue;
+        double sum = 0.0;
+        bool whole = true;
+        for (std::size_t k = i - SCROLL_NEIGHBOURS; k <= i + SCROLL_NEIGHBOURS && whole; ++k) {
+            const float n = scrolls(k);
+            whole = n >= 0.0f;
+            sum += n;
+        }
+        const double mean = sum / static_cast<double>(2 * SCROLL_NEIGHBOURS + 1);
+        if (whole && mean > 0.0) j.scrollShare.Add(d / mean);
     }
 }
 
@@ -214,6 +246,9 @@ struct CameraMoves {
     Largest start;    ///< from the level's arrival to the first PLAYING
     Largest respawn;  ///< from an injury or death to PLAYING again
     Largest drawnPlay;  ///< the drawn view between frames, in play, off tubes
+    double nearestEdge = 1e9;  ///< the drawn runner's least distance from the view's edge, in play
+    int nearestLevel = 0;
+    long long nearestFrame = 0;
 };
 
 void AddCameraMoves(const LevelRun& run, CameraMoves& m) {
@@ -230,6 +265,19 @@ void AddCameraMoves(const LevelRun& run, CameraMoves& m) {
         }
         if (b.phase == Phase::Play && a.phase == Phase::Play && !a.onTube && !b.onTube)
             m.drawnPlay.Offer((b.view - a.view).Length(), run.level, b);
+        if (b.phase == Phase::Play && b.runnerDrawn && b.gameplay == GamePlayState::PLAYING) {
+            // Only on an axis where the view is free: at a bound the map's edge is the view's.
+            const double far = 1e9;
+            const double edge = std::min({b.cameraFree ? b.runner.x - b.view.x : far,
+                                          b.cameraFree ? b.view.x + b.viewSize.x - b.runner.x : far,
+                                          b.cameraFreeY ? b.runner.y - b.view.y : far,
+                                          b.cameraFreeY ? b.view.y + b.viewSize.y - b.runner.y : far});
+            if (edge < m.nearestEdge) {
+                m.nearestEdge = edge;
+                m.nearestLevel = run.level;
+                m.nearestFrame = b.frame;
+            }
+        }
     }
 }
 
@@ -316,6 +364,9 @@ int main(int argc, char** argv) {
     std::printf("judder, full-speed running on the ground (goal: no frame below 80 %% of the mean):\n");
     PrintJudder("runner over the ground", judder.overGround);
     PrintJudder("view scroll", judder.scroll);
+    std::printf("  %-24s lowest %5.1f %% of its 7-frame neighbourhood; frames below 80 %%: %zu of %zu\n",
+                "view scroll, locally", judder.scrollShare.Min() * 100.0, judder.scrollShare.Below(JUDDER_FLOOR),
+                judder.scrollShare.values.size());
     Series onScreen;
     for (double v : judder.onScreen.values) onScreen.Add(std::fabs(v));
     std::printf("  %-24s mean %6.2f px  max %6.2f px\n", "runner on the window", onScreen.Mean(), onScreen.Max());
@@ -325,5 +376,7 @@ int main(int argc, char** argv) {
     PrintLargest("level start (goal, then the runner)", moves.start);
     PrintLargest("respawn (injury to play again)", moves.respawn);
     PrintLargest("drawn view between frames, in play", moves.drawnPlay);
+    std::printf("  %-40s %6.2f units from the view's edge (level %d, frame %lld)\n", "runner nearest a free edge, in play",
+                moves.nearestEdge, moves.nearestLevel, moves.nearestFrame);
     return off == 0 ? 0 : 1;
 }
