@@ -11,6 +11,7 @@ namespace tw::hooks {
 void InstallDefaultSystems(Engine& engine) { InstallBox2DPhysics(engine); }
 void DispatchUIInput(const InputFrame& input) { tw::DispatchUIInput(input); }
 void PrepareFrame(DrawList& list) { PrepareDrawList(list); }
+void FollowCanvases() { FollowAllCanvases(); }
 void ClearColor(Color& clear) { ViewCameraClearColor(clear); }
 void EndOfFrame(Engine&) { CommitPendingText(); }
 
