@@ -55,9 +55,14 @@ public:
     static constexpr float INJURED_HOP_FACTOR = 0.25f;
     static constexpr float QUARTER_TURN_DEGREES = 90.0f;
     static constexpr float HALF_TURN_DEGREES = 180.0f;
-    /// Effects show this far behind the character (a wall puff further) and this far up.
-    static constexpr float EFFECT_BEHIND = 30.0f;
-    static constexpr float WALL_EFFECT_BEHIND = 50.0f;
+    /// Dust and landing puffs show this far behind the character's centre, just past its heel
+    /// (the collider is 20 wide), and this far above its feet, so that they sit on the ground.
+    static constexpr float EFFECT_BEHIND = 14.0f;
+    static constexpr float PUFF_LIFT = 5.0f;
+    /// The wall-turn puff's centre stays this far from the wall's face: its clouds spread 19
+    /// units to either side, so none reaches into the wall.
+    static constexpr float WALL_PUFF_CLEARANCE = 20.0f;
+    /// An explosion shows this far above the bomb's tile centre.
     static constexpr float EFFECT_RISE = 10.0f;
 
     // Names in the scene content.
@@ -218,8 +223,12 @@ private:
     bool WallAhead() const;
     void Land();
     void TurnAtWall();
-    /// Where a puff shows: `distance` behind the character (by the current facing), EFFECT_RISE up.
+    /// The bottom of the collider: the position is its centre.
+    float FeetHeight() const;
+    /// Where a puff shows: `distance` behind the character (by the current facing), on the ground.
     Vec2 BehindCharacter(float distance) const;
+    /// Where the wall-turn puff shows: on the ground in front of the wall face at `wallX`.
+    Vec2 AgainstWall(float wallX) const;
     void TubeTileEffect(const std::string& tileNameId);
 
     PlayerState _stateBeforePause = PlayerState::VOID;

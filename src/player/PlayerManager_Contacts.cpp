@@ -63,12 +63,13 @@ void PlayerManager::ContactBegins() {
     if (_grounded && WallAhead()) TurnAtWall();
 }
 
-// The puff goes on the wall's side: it is placed with the new facing.
+// The puff goes on the wall's side, in front of its face.
 void PlayerManager::ContactLasts() {
     if (_grounded) {
-        if (!WallAhead()) return;
+        const RayHit wall = physics::CastRay(Position(), {static_cast<float>(facing), 0.0f}, RAY_LENGTH, _groundLayer);
+        if (!wall) return;
         TurnAtWall();
-        SettingAnimationEffect(EFFECT_LANDING, BehindCharacter(WALL_EFFECT_BEHIND));
+        SettingAnimationEffect(EFFECT_LANDING, AgainstWall(wall.point.x));
     } else if (GroundUnder(Position())) {
         Land();
     }
@@ -90,6 +91,9 @@ void PlayerManager::TileIdEffect(std::string tileNameId, Vec2 tileCoords, Vec2 t
         PlaySound(SoundAssets::SPIKE);
         UpdateState(PlayerState::ITEM_DEAD_01);
     } else if (tileNameId == GameDataManager::ITEM_DEAD_02) {
+        // The saw takes the runner at once: a puff where it was and the hurt sound mark it.
+        SettingAnimationEffect(EFFECT_EXPLOSION, Position());
+        PlaySound(SoundAssets::OUCH_00);
         UpdateState(PlayerState::ITEM_DEAD_02);
     } else {
         TubeTileEffect(tileNameId);
@@ -121,9 +125,18 @@ void PlayerManager::PlayerDead() {
 
 // ---------------------------------------------------------------- effects
 
+float PlayerManager::FeetHeight() const {
+    const float centre = Position().y;
+    return _playerCollider ? centre + _playerCollider->Offset().y - _playerCollider->Size().y * 0.5f : centre;
+}
+
 Vec2 PlayerManager::BehindCharacter(float distance) const {
-    const Vec2 at = Position();
-    return {at.x - static_cast<float>(facing) * distance, at.y + EFFECT_RISE};
+    return {Position().x - static_cast<float>(facing) * distance, FeetHeight() + PUFF_LIFT};
+}
+
+// Placed after the turn, so the facing points away from the wall.
+Vec2 PlayerManager::AgainstWall(float wallX) const {
+    return {wallX + static_cast<float>(facing) * WALL_PUFF_CLEARANCE, FeetHeight() + PUFF_LIFT};
 }
 
 // One puff per pass of the "Run" clip through its step frame, however long the frame shows.
