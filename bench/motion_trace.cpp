@@ -1,5 +1,5 @@
 // How smoothly the drawn game moves, from headless play of the levels' winning replays:
-//   motion_trace [--size WxH] [--level N] [--frames]
+//   motion_trace [--size WxH] [--level N [--replay FILE]] [--frames]
 // Every frame is drawn into a recording renderer (the engine's own draw list, nothing rasterised),
 // so the figures are what a window would show.
 //
@@ -10,7 +10,8 @@
 //   into tube rides and the rest), and the level start and respawns, where the view has to travel.
 // - Each replay must still reach its stored total at its stored frame; the exit code is 1 when
 //   one does not.
-// --frames prints one line per frame of the chosen level (drawn runner, view, camera, states).
+// --frames prints one line per frame of the chosen level (drawn runner, view, camera, states);
+// --replay plays other taps in it (a run that dies, say) instead of its winning replay.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -116,11 +117,11 @@ Phase NextPhase(Phase phase, GamePlayState s) {
     }
 }
 
-LevelRun Play(int level, int width, int height) {
+LevelRun Play(int level, int width, int height, const std::string& replay) {
     LevelRun run;
     run.level = level;
     std::map<std::string, std::string> headers;
-    std::vector<ScriptedTap> taps = LoadTaps(ReplayPath(level), &headers);
+    std::vector<ScriptedTap> taps = LoadTaps(replay.empty() ? ReplayPath(level) : replay, &headers);
     if (headers.count("total")) run.storedTotal = std::atoi(headers["total"].c_str());
     if (headers.count("panel_frame")) run.storedFrame = std::atoll(headers["panel_frame"].c_str());
     const long long limit = (run.storedFrame > 0 ? run.storedFrame : 0) + FRAMES_AFTER_LAST_TAP;
@@ -323,18 +324,25 @@ int main(int argc, char** argv) {
     int height = SCREEN_HEIGHT;
     int only = 0;
     bool frames = false;
+    std::string replay;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--size" && i + 1 < argc && ParseSize(argv[i + 1], width, height)) {
             ++i;
         } else if (a == "--level" && i + 1 < argc) {
             only = std::atoi(argv[++i]);
+        } else if (a == "--replay" && i + 1 < argc) {
+            replay = argv[++i];
         } else if (a == "--frames") {
             frames = true;
         } else {
-            std::fprintf(stderr, "usage: motion_trace [--size WxH] [--level N] [--frames]\n");
+            std::fprintf(stderr, "usage: motion_trace [--size WxH] [--level N [--replay FILE]] [--frames]\n");
             return 2;
         }
+    }
+    if (!replay.empty() && only <= 0) {
+        std::fprintf(stderr, "motion_trace: --replay needs --level\n");
+        return 2;
     }
     const float pixelsPerUnit = static_cast<float>(height) / tw::Camera::VIEW_HEIGHT;
     Judder judder;
@@ -346,7 +354,7 @@ int main(int argc, char** argv) {
     for (int level = 1; level <= MAX_LEVELS; ++level) {
         if (only > 0 && level != only) continue;
         if (!std::filesystem::exists(ReplayPath(level))) continue;
-        const LevelRun run = Play(level, width, height);
+        const LevelRun run = Play(level, width, height, replay);
         ++played;
         const bool same = run.scorePanel && run.total == run.storedTotal && run.frame == run.storedFrame;
         if (!same) ++off;
