@@ -51,23 +51,39 @@ void CameraManager::OnLoadMap(TileMap* currentTileMap) {
     if (!currentTileMap) return;
     Place().SetPosition(cameraInitPosition);
     _tileMap = currentTileMap;
-    const Vec3 origin = currentTileMap->Place().Position() + currentTileMap->TileOrigin();
-    const Vec2 tile = currentTileMap->TileSize();
-    const Vec2 far{origin.x + tile.x * static_cast<float>(currentTileMap->Width()),
-                      origin.y + tile.y * static_cast<float>(currentTileMap->Height())};
     const Camera* camera = Get<Camera>();
-    const Vec3 bl = camera->ViewToWorld({0.0f, 0.0f, 0.0f});
-    const Vec3 tr = camera->ViewToWorld({1.0f, 1.0f, 0.0f});
+    SetBounds(camera->ViewToWorld({0.0f, 0.0f, 0.0f}), camera->ViewToWorld({1.0f, 1.0f, 0.0f}));
+    _X_Offset = 0.0f;
+    _Y_Offset = 0.0f;
+}
+
+// bl, tr: the view's lower-left and upper-right corners with the camera at its start position.
+void CameraManager::SetBounds(Vec3 bl, Vec3 tr) {
+    const TileMap* map = _tileMap.get();
+    if (!map) return;
+    const Vec3 origin = map->Place().Position() + map->TileOrigin();
+    const Vec2 tile = map->TileSize();
+    const Vec2 far{origin.x + tile.x * static_cast<float>(map->Width()),
+                      origin.y + tile.y * static_cast<float>(map->Height())};
     minXAndY = {origin.x - bl.x, origin.y - bl.y};
     maxXAndY = {far.x - tr.x, far.y - tr.y};
     // A map narrower than the view: both clamps would fight over every step; hold it centred.
     if (minXAndY.x > maxXAndY.x) minXAndY.x = maxXAndY.x = (origin.x + far.x) * 0.5f;
     if (minXAndY.y > maxXAndY.y) minXAndY.y = maxXAndY.y = (origin.y + far.y) * 0.5f;
-    _X_Offset = 0.0f;
-    _Y_Offset = 0.0f;
+    _boundsAspect = Get<Camera>()->Aspect();
+}
+
+// The window changed shape: the bounds follow the new view, wherever the camera is now.
+void CameraManager::FitBoundsToView() {
+    const Camera* camera = Get<Camera>();
+    if (!_tileMap || camera->Aspect() == _boundsAspect) return;
+    const Vec3 at = Place().Position();
+    SetBounds(camera->ViewToWorld({0.0f, 0.0f, 0.0f}) - at + cameraInitPosition,
+              camera->ViewToWorld({1.0f, 1.0f, 0.0f}) - at + cameraInitPosition);
 }
 
 void CameraManager::EveryPhysicsStep() {
+    FitBoundsToView();
     if (followTarget) (this->*followTarget)();
 }
 

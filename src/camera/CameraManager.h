@@ -5,7 +5,8 @@
 // In play the view moves smoothly: the look-ahead reads the runner's velocity no faster than it
 // runs and swings towards it gradually, and each step's move has a speed limit. Only when the view
 // has far to go (the pan from the goal at the level start, a respawn out of sight) does it travel
-// at its plain rate, until it has caught up. A map narrower (or lower) than the view is centred on that axis.
+// at its plain rate, until it has caught up. A map narrower (or lower) than the view is centred on
+// that axis, and the bounds follow the window when it changes shape.
 #include "gameplay/GameTypes.h"
 #include "engine/api/Core.h"
 
@@ -63,6 +64,8 @@ public:
     bool IsCatchingUp() const { return _catchingUp; }
 
 private:
+    void SetBounds(Vec3 bl, Vec3 tr);
+    void FitBoundsToView();
     void MoveTo(float x, float y);
     Vec2 PlayerVelocity() const;
     /// Moves towards the runner plus the eased look-ahead `lead` by `rate` per second, no faster
@@ -74,6 +77,7 @@ private:
     float _X_Offset = 0.0f;
     float _Y_Offset = 0.0f;
     bool _catchingUp = false;
+    float _boundsAspect = 0.0f;  ///< the screen's shape the bounds were worked out for
     Ref<TileMap> _tileMap;
     Ref<Body> _playerBody;
 };

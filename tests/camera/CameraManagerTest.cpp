@@ -9,6 +9,7 @@
 #include "EventTestAccess.h"
 #include "camera/CameraManager.h"
 #include "engine/core/Engine.h"
+#include "platform/null/NullBackends.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/LoadLevelManager.h"
 #include "engine/api/Camera.h"
@@ -83,6 +84,19 @@ TEST_F(CameraManagerTest, ALoadedLevelSetsBoundsWhereTheViewMeetsTheMapsCorners)
 
     EventTestAccess::Publish(loader->OnLoadTileMap, nullptr);  // a destroyed level keeps the old bounds
     EXPECT_EQ(follower->maxXAndY, (Vec2{2160.0f, 320.0f}));
+}
+
+// A wider window sees more of the level: the bounds move in so the view still ends at the map's
+// edges, wherever the camera is when it happens.
+TEST_F(CameraManagerTest, TheBoundsFollowTheWindowWhenItChangesShape) {
+    follower->OnLoadMap(LoadLevel("wide.tmx"));  // 2400 x 480 units
+    follower->SetCameraTarget(CameraTarget::NO_TARGET);
+    Place({1000.0f, 200.0f}, {1000.0f, 200.0f});
+    dynamic_cast<NullRenderer&>(engine.renderer()).SetSize(1280, 640);  // a view 640 wide
+    follower->EveryPhysicsStep();
+    EXPECT_EQ(follower->minXAndY, (Vec2{320.0f, HALF_VIEW_H}));
+    EXPECT_EQ(follower->maxXAndY, (Vec2{2400.0f - 320.0f, 480.0f - HALF_VIEW_H}));
+    EXPECT_EQ(CameraAt(), (Vec3{1000.0f, 200.0f, -10.0f})) << "no jump of its own";
 }
 
 struct RateCase {
