@@ -6,7 +6,8 @@
 // Positions are world positions; the toggle's rectangle height is used directly as a world
 // distance, so the drawer's canvas has one canvas unit per world unit and the toggle a whole
 // height. The animations count frames, so they run while game time is stopped; UI input is blocked
-// from the start of an animation until its end.
+// from the start of an animation until its end. An open drawer keeps its options below the toggle
+// when the window changes shape (the canvas's new layout would stack them on it).
 #include <vector>
 
 #include "engine/api/Event.h"
@@ -59,6 +60,7 @@ private:
     void StartAnimation(bool open);
     void SetOptionHeight(Button& option, float height, float z) const;
     void CheckFocus();
+    void KeepOptionsInPlace();
 
     bool _open = false;
     int _availableOptions = 0;
