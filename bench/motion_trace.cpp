@@ -308,7 +308,7 @@ void PrintFrames(const LevelRun& run) {
     for (const FrameRecord& r : run.frames)
         std::printf("%5lld %5d %-7s %8d %6d %4s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %7.1f %7.1f\n", r.frame, r.steps,
                     PhaseName(r.phase), static_cast<int>(r.gameplay), static_cast<int>(r.player),
-                    r.fullSpeedRun ? "yes" : "", r.runner.x, r.runner.y, r.view.x, r.view.y, r.camera.x, r.camera.y,
+                    r.fullSpeedRun ? "yes" : "-", r.runner.x, r.runner.y, r.view.x, r.view.y, r.camera.x, r.camera.y,
                     r.velocity.x, r.velocity.y);
 }
 
