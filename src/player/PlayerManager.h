@@ -59,9 +59,10 @@ public:
     /// (the collider is 20 wide), and this far above its feet, so that they sit on the ground.
     static constexpr float EFFECT_BEHIND = 14.0f;
     static constexpr float PUFF_LIFT = 5.0f;
-    /// The wall-turn puff's centre stays this far from the wall's face: its clouds spread 19
-    /// units to either side, so none reaches into the wall.
-    static constexpr float WALL_PUFF_CLEARANCE = 20.0f;
+    /// How far each puff's clouds reach from its centre: a wall behind the character pushes the
+    /// puff out so that none reaches into the wall (the wall-turn puff always has one there).
+    static constexpr float DUST_REACH = 8.0f;
+    static constexpr float LANDING_REACH = 20.0f;
     /// An explosion shows this far above the bomb's tile centre.
     static constexpr float EFFECT_RISE = 10.0f;
 
@@ -225,10 +226,9 @@ private:
     void TurnAtWall();
     /// The bottom of the collider: the position is its centre.
     float FeetHeight() const;
-    /// Where a puff shows: `distance` behind the character (by the current facing), on the ground.
-    Vec2 BehindCharacter(float distance) const;
-    /// Where the wall-turn puff shows: on the ground in front of the wall face at `wallX`.
-    Vec2 AgainstWall(float wallX) const;
+    /// Where a puff shows: EFFECT_BEHIND behind the character (by the current facing), on the
+    /// ground, and no nearer a wall behind it than `reach`.
+    Vec2 BehindCharacter(float reach) const;
     void TubeTileEffect(const std::string& tileNameId);
 
     PlayerState _stateBeforePause = PlayerState::VOID;

@@ -57,19 +57,18 @@ void PlayerManager::OnContact(const Contact& contact) {
 
 void PlayerManager::ContactBegins() {
     if (GroundUnderEitherSide()) {
-        SettingAnimationEffect(EFFECT_LANDING, BehindCharacter(EFFECT_BEHIND));
+        SettingAnimationEffect(EFFECT_LANDING, BehindCharacter(LANDING_REACH));
         Land();
     }
     if (_grounded && WallAhead()) TurnAtWall();
 }
 
-// The puff goes on the wall's side, in front of its face.
+// The puff goes on the wall's side (placed with the new facing), in front of its face.
 void PlayerManager::ContactLasts() {
     if (_grounded) {
-        const RayHit wall = physics::CastRay(Position(), {static_cast<float>(facing), 0.0f}, RAY_LENGTH, _groundLayer);
-        if (!wall) return;
+        if (!WallAhead()) return;
         TurnAtWall();
-        SettingAnimationEffect(EFFECT_LANDING, AgainstWall(wall.point.x));
+        SettingAnimationEffect(EFFECT_LANDING, BehindCharacter(LANDING_REACH));
     } else if (GroundUnder(Position())) {
         Land();
     }
@@ -130,13 +129,13 @@ float PlayerManager::FeetHeight() const {
     return _playerCollider ? centre + _playerCollider->Offset().y - _playerCollider->Size().y * 0.5f : centre;
 }
 
-Vec2 PlayerManager::BehindCharacter(float distance) const {
-    return {Position().x - static_cast<float>(facing) * distance, FeetHeight() + PUFF_LIFT};
-}
-
-// Placed after the turn, so the facing points away from the wall.
-Vec2 PlayerManager::AgainstWall(float wallX) const {
-    return {wallX + static_cast<float>(facing) * WALL_PUFF_CLEARANCE, FeetHeight() + PUFF_LIFT};
+Vec2 PlayerManager::BehindCharacter(float reach) const {
+    const Vec2 at = Position();
+    const float back = -static_cast<float>(facing);
+    float distance = EFFECT_BEHIND;
+    if (const RayHit wall = physics::CastRay(at, {back, 0.0f}, EFFECT_BEHIND + reach, _groundLayer))
+        distance = wall.distance - reach;  // may come out in front of the character
+    return {at.x + back * distance, FeetHeight() + PUFF_LIFT};
 }
 
 // One puff per pass of the "Run" clip through its step frame, however long the frame shows.
@@ -144,7 +143,7 @@ void PlayerManager::CheckStepOnDust() {
     const int frame = animator->CurrentFrame();
     if (frame == _stepOnDustFrame && !_stepOnDustSwicht) {
         _stepOnDustSwicht = true;
-        SettingAnimationEffect(EFFECT_STEP_ON_DUST, BehindCharacter(EFFECT_BEHIND));
+        SettingAnimationEffect(EFFECT_STEP_ON_DUST, BehindCharacter(DUST_REACH));
         PlaySound(SoundAssets::STEP);
     } else if (frame == _stepOnDustFrame + 1 && _stepOnDustSwicht) {
         _stepOnDustSwicht = false;

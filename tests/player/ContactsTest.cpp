@@ -16,8 +16,8 @@ bool ShownAt(const PlayerHarness& h, const char* pool, Vec2 at) {
 /// The collider is 24 high around the character's position: its feet are 12 below it.
 constexpr float FEET_BELOW_CENTRE = 12.0f;
 
-/// Where a dust or landing puff of a character at `at` facing `facing` belongs: on the ground,
-/// just behind its heel.
+/// Where a dust or landing puff of a character at `at` facing `facing` belongs on open ground:
+/// on the ground, just behind its heel.
 Vec2 PuffBehind(Vec2 at, int facing) {
     return {at.x - static_cast<float>(facing) * PlayerManager::EFFECT_BEHIND,
             at.y - FEET_BELOW_CENTRE + PlayerManager::PUFF_LIFT};
@@ -89,10 +89,19 @@ TEST(ContactsTest, AWallAheadTurnsACharacterOnTheGround) {
     EXPECT_TRUE(h.player->grounded());
     EXPECT_EQ(h.player->direction(), -1);
     EXPECT_EQ(h.SoundCount("drift_00"), 1);
-    // On the wall's side, on the ground, its clouds (19 units either side) short of the wall.
-    const Vec2 puff{432.0f - PlayerManager::WALL_PUFF_CLEARANCE, at.y - FEET_BELOW_CENTRE + PlayerManager::PUFF_LIFT};
+    // On the wall's side, on the ground, its clouds short of the wall.
+    const Vec2 puff{432.0f - PlayerManager::LANDING_REACH, at.y - FEET_BELOW_CENTRE + PlayerManager::PUFF_LIFT};
     EXPECT_TRUE(ShownAt(h, PlayerManager::EFFECT_LANDING, puff)) << "the puff shows on the wall's side, outside it";
-    h.Frames(60);
+    // Running off, the dust kicked up behind (towards the wall) stays out of it too.
+    int dust = 0;
+    for (int i = 0; i < 60; ++i) {
+        h.Frames(1);
+        for (SceneObject* d : h.ShownEffects(PlayerManager::EFFECT_STEP_ON_DUST)) {
+            EXPECT_LE(d->Place().Position().x, 432.0f - PlayerManager::DUST_REACH);
+            ++dust;
+        }
+    }
+    EXPECT_GT(dust, 0);
     EXPECT_LT(h.Velocity().x, 0.0f);
 }
 
