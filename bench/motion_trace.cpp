@@ -9,7 +9,8 @@
 // - Camera: the largest move of the camera in one physics step, apart by phase: in play (split
 //   into tube rides and the rest), and the level start and respawns, where the view has to travel.
 // - Each replay must still reach its stored total at its stored frame; the exit code is 1 when
-//   one does not.
+//   one does not. Played on another screen than the one it was recorded on (its "screen" header),
+//   a replay's taps are scaled to it, so they fall on the same halves.
 // --frames prints one line per frame of the chosen level (drawn runner, view, camera, states);
 // --replay plays other taps in it (a run that dies, say) instead of its winning replay.
 #include <algorithm>
@@ -124,6 +125,16 @@ LevelRun Play(int level, int width, int height, const std::string& replay) {
     std::vector<ScriptedTap> taps = LoadTaps(replay.empty() ? ReplayPath(level) : replay, &headers);
     if (headers.count("total")) run.storedTotal = std::atoi(headers["total"].c_str());
     if (headers.count("panel_frame")) run.storedFrame = std::atoll(headers["panel_frame"].c_str());
+    int recordedW = 0;
+    int recordedH = 0;
+    if (headers.count("screen") && std::sscanf(headers["screen"].c_str(), "%dx%d", &recordedW, &recordedH) == 2 &&
+        recordedW > 0 && recordedH > 0) {
+        const PixelRect screen = FitScreen(width, height);
+        for (ScriptedTap& t : taps) {
+            t.x *= static_cast<float>(screen.width) / static_cast<float>(recordedW);
+            t.y *= static_cast<float>(screen.height) / static_cast<float>(recordedH);
+        }
+    }
     const long long limit = (run.storedFrame > 0 ? run.storedFrame : 0) + FRAMES_AFTER_LAST_TAP;
     GameSetup setup;
     setup.width = width;
@@ -371,10 +382,11 @@ int main(int argc, char** argv) {
     std::printf("\n%d replays played, %d off their stored total or frame\n", played, off);
     std::printf("judder, full-speed running on the ground (goal: no frame below 80 %% of the mean):\n");
     PrintJudder("runner over the ground", judder.overGround);
-    PrintJudder("view scroll", judder.scroll);
-    std::printf("  %-24s lowest %5.1f %% of its 7-frame neighbourhood; frames below 80 %%: %zu of %zu\n",
-                "view scroll, locally", judder.scrollShare.Min() * 100.0, judder.scrollShare.Below(JUDDER_FLOOR),
-                judder.scrollShare.values.size());
+    // The view speeds up and slows down as it follows, so its frames are held against their
+    // neighbours, not against one mean.
+    std::printf("  %-24s mean %6.2f px  lowest %5.1f %% of its 7-frame neighbourhood  frames below 80 %%: %zu of %zu\n",
+                "view scroll", judder.scroll.Mean(), judder.scrollShare.Min() * 100.0,
+                judder.scrollShare.Below(JUDDER_FLOOR), judder.scrollShare.values.size());
     Series onScreen;
     for (double v : judder.onScreen.values) onScreen.Add(std::fabs(v));
     std::printf("  %-24s mean %6.2f px  max %6.2f px\n", "runner on the window", onScreen.Mean(), onScreen.Max());
