@@ -54,8 +54,9 @@ struct Played {
     std::string stderrText;
 };
 
-/// A headless run as the program makes it: null window and sound, online, progress in memory.
-Played Play(int level, const std::vector<ScriptedTap>& taps, long long lastFrame) {
+/// A headless run as the program makes it: null window and sound, online, progress in memory;
+/// with `drawn`, every frame is also drawn (into the null renderer) as a window would draw it.
+Played Play(int level, const std::vector<ScriptedTap>& taps, long long lastFrame, bool drawn = false) {
     Played out;
     SetLogQuiet(true);
     testing::internal::CaptureStderr();
@@ -64,6 +65,7 @@ Played Play(int level, const std::vector<ScriptedTap>& taps, long long lastFrame
         config.headless = true;
         Engine engine(config);
         engine.SetRenderer(std::make_unique<NullRenderer>(SCREEN_WIDTH, SCREEN_HEIGHT));
+        engine.renderEnabled = drawn;
         engine.SetInput(std::make_unique<ScriptedInput>(taps));
         auto app = std::make_unique<NullApp>();
         app->network = NetworkState::LocalNetwork;
@@ -120,6 +122,18 @@ TEST_P(LevelTest, ItsReplayReachesTheScorePanelWithTheStoredTotal) {
     EXPECT_EQ(played.total, stored) << "level " << level() << ": the replay scores another total";
     EXPECT_EQ(played.stderrText.find("error"), std::string::npos)
         << "level " << level() << " logged an error:\n" << played.stderrText;
+}
+
+// Drawing moves objects between physics states and back; the simulation must never see it.
+TEST_P(LevelTest, DrawnEveryFrameItsReplayEndsTheSame) {
+    Replay replay;
+    if (!LoadReplayFile(replay)) return;
+    const int panelFrame = replay.Header("panel_frame");
+    ASSERT_GT(panelFrame, 0);
+    const Played played = Play(level(), replay.taps, panelFrame + LATE_FRAMES, true);
+    EXPECT_TRUE(played.scorePanel) << "level " << level();
+    EXPECT_EQ(played.frame, panelFrame) << "level " << level();
+    EXPECT_EQ(played.total, replay.Header("total")) << "level " << level();
 }
 
 TEST_P(LevelTest, ItsMapHoldsWhatALevelNeeds) {
