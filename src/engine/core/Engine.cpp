@@ -444,8 +444,10 @@ void Engine::OnComponentEnabledChanged(Component* c, bool wasActiveAndEnabled) {
         c->OnEnabled();
     } else if (!now && c->internal_.enabledCalled) {
         c->internal_.enabledCalled = false;
+        // OnDisabled may remove the component itself (a shape's contact ends, a hook removes it).
+        const std::weak_ptr<char> alive = c->LifeToken();
         c->OnDisabled();
-        ++c->connectionEpoch_;
+        if (!alive.expired()) ++c->connectionEpoch_;
     }
 }
 
