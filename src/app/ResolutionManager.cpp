@@ -16,4 +16,13 @@ void ResolutionManager::OnCreate() {
     ReplaceScene(GAME_SCENE);
 }
 
+// The screen is in the drawable's pixels, so a high-density display gets the finer art.
+void ArtSetFollower::EveryFrame() {
+    const int width = App::ScreenWidth();
+    if (width == _width) return;
+    _width = width;
+    const std::string variant = ResolutionManager::VariantForWidth(width);
+    if (variant != SpriteToolkit::ArtSet()) SpriteToolkit::SetArtSet(variant);
+}
+
 }  // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up scene's one component: picks the art set from the screen width and loads the game
-// scene. The choice is made once per run.
+// scene. In the game scene, ArtSetFollower makes the same choice again whenever the screen's width
+// changes (a resized window, a display of another density).
 #include <string>
 
 #include "engine/api/Core.h"
@@ -17,6 +18,14 @@ public:
     static std::string VariantForWidth(int screenWidth);
 
     void OnCreate() override;
+};
+
+class ArtSetFollower : public Component {
+public:
+    void EveryFrame() override;
+
+private:
+    int _width = -1;  ///< the screen width the art set was last chosen for
 };
 
 }  // namespace tw

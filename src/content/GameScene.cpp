@@ -3,7 +3,7 @@
 //
 // Tree (the order matters: creation runs parent before child, in this order):
 //   Game
-//   ├ Managers          MainManager, GameDataManager, LoadLevelManager (always shown)
+//   ├ Managers          MainManager, GameDataManager, LoadLevelManager, ArtSetFollower (always shown)
 //   ├ UiInput       the UI input object (hidden by the settings drawer while it moves)
 //   ├ Camera, Audio     BuildCamera, BuildAudio
 //   ├ Pools             ObjectPool and its templates (BuildPools)
@@ -20,6 +20,7 @@
 #include "app/BasicState.h"
 #include "app/FadeAnimation.h"
 #include "app/MainManager.h"
+#include "app/ResolutionManager.h"
 #include "content/Content.h"
 #include "content/UiBuilder.h"
 #include "gameplay/GameDataManager.h"
@@ -84,6 +85,7 @@ void BuildManagers(Scene& scene, GameSceneRefs& refs) {
 #endif
     refs.managers->Add<LoadLevelManager>();
     refs.managers->Add<ButtonFocus>();
+    refs.managers->Add<ArtSetFollower>();
     refs.eventSystem = scene.CreateObject("UiInput", refs.root);
     refs.eventSystem->Add<UiInput>();
 }

@@ -28,8 +28,9 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     if (x == std::string::npos) return false;
     long long a = 0;
     long long b = 0;
-    if (!ParseInteger(text.substr(0, x).c_str(), 160, 8192, a) ||
-        !ParseInteger(text.substr(x + 1).c_str(), 120, 8192, b))
+    // The window's smallest size; a headless run's screen is no smaller.
+    if (!ParseInteger(text.substr(0, x).c_str(), 480, 8192, a) ||
+        !ParseInteger(text.substr(x + 1).c_str(), 320, 8192, b))
         return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
@@ -55,7 +56,8 @@ const char* HelpText() {
            "  --ads ok|skip|fail|none  how the stand-in advert service behaves\n"
            "  --mute               start with the sound off\n"
            "  --fullscreen         use the whole screen\n"
-           "  --size WxH           window size in pixels (default 960x640)\n"
+           "  --size WxH           window size in pixels (default 960x640, at least 480x320; a\n"
+           "                       shape outside 4:3 to 12:5 shows the view letterboxed)\n"
            "  --data-dir DIR       keep saved progress in DIR\n"
            "  --seed N             seed of the random numbers (default 1)\n"
            "  --help               show this text\n"
@@ -129,7 +131,7 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--size") {
             if (!(value = need(i, "--size"))) return false;
             if (!ParseSize(value, out.width, out.height)) {
-                error = "--size must look like 960x640 (160x120 to 8192x8192), not '" + std::string(value) + "'";
+                error = "--size must look like 960x640 (480x320 to 8192x8192), not '" + std::string(value) + "'";
                 return false;
             }
             out.sizeGiven = true;

@@ -71,6 +71,21 @@ void SettingMenuManager::OnDisabled() {
 void SettingMenuManager::EveryFrame() {
     CheckFocus();
     ShowToggleWhereUsable();
+    KeepOptionsInPlace();
+}
+
+// Where an opening leaves them: one toggle height apart below the toggle.
+void SettingMenuManager::KeepOptionsInPlace() {
+    if (!_open || _moving || !buttonOnOff || !_buttonRect) return;
+    const Vec3 toggle = buttonOnOff->Place().Position();
+    const float startHeight = std::floor(toggle.y);
+    const float spacing = _buttonRect->Height();
+    for (int i = 0; i < _availableOptions; ++i) {
+        Button& option = *settingOptions[static_cast<std::size_t>(i)];
+        const float height = startHeight - spacing * static_cast<float>(i + 1);
+        const Vec3 at = option.Place().Position();
+        if (std::fabs(at.y - height) > SNAP_EPSILON) SetOptionHeight(option, height, toggle.z);
+    }
 }
 
 // Losing focus during a level opens the drawer, which pauses play by its own rules. During a fade

@@ -13,6 +13,8 @@
 // on the game screen while a level plays (no fade, no goal, no score panel, no advert). Elsewhere
 // the toggle is hidden. Losing focus opens it during play; a focus loss during a fade opens it once
 // the fade has ended, if a level is then playing.
+// An open drawer keeps its options below the toggle when the window changes shape (the
+// canvas's new layout would stack them on it).
 #include <vector>
 
 #include "gameplay/GameTypes.h"
@@ -73,6 +75,7 @@ private:
     void CheckFocus();
     void OpenOnFocusLoss();
     void ShowToggleWhereUsable();
+    void KeepOptionsInPlace();
 
     bool _open = false;
     int _availableOptions = 0;

@@ -40,8 +40,13 @@ public:
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
+    /// The screen the game sees, in pixels: the window's drawable area less any letterbox bars
+    /// (see FitScreen in engine/api/Camera.h).
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
+    /// The whole drawable area, bars included (input arrives in it).
+    virtual int WindowPixelWidth() const { return ScreenWidth(); }
+    virtual int WindowPixelHeight() const { return ScreenHeight(); }
     /// Draws one frame; when `screenshotPath` is not empty also writes it as PNG (false on failure).
     virtual bool Present(const DrawList& list, const Color& clear, const std::string& screenshotPath) = 0;
     /// Number of quads drawn by the last Present (after culling).

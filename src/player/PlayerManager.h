@@ -55,9 +55,15 @@ public:
     static constexpr float INJURED_HOP_FACTOR = 0.25f;
     static constexpr float QUARTER_TURN_DEGREES = 90.0f;
     static constexpr float HALF_TURN_DEGREES = 180.0f;
-    /// Effects show this far behind the character (a wall puff further) and this far up.
-    static constexpr float EFFECT_BEHIND = 30.0f;
-    static constexpr float WALL_EFFECT_BEHIND = 50.0f;
+    /// Dust and landing puffs show this far behind the character's centre, just past its heel
+    /// (the collider is 20 wide), and this far above its feet, so that they sit on the ground.
+    static constexpr float EFFECT_BEHIND = 14.0f;
+    static constexpr float PUFF_LIFT = 5.0f;
+    /// How far each puff's clouds reach from its centre: a wall behind the character pushes the
+    /// puff out so that none reaches into the wall (the wall-turn puff always has one there).
+    static constexpr float DUST_REACH = 8.0f;
+    static constexpr float LANDING_REACH = 20.0f;
+    /// An explosion shows this far above the bomb's tile centre.
     static constexpr float EFFECT_RISE = 10.0f;
 
     // Names in the scene content.
@@ -229,8 +235,11 @@ private:
     bool WallAhead() const;
     void Land();
     void TurnAtWall();
-    /// Where a puff shows: `distance` behind the character (by the current facing), EFFECT_RISE up.
-    Vec2 BehindCharacter(float distance) const;
+    /// The bottom of the collider: the position is its centre.
+    float FeetHeight() const;
+    /// Where a puff shows: EFFECT_BEHIND behind the character (by the current facing), on the
+    /// ground, and no nearer a wall behind it than `reach`.
+    Vec2 BehindCharacter(float reach) const;
     void TubeTileEffect(const std::string& tileNameId);
 
     PlayerState _stateBeforePause = PlayerState::VOID;

@@ -57,18 +57,18 @@ void PlayerManager::OnContact(const Contact& contact) {
 
 void PlayerManager::ContactBegins() {
     if (GroundUnderEitherSide()) {
-        SettingAnimationEffect(EFFECT_LANDING, BehindCharacter(EFFECT_BEHIND));
+        SettingAnimationEffect(EFFECT_LANDING, BehindCharacter(LANDING_REACH));
         Land();
     }
     if (_grounded && WallAhead()) TurnAtWall();
 }
 
-// The puff goes on the wall's side: it is placed with the new facing.
+// The puff goes on the wall's side (placed with the new facing), in front of its face.
 void PlayerManager::ContactLasts() {
     if (_grounded) {
         if (!WallAhead()) return;
         TurnAtWall();
-        SettingAnimationEffect(EFFECT_LANDING, BehindCharacter(WALL_EFFECT_BEHIND));
+        SettingAnimationEffect(EFFECT_LANDING, BehindCharacter(LANDING_REACH));
     } else if (GroundUnder(Position())) {
         Land();
     }
@@ -90,6 +90,9 @@ void PlayerManager::TileIdEffect(std::string tileNameId, Vec2 tileCoords, Vec2 t
         PlaySound(SoundAssets::SPIKE);
         UpdateState(PlayerState::ITEM_DEAD_01);
     } else if (tileNameId == GameDataManager::ITEM_DEAD_02) {
+        // The saw takes the runner at once: a puff where it was and the hurt sound mark it.
+        SettingAnimationEffect(EFFECT_EXPLOSION, Position());
+        PlaySound(SoundAssets::OUCH_00);
         UpdateState(PlayerState::ITEM_DEAD_02);
     } else {
         TubeTileEffect(tileNameId);
@@ -121,9 +124,18 @@ void PlayerManager::PlayerDead() {
 
 // ---------------------------------------------------------------- effects
 
-Vec2 PlayerManager::BehindCharacter(float distance) const {
+float PlayerManager::FeetHeight() const {
+    const float centre = Position().y;
+    return _playerCollider ? centre + _playerCollider->Offset().y - _playerCollider->Size().y * 0.5f : centre;
+}
+
+Vec2 PlayerManager::BehindCharacter(float reach) const {
     const Vec2 at = Position();
-    return {at.x - static_cast<float>(facing) * distance, at.y + EFFECT_RISE};
+    const float back = -static_cast<float>(facing);
+    float distance = EFFECT_BEHIND;
+    if (const RayHit wall = physics::CastRay(at, {back, 0.0f}, EFFECT_BEHIND + reach, _groundLayer))
+        distance = wall.distance - reach;  // may come out in front of the character
+    return {at.x + back * distance, FeetHeight() + PUFF_LIFT};
 }
 
 // One puff per pass of the "Run" clip through its step frame, however long the frame shows.
@@ -131,7 +143,7 @@ void PlayerManager::CheckStepOnDust() {
     const int frame = animator->CurrentFrame();
     if (frame == _stepOnDustFrame && !_stepOnDustSwicht) {
         _stepOnDustSwicht = true;
-        SettingAnimationEffect(EFFECT_STEP_ON_DUST, BehindCharacter(EFFECT_BEHIND));
+        SettingAnimationEffect(EFFECT_STEP_ON_DUST, BehindCharacter(DUST_REACH));
         PlaySound(SoundAssets::STEP);
     } else if (frame == _stepOnDustFrame + 1 && _stepOnDustSwicht) {
         _stepOnDustSwicht = false;

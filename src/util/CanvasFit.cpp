@@ -9,9 +9,18 @@ namespace tw {
 
 void CanvasFit::BeforeFirstFrame() {
     _currentRect = Get<UiRect>();
+    Fit();
+}
+
+void CanvasFit::EveryFrame() {
+    if (currentCamera && currentCamera->Aspect() != _fittedAspect) Fit();
+}
+
+void CanvasFit::Fit() {
     if (!_currentRect || !currentCamera) return;
+    _fittedAspect = currentCamera->Aspect();
     const float height = _currentRect->Height();
-    const float width = std::ceil(height * currentCamera->Aspect());
+    const float width = std::ceil(height * _fittedAspect);
     _currentRect->SetSize({width, height});
 }
 

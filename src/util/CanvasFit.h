@@ -1,5 +1,6 @@
 #pragma once
-// Fits the width of a UI rectangle to the screen's aspect ratio once, before its first frame.
+// Fits the width of a UI rectangle to the screen's aspect ratio before its first frame, and again
+// whenever the window changes shape.
 #include "engine/api/Core.h"
 
 namespace tw {
@@ -13,9 +14,12 @@ public:
     Ref<Camera> currentCamera;
 
     void BeforeFirstFrame() override;
+    void EveryFrame() override;
 
 private:
+    void Fit();
     UiRect* _currentRect = nullptr;
+    float _fittedAspect = 0.0f;
 };
 
 }  // namespace tw

@@ -1,5 +1,9 @@
-// The art set chosen from the screen width, and the hand-over to the game scene.
+// The art set chosen from the screen width, the hand-over to the game scene, and the art set
+// following the screen in the game scene.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 #include "app/ResolutionManager.h"
 #include "engine/core/Engine.h"
@@ -28,6 +32,28 @@ TEST(ResolutionManagerTest, TheScreenWidthPicksTheArtSetAndTheGameSceneFollows) 
         ASSERT_EQ(engine.OpenScenes().size(), 1u) << "the game scene replaces the start-up scene";
         EXPECT_EQ(engine.OpenScenes()[0]->Name(), "Game");
     }
+}
+
+// In the game scene the art set follows the screen's width, in pixels of the drawable and inside
+// any letterbox bars, whenever the window changes.
+TEST(ArtSetFollowerTest, TheArtSetFollowsTheScreenWhenTheWindowChanges) {
+    Engine engine{EngineConfig{}};
+    auto screen = std::make_unique<NullRenderer>(960, 640);
+    NullRenderer* window = screen.get();
+    engine.SetRenderer(std::move(screen));
+    engine.OpenSceneNow("Game", 1, [](Scene& s) { s.CreateObject("Managers")->Add<ArtSetFollower>(); });
+    struct Case {
+        int width, height;
+        const char* variant;
+    };
+    for (const Case c : {Case{960, 640, "2x"}, Case{1920, 1080, "4x"}, Case{480, 320, "1x"},
+                         Case{640, 960, "2x"}, Case{1280, 3200, "2x"}, Case{3840, 1080, "4x"}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        window->SetSize(c.width, c.height);
+        engine.RunFrame();
+        EXPECT_EQ(SpriteToolkit::ArtSet(), c.variant);
+    }
+    SpriteToolkit::SetArtSet("1x");
 }
 
 }  // namespace

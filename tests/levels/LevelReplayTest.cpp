@@ -56,8 +56,9 @@ struct Played {
     std::string stderrText;
 };
 
-/// A headless run as the program makes it: null window and sound, online, progress in memory.
-Played Play(int level, const std::vector<ScriptedTap>& taps, long long lastFrame) {
+/// A headless run as the program makes it: null window and sound, online, progress in memory;
+/// with `drawn`, every frame is also drawn (into the null renderer) as a window would draw it.
+Played Play(int level, const std::vector<ScriptedTap>& taps, long long lastFrame, bool drawn = false) {
     Played out;
     SetLogQuiet(true);
     testing::internal::CaptureStderr();
@@ -69,6 +70,7 @@ Played Play(int level, const std::vector<ScriptedTap>& taps, long long lastFrame
         setup.taps = taps;
         Game game(std::move(setup));
         Engine& engine = game.engine();
+        engine.renderEnabled = drawn;
         while (engine.Frame() < lastFrame) {
             engine.RunFrame();
             const GamePlayManager* gameplay = GamePlayManager::Instance();
@@ -120,6 +122,18 @@ TEST_P(LevelTest, ItsReplayReachesTheScorePanelWithTheStoredTotal) {
         << "is intended, rewrite the header with tapway_solver rescore";
     EXPECT_EQ(played.stderrText.find("error"), std::string::npos)
         << "level " << level() << " logged an error:\n" << played.stderrText;
+}
+
+// Drawing moves objects between physics states and back; the simulation must never see it.
+TEST_P(LevelTest, DrawnEveryFrameItsReplayEndsTheSame) {
+    Replay replay;
+    if (!LoadReplayFile(replay)) return;
+    const int panelFrame = replay.Header("panel_frame");
+    ASSERT_GT(panelFrame, 0);
+    const Played played = Play(level(), replay.taps, panelFrame + LATE_FRAMES, true);
+    EXPECT_TRUE(played.scorePanel) << "level " << level();
+    EXPECT_EQ(played.frame, panelFrame) << "level " << level();
+    EXPECT_EQ(played.total, replay.Header("total")) << "level " << level();
 }
 
 TEST_P(LevelTest, ItsMapHoldsWhatALevelNeeds) {

@@ -30,6 +30,16 @@ bool ShownAt(const PlayerHarness& h, const char* pool, Vec2 at) {
     return false;
 }
 
+/// The collider is 24 high around the character's position: its feet are 12 below it.
+constexpr float FEET_BELOW_CENTRE = 12.0f;
+
+/// Where a dust or landing puff of a character at `at` facing `facing` belongs on open ground:
+/// on the ground, just behind its heel.
+Vec2 PuffBehind(Vec2 at, int facing) {
+    return {at.x - static_cast<float>(facing) * PlayerManager::EFFECT_BEHIND,
+            at.y - FEET_BELOW_CENTRE + PlayerManager::PUFF_LIFT};
+}
+
 TEST(ContactsTest, ALandingResetsTheJumpCounterWithAPuffAndASound) {
     PlayerHarness h("flat");
     h.StartLevel();
@@ -43,7 +53,7 @@ TEST(ContactsTest, ALandingResetsTheJumpCounterWithAPuffAndASound) {
     EXPECT_EQ(h.player->jumpCounter(), 0);
     EXPECT_EQ(h.SoundCount("landing"), landings + 1);
     const Vec2 at = h.Position();
-    EXPECT_TRUE(ShownAt(h, PlayerManager::EFFECT_LANDING, {at.x - PlayerManager::EFFECT_BEHIND, at.y + PlayerManager::EFFECT_RISE}));
+    EXPECT_TRUE(ShownAt(h, PlayerManager::EFFECT_LANDING, PuffBehind(at, h.player->facing)));
     h.Frames(2);
     h.TapFacing();
     h.Frames(10);
@@ -96,9 +106,19 @@ TEST(ContactsTest, AWallAheadTurnsACharacterOnTheGround) {
     EXPECT_TRUE(h.player->grounded());
     EXPECT_EQ(h.player->direction(), -1);
     EXPECT_EQ(h.SoundCount("drift_00"), 1);
-    EXPECT_TRUE(ShownAt(h, PlayerManager::EFFECT_LANDING, {at.x + PlayerManager::WALL_EFFECT_BEHIND, at.y + PlayerManager::EFFECT_RISE}))
-        << "the puff shows on the wall's side";
-    h.Frames(60);
+    // On the wall's side, on the ground, its clouds short of the wall.
+    const Vec2 puff{432.0f - PlayerManager::LANDING_REACH, at.y - FEET_BELOW_CENTRE + PlayerManager::PUFF_LIFT};
+    EXPECT_TRUE(ShownAt(h, PlayerManager::EFFECT_LANDING, puff)) << "the puff shows on the wall's side, outside it";
+    // Running off, the dust kicked up behind (towards the wall) stays out of it too.
+    int dust = 0;
+    for (int i = 0; i < 60; ++i) {
+        h.Frames(1);
+        for (SceneObject* d : h.ShownEffects(PlayerManager::EFFECT_STEP_ON_DUST)) {
+            EXPECT_LE(d->Place().Position().x, 432.0f - PlayerManager::DUST_REACH);
+            ++dust;
+        }
+    }
+    EXPECT_GT(dust, 0);
     EXPECT_LT(h.Velocity().x, 0.0f);
 }
 
@@ -134,7 +154,7 @@ TEST(ContactsTest, HazardsInjureOrKillAndTheCharacterRespawns) {
          {PlayerState::ITEM_DEAD_00, PlayerState::INJURED, PlayerState::DEAD, PlayerState::CONTINUE, PlayerState::WAIT}},
         {GameDataManager::ITEM_DEAD_01, "spike",
          {PlayerState::ITEM_DEAD_01, PlayerState::INJURED, PlayerState::DEAD, PlayerState::CONTINUE, PlayerState::WAIT}},
-        {GameDataManager::ITEM_DEAD_02, nullptr,
+        {GameDataManager::ITEM_DEAD_02, "ouch_00",
          {PlayerState::ITEM_DEAD_02, PlayerState::DEAD, PlayerState::CONTINUE, PlayerState::WAIT}},
     };
     for (const Case& c : cases) {
@@ -146,11 +166,12 @@ TEST(ContactsTest, HazardsInjureOrKillAndTheCharacterRespawns) {
         const Vec2 tile = h.Position();
         const std::size_t from = h.log->states.size();
         h.player->TileIdEffect(c.tile, tile, {0.0f, 0.0f});
-        if (c.sound) {
-            EXPECT_EQ(h.SoundCount(c.sound), 1);
-        }
-        const bool explodes = std::string(c.tile) == GameDataManager::ITEM_DEAD_00;
-        EXPECT_EQ(ShownAt(h, PlayerManager::EFFECT_EXPLOSION, {tile.x, tile.y + PlayerManager::EFFECT_RISE}), explodes);
+        EXPECT_EQ(h.SoundCount(c.sound), 1);
+        // The bomb bursts over its tile; the saw's puff covers the runner as it vanishes.
+        const std::string tileName = c.tile;
+        EXPECT_EQ(ShownAt(h, PlayerManager::EFFECT_EXPLOSION, {tile.x, tile.y + PlayerManager::EFFECT_RISE}),
+                  tileName == GameDataManager::ITEM_DEAD_00);
+        EXPECT_EQ(ShownAt(h, PlayerManager::EFFECT_EXPLOSION, tile), tileName == GameDataManager::ITEM_DEAD_02);
         ASSERT_TRUE(h.RunUntil([&] { return h.player->currentState == PlayerState::WAIT; }, 200));
         const std::vector<PlayerState> seen(h.log->states.begin() + static_cast<long>(from), h.log->states.end());
         EXPECT_EQ(seen, c.sequence);
@@ -274,8 +295,7 @@ TEST(ContactsTest, RunningRaisesDustOncePerStride) {
         if (frame == PlayerManager::STEP_ON_DUST_FRAME && last != frame) {
             ++strides;
             const Vec2 at = h.Position();
-            dustAtStride = dustAtStride && ShownAt(h, PlayerManager::EFFECT_STEP_ON_DUST,
-                                                   {at.x - PlayerManager::EFFECT_BEHIND, at.y + PlayerManager::EFFECT_RISE});
+            dustAtStride = dustAtStride && ShownAt(h, PlayerManager::EFFECT_STEP_ON_DUST, PuffBehind(at, h.player->facing));
         }
         last = frame;
     }

@@ -158,7 +158,7 @@ TEST_F(TubeTest, HazardsCannotReachACharacterInATube) {
     };
     const Case cases[] = {{GameDataManager::ITEM_DEAD_00, "explosion"},
                           {GameDataManager::ITEM_DEAD_01, "spike"},
-                          {GameDataManager::ITEM_DEAD_02, nullptr}};
+                          {GameDataManager::ITEM_DEAD_02, "ouch_00"}};
     for (const Case& c : cases) {
         const std::size_t events = h.log->states.size();
         const int sounds = c.sound ? h.SoundCount(c.sound) : 0;
@@ -174,7 +174,7 @@ TEST_F(TubeTest, HazardsCannotReachACharacterInATube) {
         EXPECT_EQ(h.player->currentState, PlayerState::ON_TUBE) << c.tile;
         EXPECT_EQ(h.Velocity(), Vec2(PlayerManager::TUBE_VELOCITY, 0.0f)) << c.tile;
     }
-    EXPECT_EQ(h.ShownEffects(PlayerManager::EFFECT_EXPLOSION).size(), 1u);
+    EXPECT_EQ(h.ShownEffects(PlayerManager::EFFECT_EXPLOSION).size(), 2u) << "the bomb's and the saw's";
 }
 
 // TIME_OVER is never refused: gravity, rotation and shape come back and the injury starts; from

@@ -59,6 +59,8 @@ TEST_F(CommandLineTest, EveryOptionWithABadValueStopsWithOneLineNamingIt) {
         {{"--ads"}, {"--ads", "needs a value"}},
         {{"--size", "960"}, {"--size", "'960'"}},
         {{"--size", "10x10"}, {"--size", "'10x10'"}},
+        {{"--size", "479x320"}, {"--size", "480x320", "'479x320'"}},
+        {{"--size", "640x319"}, {"--size", "'640x319'"}},
         {{"--size", "960x"}, {"--size", "'960x'"}},
         {{"--size", "x640"}, {"--size", "'x640'"}},
         {{"--size", "99999x99999"}, {"--size", "'99999x99999'"}},

@@ -40,6 +40,7 @@ protected:
         options.height = HEIGHT;
         options.software = true;
         options.hidden = true;
+        options.minWidth = options.minHeight = 0;  // a tiny window keeps the pixel checks quick
         backend = SdlRenderBackend::Create(options);
         ASSERT_NE(backend, nullptr);
     }
@@ -161,6 +162,68 @@ TEST_F(SdlBackendTest, FlippedAndTurnedFramesKeepTheirPlace) {
 TEST_F(SdlBackendTest, UnwritableScreenshotFailsWithoutCrashing) {
     DrawList list;
     EXPECT_FALSE(backend->Present(list, Color{}, "/nonexistent-folder/shot.png"));
+}
+
+// A square window letterboxes the view to 4:3: black bars above and below, the view between them,
+// and input measured from the screen's own corner.
+TEST(SdlLetterboxTest, ASquareWindowShowsTheViewBetweenBlackBarsAndInputSkipsThem) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlOptions options;
+    options.width = 96;
+    options.height = 96;
+    options.software = true;
+    options.hidden = true;
+    options.minWidth = options.minHeight = 0;
+    auto backend = SdlRenderBackend::Create(options);
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->WindowPixelHeight(), 96);
+    ASSERT_EQ(backend->ScreenWidth(), 96);
+    ASSERT_EQ(backend->ScreenHeight(), 72);  // bars of 12 above and below
+
+    DrawList list;
+    list.view = Rect{0.0f, 0.0f, 96.0f, 72.0f};
+    DrawQuad corner;  // 8 x 8 at the view's lower-left corner
+    corner.center = {4.0f, 4.0f};
+    corner.size = {8.0f, 8.0f};
+    corner.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    DrawQuad spill = corner;  // reaches past the view's top: the bar stays black
+    spill.center = {90.0f, 74.0f};
+    spill.color = {0.0f, 1.0f, 0.0f, 1.0f};
+    list.quads = {corner, spill};
+    const std::string path = TempPath("letterbox.png");
+    ASSERT_TRUE(backend->Present(list, Color{0.0f, 0.0f, 1.0f, 1.0f}, path));
+    int w = 0, h = 0, n = 0;
+    unsigned char* shot = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(w, 96);  // the whole window, bars included
+    ASSERT_EQ(h, 96);
+    auto at = [&](int x, int y) {  // y from the top
+        const unsigned char* p = shot + (y * w + x) * 4;
+        return Pixel{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(Same(at(48, 5), {0, 0, 0}));     // top bar
+    EXPECT_TRUE(Same(at(48, 90), {0, 0, 0}));    // bottom bar
+    EXPECT_TRUE(Same(at(48, 48), {0, 0, 255}));  // the view's clear colour
+    EXPECT_TRUE(Same(at(3, 80), {255, 0, 0}));   // its corner quad, just above the bottom bar
+    EXPECT_TRUE(Same(at(3, 86), {0, 0, 0}));
+    EXPECT_TRUE(Same(at(90, 13), {0, 255, 0}));
+    EXPECT_TRUE(Same(at(90, 10), {0, 0, 0})) << "a quad past the view is cut at the bar";
+    stbi_image_free(shot);
+
+    SdlInputBackend input(*backend);
+    InputFrame drain;
+    input.Poll(0, drain);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = SDL_GetWindowID(backend->window());
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 30;
+    click.button.y = 14;  // 2 pixels below the top bar
+    ASSERT_EQ(SDL_PushEvent(&click), 1);
+    InputFrame frame;
+    input.Poll(1, frame);
+    EXPECT_TRUE(frame.mouseDown[0]);
+    EXPECT_EQ(frame.mousePosition, (Vec2{30.0f, 70.0f}));  // from the screen's bottom-left
 }
 
 class SdlInputTest : public SdlBackendTest {

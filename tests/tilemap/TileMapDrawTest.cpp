@@ -61,6 +61,7 @@ TEST(TileMapDraw, EachCellShowsItsTileFromTheTileSetImage) {
     options.height = MAP_H * TILE;
     options.software = true;
     options.hidden = true;
+    options.minWidth = options.minHeight = 0;  // the map's own size, however small
     auto backend = SdlRenderBackend::Create(options);
     ASSERT_NE(backend, nullptr);
 

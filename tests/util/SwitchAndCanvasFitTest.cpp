@@ -49,8 +49,9 @@ struct FitCase {
     float expectedWidth;
 };
 
+// A square window shows a 4:3 screen (letterboxed), so the fit is 134 wide, not 100.
 TEST(CanvasResize, WidthIsTheHeightTimesTheCamerasAspectRoundedUp) {
-    for (const FitCase c : {FitCase{1920, 1080, 178.0f}, FitCase{480, 320, 150.0f}, FitCase{1000, 1000, 100.0f}}) {
+    for (const FitCase c : {FitCase{1920, 1080, 178.0f}, FitCase{480, 320, 150.0f}, FitCase{1000, 1000, 134.0f}}) {
         SCOPED_TRACE(c.width);
         Engine engine{EngineConfig{}};
         dynamic_cast<NullRenderer&>(engine.Display()).SetSize(c.width, c.height);
@@ -64,9 +65,13 @@ TEST(CanvasResize, WidthIsTheHeightTimesTheCamerasAspectRoundedUp) {
             rect->SetSize({40.0f, 100.0f});
             panel->Add<CanvasFit>()->currentCamera = camera;
         });
-        EXPECT_EQ(rect->Size().x, 40.0f);  // only before its first frame
+        EXPECT_EQ(rect->Size().x, 40.0f);  // from before its first frame
         engine.RunFrame();
         EXPECT_EQ(rect->Size(), (Vec2{c.expectedWidth, 100.0f}));
+        // The window changes shape: the next frame fits again.
+        dynamic_cast<NullRenderer&>(engine.Display()).SetSize(2000, 1000);
+        engine.RunFrame();
+        EXPECT_EQ(rect->Size(), (Vec2{200.0f, 100.0f}));
     }
 }
 

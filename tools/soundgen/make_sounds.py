@@ -239,8 +239,13 @@ EFFECTS = [
     ('drift_00', drift_00), ('button_click', button_click),
 ]
 
-# quiet background effects sit a little under the rest
-LOUDNESS = {'step_00': -17.0, 'snap': -17.0, 'button_click': -15.0, 'landing': -14.0}
+# Levels as RMS over the whole clip (what sox stats calls "RMS lev dB"). Every effect sits at
+# EFFECT_LEVEL, the ones repeated all through play (strides, the item flight's snaps) a little
+# under it, and the fanfare of a new record stands out. The music loops sit 6 dB under the effects,
+# so that the quietest effect is still heard over them.
+EFFECT_LEVEL = -16.0
+LOUDNESS = {'step_00': -17.5, 'snap': -17.5, 'fanfare_00': -13.0}
+MUSIC_LEVEL = EFFECT_LEVEL - 6.0
 
 
 def main(argv):
@@ -252,13 +257,14 @@ def main(argv):
     os.makedirs(out_dir, exist_ok=True)
     for name, fn in EFFECTS:
         x = Y.fade(Y.dc_block(fn(), SR), SR)
-        x = Y.normalise(x, SR, LOUDNESS.get(name, -12.0))
+        x = Y.normalise(x, SR, LOUDNESS.get(name, EFFECT_LEVEL))
         Y.write_wav(os.path.join(out_dir, name + '.wav'), x, SR)
     print('sound: %d effects' % len(EFFECTS))
     music_dir = os.path.join(assets, 'music')
     os.makedirs(music_dir, exist_ok=True)
     for name in ('menu', 'game'):
         x, sr = music.render(name)
+        x = Y.normalise(x, sr, MUSIC_LEVEL)
         Y.write_wav(os.path.join(music_dir, name + '.wav'), x, sr)
         print('music: %s %.2f s' % (name, len(x) / float(sr)))
 

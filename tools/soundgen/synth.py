@@ -198,24 +198,74 @@ def peak(x):
     return max(abs(v) for v in x) or 1e-12
 
 
-def loudness(x, sr, window=0.05):
-    """Loudest RMS over a sliding window: how loud a short effect sounds."""
-    w = max(1, seconds(sr, window))
-    best = 0.0
-    acc = sum(v * v for v in x[:w])
-    best = acc
-    for i in range(w, len(x)):
-        acc += x[i] * x[i] - x[i - w] * x[i - w]
-        if acc > best:
-            best = acc
-    return math.sqrt(max(best, 0.0) / w) or 1e-12
+def rms(x):
+    """Root mean square over the whole clip: the level sox stats reports as "RMS lev dB"."""
+    return math.sqrt(sum(v * v for v in x) / max(1, len(x))) or 1e-12
 
 
-def normalise(x, sr, target_db=-12.0, peak_db=PEAK_LIMIT_DB):
-    """Equal loudness for all effects, never above the peak limit."""
-    g_loud = 10.0 ** (target_db / 20.0) / loudness(x, sr)
-    g_peak = 10.0 ** (peak_db / 20.0) / peak(x)
-    return scale(x, min(g_loud, g_peak))
+def db(v):
+    return 20.0 * math.log10(v) if v > 0 else -200.0
+
+
+def _sliding_min(x, half):
+    """Each value's minimum over [i - half, i + half] (monotonic queue: linear time)."""
+    from collections import deque
+    n = len(x)
+    out = [0.0] * n
+    q = deque()
+    right = 0
+    for i in range(n):
+        while right < n and right <= i + half:
+            while q and x[q[-1]] >= x[right]:
+                q.pop()
+            q.append(right)
+            right += 1
+        while q[0] < i - half:
+            q.popleft()
+        out[i] = x[q[0]]
+    return out
+
+
+def _moving_average(x, half):
+    n = len(x)
+    pre = [0.0]
+    for v in x:
+        pre.append(pre[-1] + v)
+    return [(pre[min(n, i + half + 1)] - pre[max(0, i - half)]) / (min(n, i + half + 1) - max(0, i - half))
+            for i in range(n)]
+
+
+def limit(x, sr, ceiling_db=PEAK_LIMIT_DB, attack=0.002, release=0.06):
+    """Look-ahead peak limiter: the gain leans down over `attack` before a peak that would pass the
+    ceiling and comes back over `release`, so loud transients are tamed without clicks."""
+    c = 10.0 ** (ceiling_db / 20.0)
+    a = max(1, seconds(sr, attack))
+    need = [min(1.0, c / abs(v)) if v else 1.0 for v in x]
+    held = _sliding_min(need, a)
+    k = 1.0 - math.exp(-1.0 / (release * sr))
+    g = 1.0
+    released = []
+    for v in held:
+        g = v if v < g else g + (v - g) * k
+        released.append(g)
+    # averaging over half the window keeps each peak's gain at or under what it needs
+    gain = _moving_average(released, a // 2)
+    return [v * w for v, w in zip(x, gain)]
+
+
+def normalise(x, sr, target_db, peak_db=PEAK_LIMIT_DB):
+    """Scales a clip to a level (RMS over the whole clip), limiting the peaks that would pass the
+    ceiling on the way: every effect then sits at its level however spiky it is."""
+    gain = 10.0 ** (target_db / 20.0) / rms(x)
+    for _ in range(40):
+        y = scale(x, gain)
+        if peak(y) > 10.0 ** (peak_db / 20.0):
+            y = limit(y, sr, peak_db)
+        off = db(rms(y)) - target_db
+        if abs(off) < 0.05:
+            break
+        gain *= 10.0 ** (-off / 20.0)
+    return y
 
 
 def write_wav(path, x, sr):

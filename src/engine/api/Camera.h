@@ -10,6 +10,24 @@ struct Ray {
     Vec3 direction;  ///< (0, 0, 1): into the scene
 };
 
+/// The view's shape stays between these (width / height): the HUD and the panels are laid out for
+/// them. A window of another shape shows the view letterboxed, centred, with bars on two sides.
+inline constexpr float MIN_VIEW_ASPECT = 4.0f / 3.0f;
+inline constexpr float MAX_VIEW_ASPECT = 2.4f;
+
+/// A rectangle of whole pixels, from the bottom-left.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    constexpr bool operator==(const PixelRect&) const = default;
+};
+
+/// The part of a window of `width` x `height` pixels that shows the view: all of it when its shape
+/// lies within the view's range, else the largest centred rectangle of the nearest allowed shape.
+PixelRect FitScreen(int width, int height);
+
 class Camera : public Component {
 public:
     static constexpr float VIEW_HEIGHT = 320.0f;

@@ -109,7 +109,17 @@ public:
     Placement* Child(int index) const;
 
 private:
+    friend class Engine;
+    /// The local position before and after the last physics step, so a frame can be drawn
+    /// between them (render-only; the simulation never reads it).
+    struct StepTrack {
+        Vec3 before;
+        Vec3 after;
+        long long step = -1;       ///< the step these belong to
+        bool shownBefore = false;  ///< shown in the tree when the step began
+    };
     SceneObject* owner_;
+    StepTrack stepTrack_;
     Vec3 localPosition_{};
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     float localRotation_ = 0.0f;

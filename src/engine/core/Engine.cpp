@@ -16,6 +16,9 @@ Engine* g_engine = nullptr;
 constexpr double STEP_EPSILON = 1e-9;
 constexpr double FIXED_STEP = 0.02;  // exact in double; the float accessor rounds
 constexpr double MAX_REAL_FRAME = 0.1;  // a stall never runs more than five physics steps
+// A step that moves an object further than this is a jump (a respawn, a camera cut, an effect
+// taken from its pool), drawn where it lands rather than swept across the screen.
+constexpr float JUMP_DISTANCE = 64.0f;
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
@@ -102,6 +105,7 @@ void Engine::RunPhysicsSteps() {
         accumulator_ -= FIXED_STEP;
         ++fixedSteps_;
         inFixed_ = true;
+        TrackStep(true);
         const std::size_t n = registry_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = registry_[i];
@@ -113,7 +117,43 @@ void Engine::RunPhysicsSteps() {
             physics_->DispatchContacts();
         }
         ResumeRoutines(true);
+        TrackStep(false);
         inFixed_ = false;
+    }
+}
+
+void Engine::TrackStep(bool before) {
+    for (const auto& scene : scenes_) {
+        for (const auto& o : scene->objects_) {
+            Placement::StepTrack& t = o->placement_.stepTrack_;
+            if (before) {
+                t.before = o->placement_.LocalPosition();
+                t.step = fixedSteps_;
+                t.shownBefore = o->IsShownInTree();
+            } else if (t.step == fixedSteps_) {
+                t.after = o->placement_.LocalPosition();
+            }
+        }
+    }
+}
+
+float Engine::StepFraction() const {
+    return static_cast<float>(std::clamp(accumulator_ / FIXED_STEP, 0.0, 1.0));
+}
+
+void Engine::PlaceBetweenSteps(std::vector<std::pair<Placement*, Vec3>>& moved) {
+    const float alpha = StepFraction();
+    for (const auto& scene : scenes_) {
+        for (const auto& o : scene->objects_) {
+            Placement& p = o->placement_;
+            const Placement::StepTrack& t = p.stepTrack_;
+            // Moved since the step (by a frame's own code), new, or just shown: drawn as it is.
+            if (t.step != fixedSteps_ || !t.shownBefore || p.LocalPosition() != t.after) continue;
+            const Vec3 d = t.after - t.before;
+            if (d == Vec3{} || d.Length() > JUMP_DISTANCE) continue;
+            moved.emplace_back(&p, t.after);
+            p.SetLocalPosition(t.before + d * alpha);
+        }
     }
 }
 
@@ -136,9 +176,17 @@ void Engine::EndOfFrame() {
     if (registryHoles_ > 256 && registryHoles_ * 2 > registry_.size()) CompactRegistry();
 }
 
+// Drawn between the last two physics states by the accumulator's remainder (a step behind, so
+// every frame shows a state that really happened in between). Whatever the drawing moves is put
+// back bit for bit: the next frame's simulation never sees it.
 void Engine::Render() {
+    hooks::FollowCanvases();  // lay out with the simulated camera first, as without interpolation
+    std::vector<std::pair<Placement*, Vec3>> moved;
+    PlaceBetweenSteps(moved);
     DrawList list;
     CollectDrawList(list);
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) it->first->SetLocalPosition(it->second);
+    hooks::FollowCanvases();
     Color clear{0.0f, 0.0f, 0.0f, 1.0f};
     hooks::ClearColor(clear);
     screenshotOk = renderer_->Present(list, clear, screenshotPath);

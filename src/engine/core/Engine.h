@@ -135,10 +135,17 @@ public:
 
     // Rendering.
     void CollectDrawList(DrawList& out) const;
+    /// How far the frame's game time lies between the last physics step and the next, 0..1.
+    float StepFraction() const;
+    /// Puts every object that only the last physics step moved between its two states, by
+    /// StepFraction; `moved` receives what to put back. Render does this around drawing.
+    void PlaceBetweenSteps(std::vector<std::pair<Placement*, Vec3>>& moved);
 
 private:
     void ReadInput();
     void RunPhysicsSteps();
+    /// Records every object's local position before (true) or after (false) a physics step.
+    void TrackStep(bool before);
     void RunFirstFrames();
     void RunEveryFrame();
     void ResumeRoutines(bool fixedPass);

@@ -11,6 +11,7 @@ namespace tw::hooks {
 void InstallDefaultSystems(Engine& engine) { InstallBox2DPhysics(engine); }
 void DispatchUiInput(const InputFrame& input) { tw::DispatchUiInput(input); }
 void PrepareFrame(DrawList& list) { PrepareDrawList(list); }
+void FollowCanvases() { FollowAllCanvases(); }
 void ClearColor(Color& clear) { ViewCameraClearColor(clear); }
 void EndOfFrame(Engine&) { CommitPendingText(); }
 

@@ -13,6 +13,8 @@ void InstallDefaultSystems(Engine& engine);
 void DispatchUiInput(const InputFrame& input);
 /// Before renderers submit: canvases follow the camera, the view rectangle is set.
 void PrepareFrame(DrawList& list);
+/// Canvases follow the main camera (re-laid out when the screen's shape changed).
+void FollowCanvases();
 /// The main camera's background colour, if there is a main camera.
 void ClearColor(Color& clear);
 /// End-of-frame work of the modules (pending text commits).

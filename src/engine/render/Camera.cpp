@@ -1,5 +1,7 @@
 #include "engine/api/Camera.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 
 namespace tw {
@@ -17,6 +19,20 @@ bool IsEnabledCamera(Component* c) {
 }
 
 }  // namespace
+
+PixelRect FitScreen(int width, int height) {
+    PixelRect r{0, 0, width, height};
+    if (width <= 0 || height <= 0) return r;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    if (aspect > MAX_VIEW_ASPECT) {
+        r.width = static_cast<int>(std::lround(static_cast<float>(height) * MAX_VIEW_ASPECT));
+    } else if (aspect < MIN_VIEW_ASPECT) {
+        r.height = static_cast<int>(std::lround(static_cast<float>(width) / MIN_VIEW_ASPECT));
+    }
+    r.x = (width - r.width) / 2;
+    r.y = (height - r.height) / 2;
+    return r;
+}
 
 Camera* Camera::Main() {
     static Ref<Camera> cache;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/api/Camera.h"
+
 namespace tw {
 
 // ---------------------------------------------------------------- ScriptedInput
@@ -30,6 +32,9 @@ void ScriptedInput::Poll(int frame, InputFrame& out) {
 }
 
 // ---------------------------------------------------------------- NullRenderer
+
+int NullRenderer::ScreenWidth() const { return FitScreen(width_, height_).width; }
+int NullRenderer::ScreenHeight() const { return FitScreen(width_, height_).height; }
 
 bool NullRenderer::Present(const DrawList& list, const Color&, const std::string& screenshotPath) {
     lastQuads_ = static_cast<int>(list.quads.size());

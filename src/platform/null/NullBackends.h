@@ -11,12 +11,15 @@
 
 namespace tw {
 
-/// Draws nothing; counts what it was given.
+/// Draws nothing; counts what it was given. Its size is a window's: a shape outside the view's
+/// range leaves a letterboxed screen, as a real window does.
 class NullRenderer : public RenderDevice {
 public:
     NullRenderer(int width = 960, int height = 640) : width_(width), height_(height) {}
-    int ScreenWidth() const override { return width_; }
-    int ScreenHeight() const override { return height_; }
+    int ScreenWidth() const override;
+    int ScreenHeight() const override;
+    int WindowPixelWidth() const override { return width_; }
+    int WindowPixelHeight() const override { return height_; }
     void SetSize(int width, int height) { width_ = width; height_ = height; }
     bool Present(const DrawList& list, const Color& clear, const std::string& screenshotPath) override;
     int LastQuadCount() const override { return lastQuads_; }

@@ -7,6 +7,10 @@
 
 namespace tw {
 
+/// The smallest window, in screen points: the 1x art's own size for the HUD.
+inline constexpr int MIN_WINDOW_WIDTH = 480;
+inline constexpr int MIN_WINDOW_HEIGHT = 320;
+
 struct SdlOptions {
     int width = 960;
     int height = 640;
@@ -14,6 +18,9 @@ struct SdlOptions {
     bool software = false;    ///< skip the accelerated renderer
     bool vsync = true;
     bool hidden = false;      ///< no visible window (benchmarks, screenshots in tests)
+    /// The window cannot be made smaller than this (0: no limit, for tests' tiny windows).
+    int minWidth = MIN_WINDOW_WIDTH;
+    int minHeight = MIN_WINDOW_HEIGHT;
     std::string title = "Tapway";
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/api/Log.h"
 #include "platform/sdl/Sdl.h"
+#include "engine/api/Camera.h"
 
 namespace tw {
 
@@ -175,20 +176,27 @@ void SdlInputBackend::Handle(const SDL_Event& e, InputFrame& out) {
     }
 }
 
+// Window points (high density: fewer than pixels) to the drawable's pixels, then into the screen
+// inside any letterbox bars.
 Vec2 SdlInputBackend::MouseToScreen(Uint32 windowId, int x, int y) const {
     int ww = 0, wh = 0;
     if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &ww, &wh);
-    const auto pw = static_cast<float>(screen_.ScreenWidth());
-    const auto ph = static_cast<float>(screen_.ScreenHeight());
+    const auto pw = static_cast<float>(screen_.WindowPixelWidth());
+    const auto ph = static_cast<float>(screen_.WindowPixelHeight());
     const float sx = ww > 0 ? pw / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? ph / static_cast<float>(wh) : 1.0f;
-    return {static_cast<float>(x) * sx, ph - static_cast<float>(y) * sy};
+    return InsideBars({static_cast<float>(x) * sx, ph - static_cast<float>(y) * sy});
 }
 
 Vec2 SdlInputBackend::FingerToScreen(float x, float y) const {
-    const auto pw = static_cast<float>(screen_.ScreenWidth());
-    const auto ph = static_cast<float>(screen_.ScreenHeight());
-    return {x * pw, (1.0f - y) * ph};
+    const auto pw = static_cast<float>(screen_.WindowPixelWidth());
+    const auto ph = static_cast<float>(screen_.WindowPixelHeight());
+    return InsideBars({x * pw, (1.0f - y) * ph});
+}
+
+Vec2 SdlInputBackend::InsideBars(Vec2 drawable) const {
+    const PixelRect r = FitScreen(screen_.WindowPixelWidth(), screen_.WindowPixelHeight());
+    return {drawable.x - static_cast<float>(r.x), drawable.y - static_cast<float>(r.y)};
 }
 
 SdlInputBackend::Finger* SdlInputBackend::FindFinger(SDL_FingerID id) {

@@ -1,6 +1,7 @@
 #pragma once
 // Input from SDL's event queue, drained once per frame, so a press and release within one frame
-// still reads as a press. Positions are in the renderer's pixels from the bottom-left.
+// still reads as a press. Positions are in the screen's pixels from its bottom-left (inside any
+// letterbox bars).
 // Keyboard and game controllers press the same Keys (see engine/api/Input.h); controllers are
 // opened as they are plugged in and closed as they go. F11 and Alt+Enter switch the window
 // between fullscreen and windowed here, below the game.
@@ -36,6 +37,8 @@ private:
     void EndFrame(InputFrame& out);
     Vec2 MouseToScreen(Uint32 windowId, int x, int y) const;
     Vec2 FingerToScreen(float x, float y) const;
+    /// A drawable pixel (from the bottom-left) in the screen's pixels.
+    Vec2 InsideBars(Vec2 drawable) const;
     Finger* FindFinger(SDL_FingerID id);
     void FingerDown(const SDL_TouchFingerEvent& e);
     void FingerMoved(const SDL_TouchFingerEvent& e);

@@ -87,6 +87,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlOptions& opt
                  SDL_GetError());
         return nullptr;
     }
+    // High density: the renderer's output is the drawable size, which also picks the art set.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -98,6 +99,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlOptions& opt
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    if (options.minWidth > 0 && options.minHeight > 0) SDL_SetWindowMinimumSize(window, options.minWidth, options.minHeight);
     SDL_Renderer* renderer = OpenRenderer(window, options);
     if (!renderer) {
         LogError("no SDL renderer for the window (%s); run with --headless", SDL_GetError());
@@ -126,16 +128,26 @@ SdlRenderBackend::~SdlRenderBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int SdlRenderBackend::ScreenWidth() const {
+int SdlRenderBackend::WindowPixelWidth() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
 }
 
-int SdlRenderBackend::ScreenHeight() const {
+int SdlRenderBackend::WindowPixelHeight() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
+}
+
+int SdlRenderBackend::ScreenWidth() const { return FitScreen(WindowPixelWidth(), WindowPixelHeight()).width; }
+
+int SdlRenderBackend::ScreenHeight() const { return FitScreen(WindowPixelWidth(), WindowPixelHeight()).height; }
+
+SDL_Rect SdlRenderBackend::ScreenViewport() const {
+    const int h = WindowPixelHeight();
+    const PixelRect r = FitScreen(WindowPixelWidth(), h);
+    return SDL_Rect{r.x, h - r.y - r.height, r.width, r.height};
 }
 
 std::string SdlRenderBackend::rendererName() const {
@@ -249,8 +261,21 @@ bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const s
         vp.view = Rect{-w * 0.5f, -Camera::VIEW_HEIGHT * 0.5f, w, Camera::VIEW_HEIGHT};
     }
     const SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_RenderClear(renderer_);
+    const SDL_Rect screen = ScreenViewport();
+    if (screen.w == WindowPixelWidth() && screen.h == WindowPixelHeight()) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderClear(renderer_);
+    } else {
+        // Letterbox: black bars, the view in the middle (the viewport clips what reaches past it).
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetViewport(renderer_, &screen);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        const SDL_Rect all{0, 0, screen.w, screen.h};
+        SDL_RenderFillRect(renderer_, &all);
+    }
     SortDrawList(list, order_);
     lastQuads_ = 0;
     for (std::uint32_t i : order_) {
@@ -370,9 +395,11 @@ void SdlRenderBackend::DrawGeometry(const DrawQuad& q, const Texture* tex, const
     ++lastQuads_;
 }
 
+// The whole window, bars included.
 bool SdlRenderBackend::WriteScreenshot(const std::string& path) {
-    const int w = ScreenWidth();
-    const int h = ScreenHeight();
+    SDL_RenderSetViewport(renderer_, nullptr);
+    const int w = WindowPixelWidth();
+    const int h = WindowPixelHeight();
     std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * RGBA_CHANNELS);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * RGBA_CHANNELS) != 0) {
         LogError("%s: cannot read the frame back (%s)", path.c_str(), SDL_GetError());

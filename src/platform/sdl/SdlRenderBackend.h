@@ -31,6 +31,8 @@ public:
 
     int ScreenWidth() const override;
     int ScreenHeight() const override;
+    int WindowPixelWidth() const override;
+    int WindowPixelHeight() const override;
     bool Present(const DrawList& list, const Color& clear, const std::string& screenshotPath) override;
     int LastQuadCount() const override { return lastQuads_; }
 
@@ -68,6 +70,8 @@ private:
         float height = 0.0f;
         SDL_FPoint ToScreen(Vec2 world) const;
     };
+    /// Where the screen lies in the window's drawable, for SDL (from the top-left).
+    SDL_Rect ScreenViewport() const;
     Texture* TextureFor(int id);
     static const Trim& TrimOf(Texture& t, const SDL_Rect& src);
     void Draw(const DrawQuad& q, const Viewport& vp);
