@@ -56,7 +56,7 @@ public:
     static constexpr float QUARTER_TURN_DEGREES = 90.0f;
     static constexpr float HALF_TURN_DEGREES = 180.0f;
     /// Dust and landing puffs show this far behind the character's centre, just past its heel
-    /// (the collider is 20 wide), and this far above its feet, so that they sit on the ground.
+    /// (the shape is 20 wide), and this far above its feet, so that they sit on the ground.
     static constexpr float EFFECT_BEHIND = 14.0f;
     static constexpr float PUFF_LIFT = 5.0f;
     /// How far each puff's clouds reach from its centre: a wall behind the character pushes the
@@ -235,7 +235,7 @@ private:
     bool WallAhead() const;
     void Land();
     void TurnAtWall();
-    /// The bottom of the collider: the position is its centre.
+    /// The bottom of the shape: the position is its centre.
     float FeetHeight() const;
     /// Where a puff shows: EFFECT_BEHIND behind the character (by the current facing), on the
     /// ground, and no nearer a wall behind it than `reach`.

@@ -30,7 +30,7 @@ bool ShownAt(const PlayerHarness& h, const char* pool, Vec2 at) {
     return false;
 }
 
-/// The collider is 24 high around the character's position: its feet are 12 below it.
+/// The shape is 24 high around the character's position: its feet are 12 below it.
 constexpr float FEET_BELOW_CENTRE = 12.0f;
 
 /// Where a dust or landing puff of a character at `at` facing `facing` belongs on open ground:
