@@ -100,7 +100,7 @@ public:
     float maxSpeed = 0.0f;
     /// The running force (scene).
     float addSpeedReference = 0.0f;
-    /// The jump force (scene); also the vertical speed at or above which a tap cannot jump.
+    /// The jump force (scene).
     int jumpForce = 0;
     /// The speed inside a tube; set at creation.
     float tubeVelocity = 0.0f;

@@ -1,6 +1,5 @@
 // Controls, running and jumping: the input functions of the control slot, the jump-or-turn choice,
 // the jump, the running force with its speed limit, the ground check and the fall check.
-#include <cmath>
 #include <vector>
 
 #include "audio/SoundManager.h"
@@ -90,7 +89,8 @@ void PlayerManager::Flip() {
 }
 
 // A pass-through counts as a jump but needs no free jump; a real jump is a force, not an impulse,
-// so it acts over the next physics step.
+// so it acts over the next physics step. Until it has acted a second tap is not a double jump: two
+// stacked forces would pop higher than any jump. A double jump starts from the current motion.
 void PlayerManager::JumpManager() {
     const Vec2 target = GamePlayManager::Instance()->CheckPassThroughPlatform(facing);
     if (target.Length() != 0.0f) {
@@ -99,7 +99,7 @@ void PlayerManager::JumpManager() {
         ++_jumpCounter;
         return;
     }
-    if (_jumpCounter > 1 || std::fabs(_playerBody->Velocity().y) >= static_cast<float>(jumpForce)) return;
+    if (_jumpCounter > 1 || _playerBody->PendingForce().y > 0.0f) return;
     _grounded = false;
     _playerBody->ApplyForce({0.0f, static_cast<float>(jumpForce)});
     const int jumpsBefore = _jumpCounter++;

@@ -47,23 +47,27 @@ TEST(ControlsTest, TapsOnTheFacingSideJumpThenDoubleJumpThenDoNothing) {
     EXPECT_EQ(JumpSounds(h), 2);
 }
 
-// The jump force doubles as a vertical speed: at or above it a tap cannot jump.
-TEST(ControlsTest, ATapWhileMovingVerticallyAtTheJumpForceIsIgnored) {
-    const std::pair<float, bool> cases[] = {{-1.0f, false}, {0.0f, true}, {1000.0f, true}};
-    for (const auto& [aboveForce, ignored] : cases) {
+// Only a jump force that has not acted yet blocks a tap; the vertical speed never does (a double
+// jump starts from whatever the character is doing). With the time scale at 0 no physics step
+// runs, so a second tap always meets the first one's pending force.
+TEST(ControlsTest, ATapJumpsAtAnyVerticalSpeedButNotOnTopOfAPendingJump) {
+    for (const float vy : {0.0f, 1000.0f, -1000.0f, 40000.0f, -40000.0f}) {
         PlayerHarness h("flat");
         h.StartLevel();
         h.Frames(SETTLE_FRAMES);
-        GameClock().SetTimeScale(0.0f);  // no physics step clamps the speed before the tap is read
-        const float vy = static_cast<float>(h.player->jumpForce) + aboveForce;
-        for (float sign : {1.0f, -1.0f}) {
-            h.player->playerBody()->SetVelocity({0.0f, sign * vy});
-            h.TapFacing();
-            h.Frames(1);
-            EXPECT_EQ(h.player->currentState == PlayerState::RUN, ignored) << "vy = " << sign * vy;
-            h.player->UpdateState(PlayerState::RUN);
-            h.player->playerBody()->ApplyForce({0.0f, -h.player->playerBody()->PendingForce().y});
-        }
+        GameClock().SetTimeScale(0.0f);
+        h.player->playerBody()->SetVelocity({0.0f, vy});
+        const float jumpForce = static_cast<float>(h.player->jumpForce);
+        h.TapFacing();
+        h.Frames(1);
+        EXPECT_EQ(h.player->currentState, PlayerState::JUMP_BASIC) << "vy = " << vy;
+        EXPECT_EQ(h.player->playerBody()->PendingForce().y, jumpForce) << "vy = " << vy;
+        h.TapFacing();
+        h.Frames(1);
+        EXPECT_EQ(h.player->currentState, PlayerState::JUMP_BASIC) << "vy = " << vy;
+        EXPECT_EQ(h.player->jumpCounter(), 1) << "vy = " << vy << ": the double jump is still free";
+        EXPECT_EQ(h.player->playerBody()->PendingForce().y, jumpForce) << "vy = " << vy << ": forces stacked";
+        EXPECT_EQ(JumpSounds(h), 1) << "vy = " << vy;
     }
 }
 

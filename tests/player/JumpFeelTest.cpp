@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "PlayerHarness.h"
@@ -67,6 +68,55 @@ TEST(JumpFeelTest, ADoubleJumpAtThePeakReachesAboutFourTiles) {
                 f.rise, f.rise / TILE, f.length, f.length / TILE, f.seconds);
     EXPECT_GE(f.rise, 3.5f * TILE);
     EXPECT_LE(f.rise, 5.0f * TILE);
+}
+
+// Two taps in consecutive frames, at every phase of the 60 frames / 50 steps cadence. When no
+// physics step falls between them the second tap meets a jump that has not acted yet: it must do
+// nothing (two forces at once used to give a third height, 2.9 tiles), and the double jump stays
+// free for later. When a step falls between them it is a double jump from the rising motion. Never
+// may the pair go higher than a jump and a double jump at its peak.
+TEST(JumpFeelTest, TwoTapsInConsecutiveFramesGoNoHigherThanADoubleJump) {
+    const float single = MeasureJump(false).rise;
+    const float twice = MeasureJump(true).rise;
+    bool sameStepSeen = false;
+    bool stepBetweenSeen = false;
+    for (int phase = 0; phase < 6; ++phase) {
+        SCOPED_TRACE("phase " + std::to_string(phase));
+        PlayerHarness h("flat");
+        h.StartLevel();
+        h.Frames(SETTLE_FRAMES + phase);
+        const float y0 = h.Position().y;
+        h.TapFacing();
+        h.Frames(1);
+        const long long stepsAtFirst = h.engine.Step();
+        h.TapFacing();
+        h.Frames(1);
+        // The steps of a frame run before its taps are read.
+        const bool stepBetween = h.engine.Step() > stepsAtFirst;
+        (stepBetween ? stepBetweenSeen : sameStepSeen) = true;
+        EXPECT_EQ(h.player->jumpCounter(), stepBetween ? 2 : 1);
+        float peak = y0;
+        bool doubled = false;
+        const bool landed = h.RunUntil([&] {
+            peak = std::max(peak, h.Position().y);
+            if (!stepBetween && !doubled && h.Velocity().y <= 0.0f) {
+                EXPECT_NEAR(peak - y0, single, 1.0f) << "the second tap added nothing";
+                h.TapFacing();
+                doubled = true;
+            }
+            return h.player->currentState == PlayerState::RUN;
+        }, 600);
+        ASSERT_TRUE(landed);
+        std::printf("[feel] taps in consecutive frames, phase %d: %s, rise %.2f tiles\n", phase,
+                    stepBetween ? "a jump and a double jump" : "one jump, then a double jump at its peak",
+                    (peak - y0) / TILE);
+        EXPECT_LE(peak - y0, twice + 0.5f);
+        if (!stepBetween) {
+            EXPECT_TRUE(h.log->Count(PlayerState::JUMP_DOUBLE) == 1) << "a double jump later in the air works";
+            EXPECT_NEAR(peak - y0, twice, 1.0f);
+        }
+    }
+    EXPECT_TRUE(sameStepSeen && stepBetweenSeen) << "the phases cover both cases";
 }
 
 TEST(JumpFeelTest, OnFlatGroundTheCharacterRunsAtTheSpeedLimit) {
