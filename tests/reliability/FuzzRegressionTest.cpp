@@ -36,6 +36,19 @@ TEST(FuzzRegression, MapsAndTileSetsThatCrashedAreTurnedDownInOneLine) {
     EXPECT_GT(inputs, 0) << "no inputs in " << folder;
 }
 
+// A font number no character code holds was cast from float all the same (undefined behaviour,
+// caught by the sanitizers).
+TEST(FuzzRegression, FontsThatCrashedAreRefused) {
+    const fs::path folder = fs::path(TAPWAY_FIXTURE_DIR) / "reliability" / "fuzz_font";
+    int inputs = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++inputs;
+        EXPECT_FALSE(fuzz::ParseFont(ReadBytes(entry.path())));
+    }
+    EXPECT_GT(inputs, 0) << "no inputs in " << folder;
+}
+
 }  // namespace
 }  // namespace tw::reliability
 
