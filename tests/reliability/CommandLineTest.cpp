@@ -2,6 +2,7 @@
 // option and the value; where the game can start anyway (a data folder that cannot be written, a
 // recording that cannot be written) it plays on after one line. Never a crash.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,35 @@ TEST_F(CommandLineTest, ReplayFilesThatCannotBeUsedStopWithOneLineNamingFileAndL
         EXPECT_EQ(r.code, EXIT_CANNOT_START) << r.describe();
         std::vector<std::string> named = c.named;
         named.push_back(file.string());
+        ExpectOneLineNaming(r, named);
+    }
+}
+
+TEST_F(CommandLineTest, AReplayMustBeARegularFileOfAtMostSixteenMegabytes) {
+    const fs::path folder = home.path() / "taps";
+    fs::create_directory(folder);
+    const fs::path pipe = home.path() / "pipe.replay";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path huge = home.path() / "huge.replay";
+    std::ofstream(huge) << "1 2 3\n";
+    fs::resize_file(huge, (16u << 20) + 1);
+    struct Case {
+        fs::path file;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {folder, {"not a replay file (a folder)"}},
+        {"/dev/zero", {"not a replay file (a device or pipe)"}},
+        {pipe, {"not a replay file (a device or pipe)"}},
+        {huge, {"16777217 bytes; replays are at most 16 MB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const ChildResult r = Tapway({"--headless", "--frames", "1", "--replay", c.file.string()});
+        ASSERT_TRUE(r.exited) << r.describe();
+        EXPECT_EQ(r.code, EXIT_CANNOT_START) << r.describe();
+        std::vector<std::string> named = c.named;
+        named.push_back(c.file.string());
         ExpectOneLineNaming(r, named);
     }
 }
