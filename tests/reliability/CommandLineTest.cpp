@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,11 @@ TEST_F(CommandLineTest, ReplayFilesThatCannotBeUsedStopWithOneLineNamingFileAndL
     }
 }
 
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST_F(CommandLineTest, AReplayMustBeARegularFileOfAtMostSixteenMegabytes) {
     const fs::path folder = home.path() / "taps";
     fs::create_directory(folder);
@@ -148,6 +154,29 @@ TEST_F(CommandLineTest, AReplayMustBeARegularFileOfAtMostSixteenMegabytes) {
         std::vector<std::string> named = c.named;
         named.push_back(c.file.string());
         ExpectOneLineNaming(r, named);
+    }
+}
+
+TEST_F(CommandLineTest, ARecordingNeverWritesOverTheReplayItPlays) {
+    const fs::path replay = home.path() / "taps.replay";
+    const std::string taps = "# screen=960x640\n10 100 100\n";
+    std::ofstream(replay) << taps;
+    fs::create_symlink(replay, home.path() / "link.replay");
+    fs::create_hard_link(replay, home.path() / "hard.replay");
+    fs::create_directory(home.path() / "taps");
+    const std::string spellings[] = {
+        (home.path() / "." / "taps.replay").string(),
+        (home.path() / "taps" / ".." / "taps.replay").string(),
+        (home.path() / "link.replay").string(),
+        (home.path() / "hard.replay").string(),
+    };
+    for (const std::string& record : spellings) {
+        SCOPED_TRACE(record);
+        const ChildResult r = Tapway({"--headless", "--frames", "30", "--replay", replay.string(), "--record", record});
+        ASSERT_TRUE(r.exited) << r.describe();
+        EXPECT_EQ(r.code, EXIT_CANNOT_START) << r.describe();
+        ExpectOneLineNaming(r, {"--record '" + record + "'", "--replay '" + replay.string() + "'"});
+        EXPECT_EQ(ReadText(replay), taps);
     }
 }
 
