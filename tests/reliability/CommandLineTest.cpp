@@ -197,6 +197,13 @@ TEST_F(CommandLineTest, OutputsThatCannotBeWrittenCostOneLineAndThePlayGoesOn) {
         {"data folder below a file", {"--data-dir", (aFile / "saves").string()}, 0, {(aFile / "saves").string()}},
         {"screenshot into a missing folder", {"--screenshot", (nowhere / "shot.png").string(), "--at-frame", "2"}, 1,
          {(nowhere / "shot.png").string(), "screenshot"}},
+        // A screenshot asked for and not written is a failed run.
+        {"screenshot onto a full disk", {"--screenshot", "/dev/full", "--at-frame", "2"}, 1,
+         {"/dev/full", "cannot write the screenshot (No space left on device)"}},
+        {"screenshot at frame 0", {"--screenshot", (home.path() / "shot.png").string(), "--at-frame", "0"}, 1,
+         {(home.path() / "shot.png").string(), "screenshot", "frame 0"}},
+        {"screenshot after the last frame", {"--screenshot", (home.path() / "shot.png").string(), "--at-frame", "31"}, 1,
+         {(home.path() / "shot.png").string(), "screenshot", "frame 31 of a run of 30 frames"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
