@@ -164,6 +164,17 @@ TEST_F(FilePreferencesTest, AnUnreadableFileIsMovedAsideAndEarlierCopiesAreKept)
     EXPECT_TRUE(prefs.Set("LevelsCompleted", 2));
 }
 
+TEST_F(FilePreferencesTest, SetAllWritesEveryValueInOneWrite) {
+    FilePreferences prefs(folder.string());
+    ASSERT_TRUE(prefs.Set("ScoreLevel_1", 10));
+    EXPECT_TRUE(prefs.SetAll({}));
+    EXPECT_TRUE(prefs.SetAll({{"LevelsCompleted", 4}, {"ScoreLevel_3", 3790}}));
+    std::map<std::string, int> saved;
+    std::string error;
+    ASSERT_TRUE(FilePreferences::Parse(ReadAll(file), saved, error)) << error;
+    EXPECT_EQ(saved, (std::map<std::string, int>{{"LevelsCompleted", 4}, {"ScoreLevel_1", 10}, {"ScoreLevel_3", 3790}}));
+}
+
 TEST_F(FilePreferencesTest, ALeftoverTemporaryFileFromACrashIsIgnoredAndRemoved) {
     { FilePreferences(folder.string()).Set("LevelsCompleted", 5); }
     WriteAll(folder / "prefs.txt.tmp", "tapway-prefs 1 1 0000");  // a write cut off by a crash

@@ -201,6 +201,12 @@ bool FilePreferences::Set(const std::string& key, int value) {
     return Save();
 }
 
+bool FilePreferences::SetAll(const std::map<std::string, int>& values) {
+    if (values.empty()) return true;
+    for (const auto& [key, value] : values) values_[key] = value;
+    return Save();
+}
+
 void FilePreferences::Delete(const std::string& key) {
     if (values_.erase(key) > 0) Save();
 }

@@ -5,7 +5,7 @@
 //   LevelsCompleted=4
 //   ScoreLevel_3=3790
 //
-// Every Set and Delete rewrites the whole file atomically (AtomicFile), so the file on disk is
+// Every Set, SetAll and Delete rewrites the whole file atomically (AtomicFile), so the file on disk is
 // always either the old or the new store. The header's count and checksum catch a file that was
 // cut short or damaged some other way; such a file is kept aside, never overwritten.
 #include <map>
@@ -30,6 +30,8 @@ public:
     /// (the first failure of a run is reported in one line).
     bool Set(const std::string& key, int value) override;
     void Delete(const std::string& key) override;
+    /// All the values in one write of the file (none when `values` is empty).
+    bool SetAll(const std::map<std::string, int>& values) override;
 
     const std::string& path() const { return path_; }
     /// Where a corrupt file was moved at load; empty when none was.
