@@ -7,7 +7,8 @@
 //
 // Every Set, SetAll and Delete rewrites the whole file atomically (AtomicFile), so the file on disk is
 // always either the old or the new store. The header's count and checksum catch a file that was
-// cut short or damaged some other way; such a file is kept aside, never overwritten.
+// cut short or damaged some other way; such a file is kept aside (the newest five such copies
+// are kept), never overwritten.
 #include <map>
 #include <string>
 
@@ -52,6 +53,7 @@ private:
     std::string setAside_;
     std::map<std::string, int> values_;
     bool warnedWrite_ = false;
+    bool saveBlocked_ = false;  ///< a damaged file could not be moved aside
 };
 
 }  // namespace tw
