@@ -234,6 +234,30 @@ TEST_F(FilePreferencesTest, SetAllWritesEveryValueInOneWrite) {
     EXPECT_EQ(saved, (std::map<std::string, int>{{"LevelsCompleted", 4}, {"ScoreLevel_1", 10}, {"ScoreLevel_3", 3790}}));
 }
 
+TEST_F(FilePreferencesTest, AReadOnlyStoreLoadsWhatIsSavedAndTouchesNoFile) {
+    { FilePreferences(folder.string()).Set("LevelsCompleted", 5); }
+    const std::string saved = ReadAll(file);
+    WriteAll(folder / "prefs.txt.tmp", "another game's write in flight");
+    testing::internal::CaptureStderr();
+    FilePreferences prefs(folder.string(), FilePreferences::ReadOnly{});
+    int value = 0;
+    EXPECT_TRUE(prefs.Get("LevelsCompleted", value));
+    EXPECT_EQ(value, 5);
+    EXPECT_FALSE(prefs.Set("LevelsCompleted", 6));
+    EXPECT_FALSE(prefs.SetAll({{"ScoreLevel_1", 100}}));
+    EXPECT_TRUE(prefs.Get("LevelsCompleted", value));
+    EXPECT_EQ(value, 6) << "kept in memory for the rest of the run";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the folder's lock already said why";
+    EXPECT_EQ(ReadAll(file), saved);
+    EXPECT_EQ(ReadAll(folder / "prefs.txt.tmp"), "another game's write in flight");
+    // Nor is a damaged file moved: it belongs to the game that holds the folder.
+    WriteAll(file, "damaged");
+    FilePreferences damaged(folder.string(), FilePreferences::ReadOnly{});
+    EXPECT_FALSE(damaged.Get("LevelsCompleted", value));
+    EXPECT_EQ(ReadAll(file), "damaged");
+    EXPECT_TRUE(damaged.setAsidePath().empty());
+}
+
 TEST_F(FilePreferencesTest, ALeftoverTemporaryFileFromACrashIsIgnoredAndRemoved) {
     { FilePreferences(folder.string()).Set("LevelsCompleted", 5); }
     WriteAll(folder / "prefs.txt.tmp", "tapway-prefs 1 1 0000");  // a write cut off by a crash

@@ -203,6 +203,15 @@ FilePreferences::FilePreferences(std::string folder) : folder_(std::move(folder)
     Load();
 }
 
+FilePreferences::FilePreferences(std::string folder, ReadOnly) : folder_(std::move(folder)), readOnly_(true) {
+    if (folder_.empty()) return;
+    path_ = (std::filesystem::path(folder_) / FILE_NAME).string();
+    // No temporary file is removed and no damaged file moved: they belong to the game that writes.
+    std::string text;
+    std::string error;
+    if (AtomicFile::Read(path_, MAX_FILE_BYTES, text, error)) Parse(text, values_, error);
+}
+
 std::string FilePreferences::Serialize(const std::map<std::string, int>& values) {
     std::string body;
     for (const auto& [key, value] : values) body += EscapeKey(key) + "=" + std::to_string(value) + "\n";
@@ -285,7 +294,7 @@ void FilePreferences::Delete(const std::string& key) {
 }
 
 bool FilePreferences::Save() {
-    if (path_.empty() || saveBlocked_) return false;
+    if (path_.empty() || readOnly_ || saveBlocked_) return false;
     std::string error;
     if (AtomicFile::Write(path_, Serialize(values_), error)) return true;
     if (!warnedWrite_) {

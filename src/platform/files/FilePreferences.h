@@ -25,6 +25,10 @@ public:
     /// renamed to prefs.txt.corrupt-<n> with one line saying so, and the store starts empty. An
     /// empty `folder` keeps values in memory only.
     explicit FilePreferences(std::string folder);
+    /// For a game that shares the folder with another (see FolderLock): loads what is saved and
+    /// never writes, removes or moves a file. Every Set keeps the value in memory and returns false.
+    struct ReadOnly {};
+    FilePreferences(std::string folder, ReadOnly);
 
     bool Get(const std::string& key, int& value) const override;
     /// Keeps the value in memory and writes the file before returning; false when the write failed
@@ -53,6 +57,7 @@ private:
     std::string setAside_;
     std::map<std::string, int> values_;
     bool warnedWrite_ = false;
+    bool readOnly_ = false;
     bool saveBlocked_ = false;  ///< a damaged file could not be moved aside
 };
 
