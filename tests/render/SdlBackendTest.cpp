@@ -16,16 +16,13 @@
 #include "engine/replay/ReplayFile.h"
 #include "platform/sdl/SdlInputBackend.h"
 #include "platform/sdl/SdlRenderBackend.h"
+#include "ScratchFolder.h"
 
 namespace tw {
 namespace {
 
 constexpr int WIDTH = 96;
 constexpr int HEIGHT = 64;
-
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("tapway-sdl-" + name)).string();
-}
 
 struct Pixel {
     int r, g, b;
