@@ -3,6 +3,7 @@
 // A checkerboard ground is the worst case for the colliders (one shape per solid cell): its
 // outlines must take time linear in the number of cells (goal: 1024 x 1024 in under 1 s), maps up
 // to the corner cap build their colliders in linear time, and a larger one is refused quickly.
+// Removing one is timed too.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -181,6 +182,28 @@ void BM_LoadCheckerboardWithColliders(benchmark::State& state) {
     state.counters["groundShapes"] = shapes;
 }
 BENCHMARK(BM_LoadCheckerboardWithColliders)->Arg(64)->Arg(128)->Arg(181)->Unit(benchmark::kMillisecond);
+
+/// Removing such a map: the frame that takes its ground shapes out of the physics world (still
+/// quadratic in the shapes, bounded by the corner cap).
+void BM_RemoveCheckerboard(benchmark::State& state) {
+    const std::string path = WriteCheckerboard(static_cast<int>(state.range(0)));
+    Engine& engine = TheEngine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneObject* root = nullptr;
+        engine.OpenSceneNow("bench_checkerboard", -1, [&](Scene& s) {
+            root = s.CreateObject("TileMap_1");
+            if (!root->Add<TileMap>()->Load(path)) state.SkipWithError("the checkerboard did not load");
+        });
+        // A physics step empties Box2D's move buffer, as in play: a frame of 1/60 s may run none.
+        engine.RunFrame();
+        engine.RunFrame();
+        state.ResumeTiming();
+        Remove(root);
+        engine.RunFrame();
+    }
+}
+BENCHMARK(BM_RemoveCheckerboard)->Arg(64)->Arg(128)->Arg(181)->Unit(benchmark::kMillisecond);
 
 /// A checkerboard past the corner cap: parsed, traced up to the cap and refused with one line
 /// (shown once; the timed loads write theirs to /dev/null).
