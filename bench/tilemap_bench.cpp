@@ -1,6 +1,12 @@
 // Loading a level-sized map (300 x 40, four layers) with its ground shapes, and drawing the
 // part of it inside one view. Goal for the load: under 5 ms.
+// A checkerboard ground is the worst case for the colliders (one shape per solid cell): its
+// outlines must take time linear in the number of cells (goal: 1024 x 1024 in under 1 s), maps up
+// to the corner cap build their colliders in linear time, and a larger one is refused quickly.
+// Removing one is timed too.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +15,7 @@
 
 #include "engine/box2d/PhysicsWorld.h"
 #include "engine/core/Engine.h"
+#include "engine/tmx/GroundOutline.h"
 #include "engine/api/TileMap.h"
 
 namespace {
@@ -117,6 +124,108 @@ void BM_SubmitOneView(benchmark::State& state) {
     engine.RunFrame();
 }
 BENCHMARK(BM_SubmitOneView)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+bool Checkered(int x, int y) { return (x + y) % 2 == 0; }
+
+/// A square map whose only layer is a checkerboard of ground tiles.
+std::string WriteCheckerboard(int side) {
+    const auto dir = std::filesystem::temp_directory_path() / "tapway_tilemap_bench";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / ("checkerboard_" + std::to_string(side) + ".tmx")).string();
+    std::ofstream out(path);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" "
+        << "width=\"" << side << "\" height=\"" << side << "\" tilewidth=\"24\" tileheight=\"24\" infinite=\"0\">\n"
+        << " <tileset firstgid=\"1\" source=\"" << TAPWAY_ASSET_DIR << "/tiles/tiles.tsx\"/>\n"
+        << " <layer id=\"1\" name=\"Ground\" width=\"" << side << "\" height=\"" << side
+        << "\">\n  <data encoding=\"csv\">\n";
+    for (int t = 0; t < side; ++t) {
+        for (int c = 0; c < side; ++c) out << (Checkered(c, t) ? "1" : "0") << (c + 1 < side || t + 1 < side ? "," : "");
+        out << '\n';
+    }
+    out << "</data>\n </layer>\n</map>\n";
+    return path;
+}
+
+/// The outline alone, on a grid of side x side cells.
+void BM_TraceCheckerboard(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    std::size_t loops = 0;
+    for (auto _ : state) {
+        const auto traced = GroundOutline::Trace(side, side, Checkered);
+        loops = traced.size();
+        benchmark::DoNotOptimize(traced.data());
+    }
+    state.counters["loops"] = static_cast<double>(loops);
+    state.counters["cells"] = static_cast<double>(side) * side;
+}
+BENCHMARK(BM_TraceCheckerboard)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+/// Loading a checkerboard map with its colliders; 181 x 181 is just under the corner cap.
+void BM_LoadCheckerboardWithColliders(benchmark::State& state) {
+    const std::string path = WriteCheckerboard(static_cast<int>(state.range(0)));
+    Engine& engine = TheEngine();
+    int shapes = 0;
+    for (auto _ : state) {
+        SceneObject* root = nullptr;
+        engine.OpenSceneNow("bench_checkerboard", -1, [&](Scene& s) {
+            root = s.CreateObject("TileMap_1");
+            TileMap* map = root->Add<TileMap>();
+            if (!map->Load(path)) state.SkipWithError("the checkerboard did not load");
+            shapes = map->GroundShapeCount();
+        });
+        state.PauseTiming();
+        engine.RunFrame();  // a step empties Box2D's move buffer, as in play, before the map goes
+        Remove(root);
+        engine.RunFrame();
+        state.ResumeTiming();
+    }
+    state.counters["groundShapes"] = shapes;
+}
+BENCHMARK(BM_LoadCheckerboardWithColliders)->Arg(64)->Arg(128)->Arg(181)->Unit(benchmark::kMillisecond);
+
+/// Removing such a map: the frame that takes its ground shapes out of the physics world (still
+/// quadratic in the shapes, bounded by the corner cap).
+void BM_RemoveCheckerboard(benchmark::State& state) {
+    const std::string path = WriteCheckerboard(static_cast<int>(state.range(0)));
+    Engine& engine = TheEngine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneObject* root = nullptr;
+        engine.OpenSceneNow("bench_checkerboard", -1, [&](Scene& s) {
+            root = s.CreateObject("TileMap_1");
+            if (!root->Add<TileMap>()->Load(path)) state.SkipWithError("the checkerboard did not load");
+        });
+        // A physics step empties Box2D's move buffer, as in play: a frame of 1/60 s may run none.
+        engine.RunFrame();
+        engine.RunFrame();
+        state.ResumeTiming();
+        Remove(root);
+        engine.RunFrame();
+    }
+}
+BENCHMARK(BM_RemoveCheckerboard)->Arg(64)->Arg(128)->Arg(181)->Unit(benchmark::kMillisecond);
+
+/// A checkerboard past the corner cap: parsed, traced up to the cap and refused with one line
+/// (shown once; the timed loads write theirs to /dev/null).
+void BM_RefuseCheckerboardOverTheCap(benchmark::State& state) {
+    const std::string path = WriteCheckerboard(static_cast<int>(state.range(0)));
+    static bool shown = false;
+    if (!shown && TileMap().Load(path)) state.SkipWithError("a checkerboard over the cap loaded");
+    shown = true;
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devNull, STDERR_FILENO);
+    for (auto _ : state) {
+        TileMap map;
+        benchmark::DoNotOptimize(map.Load(path));
+    }
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(devNull);
+    ::close(saved);
+}
+BENCHMARK(BM_RefuseCheckerboardOverTheCap)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

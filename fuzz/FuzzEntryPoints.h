@@ -2,6 +2,8 @@
 // What the fuzz targets run on each input, shared with the regression tests that replay saved
 // crash inputs. Each entry point feeds the bytes to one loader and checks what it promises for a
 // file it accepts; a broken promise aborts, so libFuzzer keeps the input like any crash.
+// The fuzzers parse from memory (a file per input would cost most of each run); the regression
+// tests also load each saved input from disk, through the loaders' own file reading.
 #include <unistd.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -103,9 +106,43 @@ inline void CheckLoadedMap(const TileMapData& map) {
     }
 }
 
-/// Loads the bytes as a map (when they hold "<map") or as the tile set of a small map. Returns
-/// whether the loader accepted them.
+inline std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline bool EndsWith(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+/// Loads the bytes as a map (when they hold "<map") or as the tile set of a small map, all in
+/// memory: every other tile set a map names reads as the game's shared one. Returns whether the
+/// loader accepted them.
 inline bool LoadTmxOrTsx(std::string_view bytes) {
+    static const std::string sharedTileSet = ReadWhole(fs::path(TAPWAY_ASSET_DIR) / "tiles" / "tiles.tsx");
+    const bool isMap = bytes.find("<map") != std::string_view::npos;
+    const std::string mapPath = isMap ? "/fuzz/levels/input.tmx" : "/fuzz/levels/probe.tmx";
+    const TmxLoader::ReadFile read = [&](const std::string& path, std::string& text, std::string& fault) {
+        if (path == mapPath) {
+            text.assign(isMap ? bytes : std::string_view(TSX_PROBE_MAP));
+        } else if (!isMap && path == "/fuzz/levels/input.tsx") {
+            text.assign(bytes);
+        } else if (EndsWith(path, ".tsx")) {
+            text = sharedTileSet;
+        } else {
+            fault = "cannot be opened (missing or unreadable file)";
+            return false;
+        }
+        return true;
+    };
+    TileMapData map;
+    const bool ok = TmxLoader::Load(mapPath, map, read);
+    if (ok) CheckLoadedMap(map);
+    return ok;
+}
+
+/// The same through files on disk, as the game reads them.
+inline bool LoadTmxOrTsxFromDisk(std::string_view bytes) {
     const fs::path& dir = TmxFolder();
     const bool isMap = bytes.find("<map") != std::string_view::npos;
     const fs::path input = dir / (isMap ? "input.tmx" : "input.tsx");
@@ -138,12 +175,10 @@ inline bool SameFloat(float a, float b) { return a == b && std::signbit(a) == st
 
 /// Reads the bytes as a replay file; accepted taps come in frame order and write back exactly.
 inline bool LoadReplayBytes(std::string_view bytes) {
-    static const Scratch scratch;
-    const fs::path path = scratch.root() / "input.replay";
-    WriteBytes(path, bytes);
+    const std::string path = "input.replay";
     std::vector<ScriptedTap> taps;
     std::string error;
-    if (!LoadReplay(path.string(), taps, error)) {
+    if (!ParseReplay(path, bytes, taps, error)) {
         Check(taps.empty() && !error.empty(), "a rejected replay gives no taps and a reason");
         return false;
     }
@@ -154,9 +189,8 @@ inline bool LoadReplayBytes(std::string_view bytes) {
         Check(std::isfinite(taps[i].x) && std::isfinite(taps[i].y), "positions are finite");
         text += FormatReplayLine(taps[i]) + "\n";
     }
-    WriteBytes(path, text);
     std::vector<ScriptedTap> again;
-    Check(LoadReplay(path.string(), again, error), "a written replay reads back");
+    Check(ParseReplay(path, text, again, error), "a written replay reads back");
     Check(again.size() == taps.size(), "a written replay has the same taps");
     for (std::size_t i = 0; i < taps.size(); ++i) {
         Check(again[i].frame == taps[i].frame && SameFloat(again[i].x, taps[i].x) && SameFloat(again[i].y, taps[i].y),

@@ -18,6 +18,9 @@ constexpr const char* LEVEL_SCENE_PREFIX = "TileMap_";
 constexpr const char* DURATION_PROPERTY = "durationInSeconds";
 constexpr const char* SPAWN_OBJECT = "Spawn";
 constexpr const char* GOAL_OBJECT = "Goal";
+// How far off the map's edges the goal may sit, in tiles. The spawn point must be on the map.
+constexpr float GOAL_MARGIN_TILES = 2.0f;
+constexpr int GROUND_LAYER = 0;
 // Half a tile: the root sits where cell (0, 0)'s centre must be for cell (c, r) to span
 // [24c, 24c + 24) x [24r, 24r + 24), so Tiled's pixel coordinates read directly as world units.
 constexpr Vec3 LEVEL_ROOT_POSITION{12.0f, 12.0f, 0.0f};
@@ -47,6 +50,37 @@ bool ReadPoint(const TileMap& map, const std::string& path, const char* name, Ve
     return false;
 }
 
+/// A point object must be where the physics world can put a body: on the map (the goal within a
+/// margin of it), and the spawn point in a cell free of ground. `world` is as read from `map`
+/// while it sits at the origin.
+bool CheckPlace(const TileMap& map, const std::string& path, const char* name, Vec2 world, bool spawn) {
+    const Vec2 tile = map.TileSize();
+    const Vec3 corner = map.TileOrigin();
+    const float margin = spawn ? 0.0f : GOAL_MARGIN_TILES;
+    const float mapWidth = static_cast<float>(map.Width()) * tile.x;
+    const float mapHeight = static_cast<float>(map.Height()) * tile.y;
+    const float x = world.x - corner.x;  // from the map's lower-left corner
+    const float y = world.y - corner.y;
+    const bool inside = x >= -margin * tile.x && x < mapWidth + margin * tile.x && y >= -margin * tile.y &&
+                        y < mapHeight + margin * tile.y;
+    if (!inside) {
+        LogError("Level %s: the point object '%s' is at Tiled (%g, %g), outside the map of %gx%g pixels%s; "
+                 "move it onto the map", path.c_str(), name, static_cast<double>(x),
+                 static_cast<double>(mapHeight - y), static_cast<double>(mapWidth), static_cast<double>(mapHeight),
+                 spawn ? "" : " and its margin");
+        return false;
+    }
+    int column = 0;
+    int row = 0;
+    if (spawn && map.GetTileAtPosition({world.x, world.y, 0.0f}, column, row) &&
+        map.GetTile(column, row, GROUND_LAYER) >= 0) {
+        LogError("Level %s: the point object '%s' is inside ground (Tiled cell %d, %d); move it to an empty cell",
+                 path.c_str(), name, column, map.Height() - 1 - row);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool BuildLevelScene(Scene& scene, const std::string& sceneName, const std::string& tmxPath) {
@@ -59,9 +93,11 @@ bool BuildLevelScene(Scene& scene, const std::string& sceneName, const std::stri
         return false;
     }
     int duration = 0;
-    Vec2 unused;
-    if (!ReadDuration(probe, tmxPath, duration) || !ReadPoint(probe, tmxPath, SPAWN_OBJECT, unused) ||
-        !ReadPoint(probe, tmxPath, GOAL_OBJECT, unused))
+    Vec2 spawn;
+    Vec2 goal;
+    if (!ReadDuration(probe, tmxPath, duration) || !ReadPoint(probe, tmxPath, SPAWN_OBJECT, spawn) ||
+        !ReadPoint(probe, tmxPath, GOAL_OBJECT, goal) || !CheckPlace(probe, tmxPath, SPAWN_OBJECT, spawn, true) ||
+        !CheckPlace(probe, tmxPath, GOAL_OBJECT, goal, false))
         return false;
 
     SceneObject* root = scene.CreateObject(sceneName);

@@ -7,6 +7,7 @@
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/LevelData.h"
 #include "gameplay/LoadLevelManager.h"
+#include "gameplay/SavedProgress.h"
 #include "hud/CountDownTimer.h"
 #include "engine/api/Analytics.h"
 #include "engine/api/App.h"
@@ -29,11 +30,9 @@ void GameDataManager::OnCreate() {
 void GameDataManager::BeforeFirstFrame() {
     endGame = false;
     buttonList.clear();
-    _levelsCompleted = Preferences::Read(PREF_LEVELS_COMPLETED);
-    if (_levelsCompleted == 0) {
-        Preferences::Write(PREF_LEVELS_COMPLETED, 1);
-        _levelsCompleted = Preferences::Read(PREF_LEVELS_COMPLETED);
-    }
+    // Nothing saved yet, or a value that would lock every level.
+    if (Preferences::Read(PREF_LEVELS_COMPLETED) < 1) Preferences::Write(PREF_LEVELS_COMPLETED, 1);
+    _levelsCompleted = SavedProgress::LevelsCompleted(_totalLevels);
     _timeBonusFactor = TIME_BONUS_FACTOR;
     Analytics::Record(ANALYTICS_GAME_PROGRESS, {{PREF_LEVELS_COMPLETED, _levelsCompleted}});
 }
@@ -83,29 +82,27 @@ void GameDataManager::DataManager(GamePlayState currentState) {
 }
 
 void GameDataManager::SaveData() {
+    int unlocked = 0;  // the last level opens none
     if (_currentLevel < _totalLevels) {
         // Replaying an older level keeps what this run has unlocked (offline it is not saved).
         _levelsCompleted = std::max(_levelsCompleted, _currentLevel + 1);
-        if (_levelsCompleted >= Preferences::Read(PREF_LEVELS_COMPLETED)) {
-            if (IsOnline()) Preferences::Write(PREF_LEVELS_COMPLETED, _levelsCompleted);
-            CheckLevelsCompleted();
-        }
+        unlocked = _levelsCompleted;
     } else {
         endGame = true;
     }
     timeBonus = CountDownTimer::Instance()->CurrentSeconds() * _timeBonusFactor;
     attemptsBonus = GamePlayManager::Instance()->LevelAttempts() * _timeBonusFactor;
     const int total = currentScore + attemptsBonus + timeBonus;
-    const std::string key = PREF_SCORE_LEVEL + std::to_string(_currentLevel);
-    newRecord = total > Preferences::Read(key);
-    if (newRecord) {
-        finalScore = total;
-        Preferences::Write(key, total);
-    }
+    // The unlock and the best score in one write.
+    const SavedProgress::LevelResult saved =
+        SavedProgress::SaveLevelResult(_currentLevel, total, unlocked, _totalLevels, IsOnline());
+    newRecord = saved.newBest;
+    if (newRecord) finalScore = total;
+    if (saved.unlocked) CheckLevelsCompleted();
 }
 
 void GameDataManager::CheckLevelsCompleted() {
-    const int count = IsOnline() ? Preferences::Read(PREF_LEVELS_COMPLETED) : _levelsCompleted;
+    const int count = IsOnline() ? SavedProgress::LevelsCompleted(_totalLevels) : _levelsCompleted;
     const int buttons = static_cast<int>(buttonList.size());
     if (_currentLevel >= 0 && _currentLevel < buttons)
         buttonList[static_cast<std::size_t>(_currentLevel)]->Owner()->Show();

@@ -1,8 +1,8 @@
 #include "hud/HUD_LevelData.h"
 
 #include "gameplay/GameDataManager.h"
+#include "gameplay/SavedProgress.h"
 #include "hud/ScoreText.h"
-#include "engine/api/Preferences.h"
 
 namespace tw {
 
@@ -12,7 +12,7 @@ void HUD_LevelData::CheckLevelData() {
     _string = LEVEL_PREFIX;
     level->AddTextToScore(_string, _number);
 
-    _number = Preferences::Read(GameDataManager::PREF_SCORE_LEVEL + std::to_string(n));
+    _number = SavedProgress::BestScore(n);
     _string = BEST_PREFIX;
     score->AddTextToScore(_string, _number);
 }

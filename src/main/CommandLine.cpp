@@ -1,11 +1,14 @@
 #include "main/CommandLine.h"
 
-#include "platform/desktop/HouseAds.h"
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "engine/replay/RecordingInput.h"
+#include "platform/desktop/HouseAds.h"
 
 namespace tw {
 
@@ -35,6 +38,14 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
+}
+
+/// Whether two names reach one file (links, "./x" and "x"): by device and inode, not by spelling.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 }  // namespace
 
@@ -163,6 +174,13 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
     }
     if (!out.replay.empty() && !out.record.empty() && out.replay == out.record) {
         error = "--replay and --record name the same file '" + out.replay + "'";
+        return false;
+    }
+    // Recording over the replay being played would destroy it.
+    if (!out.replay.empty() && !out.record.empty() &&
+        (SameFile(out.replay, out.record) || SameFile(out.replay, RecordingInput::TempPathFor(out.record)))) {
+        error = "--record '" + out.record + "' would write over the file --replay '" + out.replay +
+                "' plays; record to another file";
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "content/Content.h"
+#include "engine/api/Log.h"
 #include "engine/replay/RecordingInput.h"
 #include "gameplay/LoadLevelManager.h"
 #include "platform/desktop/RealApp.h"
@@ -155,6 +156,14 @@ void Game::InstallStore(GameSetup& s) {
     // An empty folder was already reported by Resolve; the store then stays in memory.
     if (folder.empty()) {
         engine_.SetPreferences(std::make_unique<MemoryPreferences>());
+        return;
+    }
+    // A second game on the folder would write over the first one's saves.
+    folderLock_ = std::make_unique<FolderLock>(folder);
+    if (folderLock_->InUse()) {
+        LogWarning("data folder: %s is in use by another game; this game plays without saving (close the other "
+                   "one to keep progress)", folder.c_str());
+        engine_.SetPreferences(std::make_unique<FilePreferences>(folder, FilePreferences::ReadOnly{}));
         return;
     }
     engine_.SetPreferences(std::make_unique<FilePreferences>(folder));

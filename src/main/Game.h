@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/replay/RecordingInput.h"
 #include "platform/desktop/HouseAds.h"
+#include "platform/files/FolderLock.h"
 #include "platform/null/ScriptedInput.h"
 
 namespace tw {
@@ -88,6 +89,7 @@ private:
     bool InstallDevices(GameSetup& setup);
     void InstallStore(GameSetup& setup);
 
+    std::unique_ptr<FolderLock> folderLock_;  ///< outlives the engine and its last save
     Engine engine_;
     ScriptedInput* script_ = nullptr;
     RecordingInput* recording_ = nullptr;

@@ -97,6 +97,22 @@ bool SetupFor(const Options& o, GameSetup& s) {
     return true;
 }
 
+/// A screenshot at a frame the run never reaches is known before the run starts.
+bool ScreenshotFrameIsReached(const Options& o) {
+    if (o.screenshot.empty()) return true;
+    if (o.atFrame < 1) {
+        LogError("%s: the screenshot cannot be taken at frame %lld; frames count from 1 (--at-frame)",
+                 o.screenshot.c_str(), o.atFrame);
+        return false;
+    }
+    if (o.frames >= 0 && o.atFrame > o.frames) {
+        LogError("%s: the screenshot cannot be taken at frame %lld of a run of %lld frames (--at-frame, --frames)",
+                 o.screenshot.c_str(), o.atFrame, o.frames);
+        return false;
+    }
+    return true;
+}
+
 void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
     const auto target = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                          std::chrono::duration<double>(FRAME_SECONDS));
@@ -106,6 +122,7 @@ void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
 
 int Run(const Options& o) {
     if (o.headless) SetLogQuiet(true);
+    if (!ScreenshotFrameIsReached(o)) return EXIT_SCREENSHOT_FAILED;
     bool assets = false;
     const std::string folder = FindAssetFolder(&assets);
     if (!assets) {
@@ -126,6 +143,16 @@ int Run(const Options& o) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const bool screenshot = !o.screenshot.empty();
+    bool shot = false;
+    long long ran = 0;
+    // A screenshot asked for and not taken fails the run, whatever else it ended with (the game
+    // quit, or a replay's level ended, first).
+    const auto finish = [&](int code) {
+        if (!screenshot || shot) return code;
+        LogError("%s: the screenshot was not written: the game ended after %lld frames, before frame %lld "
+                 "(--at-frame)", o.screenshot.c_str(), ran, o.atFrame);
+        return EXIT_SCREENSHOT_FAILED;
+    };
     const long long lastFrame = o.frames >= 0 ? o.frames : (screenshot && o.headless ? o.atFrame : -1);
     for (long long frame = 1; lastFrame < 0 || frame <= lastFrame; ++frame) {
         const auto start = Clock::now();
@@ -133,9 +160,11 @@ int Run(const Options& o) {
         last = start;
         if (screenshot && frame == o.atFrame) engine.screenshotPath = o.screenshot;
         engine.RunFrame(real);
+        ran = frame;
         if (screenshot && frame == o.atFrame) {
             if (!engine.screenshotOk) return EXIT_SCREENSHOT_FAILED;  // the renderer said why
             LogInfo("screenshot written to %s", o.screenshot.c_str());
+            shot = true;
         }
         if (engine.quitRequested) break;
         watch.Update(frame);
@@ -150,15 +179,15 @@ int Run(const Options& o) {
                 std::fflush(stdout);
             }
             if (endedAt >= 0 && (o.headless || frame - endedAt >= WATCH_END_FRAMES))
-                return watch.cleared() ? 0 : EXIT_NOT_CLEARED;
+                return finish(watch.cleared() ? 0 : EXIT_NOT_CLEARED);
             if (!watch.started() && frame > lastTap + NO_LEVEL_FRAMES) {
                 std::printf("%s\n", watch.Summary().c_str());
-                return EXIT_NOT_CLEARED;
+                return finish(EXIT_NOT_CLEARED);
             }
         }
         if (!o.headless) PaceFrame(start);
     }
-    return 0;
+    return finish(0);
 }
 
 }  // namespace tw

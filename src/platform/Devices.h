@@ -80,6 +80,13 @@ public:
     /// Stores and persists; false when the write failed (reported once by the backend).
     virtual bool Set(const std::string& key, int value) = 0;
     virtual void Delete(const std::string& key) = 0;
+    /// Stores several values in one write: a crash keeps all of them or none. A store in memory
+    /// may keep the default, one Set after another.
+    virtual bool SetAll(const std::map<std::string, int>& values) {
+        bool ok = true;
+        for (const auto& [key, value] : values) ok = Set(key, value) && ok;
+        return ok;
+    }
 };
 
 class AppServices {

@@ -1,6 +1,9 @@
 // Progress and saved data: the first start, the score panel's save (the worked example), the
 // unlock rules online and offline, best scores and the level number's bounds.
+#include <climits>
+
 #include "GameplayTestScene.h"
+#include "gameplay/SavedProgress.h"
 #include "engine/api/Ui.h"
 
 namespace tw {
@@ -80,6 +83,80 @@ TEST_P(WorkedExampleTest, TheScorePanelSavesTheBestAndUnlocksOnlyWhenOnline) {
 
 INSTANTIATE_TEST_SUITE_P(Network, WorkedExampleTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Online" : "Offline"; });
+
+// A kill between two writes used to keep the unlock and lose the best score.
+TEST_F(GameDataManagerTest, ALevelResultIsOneWriteOfWhatChanged) {
+    scene.Services().network = NetworkState::LocalNetwork;
+    struct Case {
+        const char* name;
+        int level;
+        int secondsLeft;
+        int writes;
+        std::map<std::string, int> saved;  ///< what the store holds afterwards, in part
+    };
+    const Case cases[] = {
+        {"an unlock and a best", 3, 52, 1, {{LEVELS, 4}, {"ScoreLevel_3", 40 + 1300 + 2500}}},
+        {"the same level again, a better best", 3, 53, 1, {{LEVELS, 4}, {"ScoreLevel_3", 40 + 1325 + 2500}}},
+        {"the same level again, nothing better", 3, 10, 0, {{LEVELS, 4}, {"ScoreLevel_3", 40 + 1325 + 2500}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = scene.prefs().writes;
+        FinishLevel(c.level, 40, c.secondsLeft, 0);
+        EXPECT_EQ(scene.prefs().writes - before, c.writes);
+        for (const auto& [key, value] : c.saved) EXPECT_EQ(scene.prefs().values.at(key), value) << key;
+        scene.main->SetMainState(MainState::MENU);
+        ASSERT_TRUE(RunUntil(engine, [&] { return !scene.fadeRoot->IsShown(); }));
+    }
+}
+
+/// A store whose file passed its checksum but holds values no game wrote.
+class DamagedProgressTest : public GameDataManagerTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        dynamic_cast<MemoryPreferences&>(engine.Prefs()).values = {
+            {LEVELS, GetParam()}, {"ScoreLevel_2", GetParam()}, {"ScoreLevel_3", 900}};
+        GameDataManagerTest::SetUp();
+    }
+};
+
+TEST_P(DamagedProgressTest, LevelOneStaysOpenAndNoScoreShowsBelowZero) {
+    EXPECT_EQ(scene.data->levelsCompleted(), 1);
+    EXPECT_EQ(scene.prefs().values.at(LEVELS), 1) << "the store is repaired at start";
+    EXPECT_EQ(SavedProgress::BestScore(2), 0);
+    EXPECT_EQ(SavedProgress::BestScore(3), 900);
+    scene.Services().network = NetworkState::LocalNetwork;
+    FinishLevel(2, 10, 1, 0);
+    EXPECT_TRUE(scene.data->newRecord);
+    EXPECT_EQ(scene.prefs().values.at("ScoreLevel_2"), 10 + 25 + 2500);
+    EXPECT_EQ(scene.prefs().values.at(LEVELS), 3);
+    EXPECT_TRUE(ButtonShown(3));
+    EXPECT_FALSE(ButtonShown(4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DamagedProgressTest, ::testing::Values(0, -5, INT_MIN),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return p.param == 0 ? std::string("Zero")
+                                                 : p.param == -5 ? std::string("MinusFive") : std::string("IntMin");
+                         });
+
+TEST_F(GameDataManagerTest, SavedValuesReadBackWithinTheirRanges) {
+    struct Case {
+        int saved;
+        int levels;  ///< LevelsCompleted as read, of 32
+        int best;    ///< ScoreLevel_1 as read
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{32, 32, 32}, Case{33, 32, 33}, Case{INT_MAX, 32, INT_MAX},
+                         Case{-1, 1, 0}, Case{INT_MIN, 1, 0}}) {
+        SCOPED_TRACE(c.saved);
+        scene.prefs().values = {{LEVELS, c.saved}, {"ScoreLevel_1", c.saved}};
+        EXPECT_EQ(SavedProgress::LevelsCompleted(32), c.levels);
+        EXPECT_EQ(SavedProgress::BestScore(1), c.best);
+    }
+    scene.prefs().values.clear();
+    EXPECT_EQ(SavedProgress::LevelsCompleted(32), 1);
+    EXPECT_EQ(SavedProgress::BestScore(1), 0);
+}
 
 TEST_F(GameDataManagerTest, ATotalEqualToTheBestIsNoRecord) {
     scene.prefs().values["ScoreLevel_3"] = 3790;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,17 @@ constexpr const char* BACK_TO_THE_MENU = "back to the menu";
 void Junk(const fs::path& file) { std::ofstream(file, std::ios::binary | std::ios::trunc) << "\x89PNG not really\x01\xff"; }
 void CutInHalf(const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }
 void Remove(const fs::path& file) { fs::remove(file); }
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto at = text.find(from);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "'" << from << "' is not in " << file;
+        return;
+    }
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << text;
+}
 void InEveryVariant(const fs::path& assets, const char* name, void (*change)(const fs::path&)) {
     for (const char* v : ART_VARIANTS) change(assets / "art" / v / name);
 }
@@ -66,6 +78,15 @@ TEST(BadAssets, OneLineNamesTheFileAndTheGamePlaysOn) {
         {"level damaged", [](const fs::path& a) { CutInHalf(a / "levels/TileMap_1.tmx"); }, "levels", "TileMap_1.tmx",
          false},
         {"tile set missing", [](const fs::path& a) { Remove(a / "tiles/tiles.tsx"); }, "tiles", "tiles.tsx", false},
+        // Box2D asserts on a body placed at such points.
+        {"spawn point not a number",
+         [](const fs::path& a) { Replace(a / "levels/TileMap_1.tmx", "name=\"Spawn\" x=\"972\"", "name=\"Spawn\" x=\"nan\""); },
+         "levels", "TileMap_1.tmx", false},
+        {"spawn point far away",
+         [](const fs::path& a) {
+             Replace(a / "levels/TileMap_1.tmx", "name=\"Spawn\" x=\"972\" y=\"252\"", "name=\"Spawn\" x=\"1e9\" y=\"1e9\"");
+         },
+         "levels", "TileMap_1.tmx", false},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);

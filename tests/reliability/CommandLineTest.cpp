@@ -2,9 +2,11 @@
 // option and the value; where the game can start anyway (a data folder that cannot be written, a
 // recording that cannot be written) it plays on after one line. Never a crash.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,63 @@ TEST_F(CommandLineTest, ReplayFilesThatCannotBeUsedStopWithOneLineNamingFileAndL
     }
 }
 
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(CommandLineTest, AReplayMustBeARegularFileOfAtMostSixteenMegabytes) {
+    const fs::path folder = home.path() / "taps";
+    fs::create_directory(folder);
+    const fs::path pipe = home.path() / "pipe.replay";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path huge = home.path() / "huge.replay";
+    std::ofstream(huge) << "1 2 3\n";
+    fs::resize_file(huge, (16u << 20) + 1);
+    struct Case {
+        fs::path file;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {folder, {"not a replay file (a folder)"}},
+        {"/dev/zero", {"not a replay file (a device or pipe)"}},
+        {pipe, {"not a replay file (a device or pipe)"}},
+        {huge, {"16777217 bytes; replays are at most 16 MB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const ChildResult r = Tapway({"--headless", "--frames", "1", "--replay", c.file.string()});
+        ASSERT_TRUE(r.exited) << r.describe();
+        EXPECT_EQ(r.code, EXIT_CANNOT_START) << r.describe();
+        std::vector<std::string> named = c.named;
+        named.push_back(c.file.string());
+        ExpectOneLineNaming(r, named);
+    }
+}
+
+TEST_F(CommandLineTest, ARecordingNeverWritesOverTheReplayItPlays) {
+    const fs::path replay = home.path() / "taps.replay";
+    const std::string taps = "# screen=960x640\n10 100 100\n";
+    std::ofstream(replay) << taps;
+    fs::create_symlink(replay, home.path() / "link.replay");
+    fs::create_hard_link(replay, home.path() / "hard.replay");
+    fs::create_directory(home.path() / "taps");
+    const std::string spellings[] = {
+        (home.path() / "." / "taps.replay").string(),
+        (home.path() / "taps" / ".." / "taps.replay").string(),
+        (home.path() / "link.replay").string(),
+        (home.path() / "hard.replay").string(),
+    };
+    for (const std::string& record : spellings) {
+        SCOPED_TRACE(record);
+        const ChildResult r = Tapway({"--headless", "--frames", "30", "--replay", replay.string(), "--record", record});
+        ASSERT_TRUE(r.exited) << r.describe();
+        EXPECT_EQ(r.code, EXIT_CANNOT_START) << r.describe();
+        ExpectOneLineNaming(r, {"--record '" + record + "'", "--replay '" + replay.string() + "'"});
+        EXPECT_EQ(ReadText(replay), taps);
+    }
+}
+
 TEST_F(CommandLineTest, OutputsThatCannotBeWrittenCostOneLineAndThePlayGoesOn) {
     const fs::path nowhere = home.path() / "no such folder";
     const fs::path aFile = home.path() / "a file";
@@ -138,6 +197,13 @@ TEST_F(CommandLineTest, OutputsThatCannotBeWrittenCostOneLineAndThePlayGoesOn) {
         {"data folder below a file", {"--data-dir", (aFile / "saves").string()}, 0, {(aFile / "saves").string()}},
         {"screenshot into a missing folder", {"--screenshot", (nowhere / "shot.png").string(), "--at-frame", "2"}, 1,
          {(nowhere / "shot.png").string(), "screenshot"}},
+        // A screenshot asked for and not written is a failed run.
+        {"screenshot onto a full disk", {"--screenshot", "/dev/full", "--at-frame", "2"}, 1,
+         {"/dev/full", "cannot write the screenshot (No space left on device)"}},
+        {"screenshot at frame 0", {"--screenshot", (home.path() / "shot.png").string(), "--at-frame", "0"}, 1,
+         {(home.path() / "shot.png").string(), "screenshot", "frame 0"}},
+        {"screenshot after the last frame", {"--screenshot", (home.path() / "shot.png").string(), "--at-frame", "31"}, 1,
+         {(home.path() / "shot.png").string(), "screenshot", "frame 31 of a run of 30 frames"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

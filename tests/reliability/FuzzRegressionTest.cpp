@@ -26,12 +26,27 @@ TEST(FuzzRegression, MapsAndTileSetsThatCrashedAreTurnedDownInOneLine) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().filename().string());
         ++inputs;
-        testing::internal::CaptureStderr();
-        const bool loaded = fuzz::LoadTmxOrTsx(ReadBytes(entry.path()));
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(loaded);
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-        EXPECT_NE(log.find("Tile map "), std::string::npos) << log;
+        for (const auto load : {fuzz::LoadTmxOrTsx, fuzz::LoadTmxOrTsxFromDisk}) {
+            testing::internal::CaptureStderr();
+            const bool loaded = load(ReadBytes(entry.path()));
+            const std::string log = testing::internal::GetCapturedStderr();
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+            EXPECT_NE(log.find("Tile map "), std::string::npos) << log;
+        }
+    }
+    EXPECT_GT(inputs, 0) << "no inputs in " << folder;
+}
+
+// A font number no character code holds was cast from float all the same (undefined behaviour,
+// caught by the sanitizers).
+TEST(FuzzRegression, FontsThatCrashedAreRefused) {
+    const fs::path folder = fs::path(TAPWAY_FIXTURE_DIR) / "reliability" / "fuzz_font";
+    int inputs = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++inputs;
+        EXPECT_FALSE(fuzz::ParseFont(ReadBytes(entry.path())));
     }
     EXPECT_GT(inputs, 0) << "no inputs in " << folder;
 }

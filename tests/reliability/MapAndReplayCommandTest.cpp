@@ -126,6 +126,28 @@ TEST_F(MapAndReplayCommandTest, AHeadlessReplayStopsAtTheEndOfItsLevelWithItsExi
     EXPECT_EQ(lines[0].rfind("level 1: not cleared (time over), total ", 0), 0u) << lines[0];
 }
 
+TEST_F(MapAndReplayCommandTest, AScreenshotAReplayEndsBeforeFailsTheRunEvenWhenItIsCleared) {
+    const fs::path shot = home.path() / "shot.png";
+    const ChildResult taken = Tapway({"--headless", "--replay", ReplayPath(1), "--screenshot", shot.string(),
+                                      "--at-frame", "10"});
+    ASSERT_TRUE(taken.exited) << taken.describe();
+    EXPECT_EQ(taken.code, 0) << taken.describe();
+    EXPECT_TRUE(fs::exists(shot));
+    fs::remove(shot);
+
+    // The level ends long before frame 100000: cleared, and still no screenshot.
+    const ChildResult late = Tapway({"--headless", "--replay", ReplayPath(1), "--screenshot", shot.string(),
+                                     "--at-frame", "100000"});
+    ASSERT_TRUE(late.exited) << late.describe();
+    EXPECT_EQ(late.code, 1) << late.describe();
+    EXPECT_EQ(Lines(late.out), std::vector<std::string>{ClearedLine(1)});
+    const std::vector<std::string> lines = Lines(late.err);
+    ASSERT_EQ(lines.size(), 1u) << late.err;
+    EXPECT_NE(lines[0].find(shot.string() + ": the screenshot was not written"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("before frame 100000"), std::string::npos) << lines[0];
+    EXPECT_FALSE(fs::exists(shot));
+}
+
 TEST_F(MapAndReplayCommandTest, ARecordingNamesItsLevelAndVersionAndReplaysToTheSameEnd) {
     // Recorded from the level's winning taps (a headless run records too), then replayed from the
     // recording alone: its header says which level to start.

@@ -1,11 +1,13 @@
-// Saved progress survives the process being killed in the middle of a save, and a disk that is
-// full costs one warning line while the game keeps its values in memory.
+// Saved progress survives the process being killed in the middle of a save (a level's unlock
+// never without its best score), and a disk that is full costs one warning line while the game
+// keeps its values in memory.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <time.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +20,8 @@
 #include "engine/core/Engine.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FilePreferences.h"
+#include "gameplay/GameDataManager.h"
+#include "gameplay/SavedProgress.h"
 #include "engine/api/Log.h"
 #include "engine/api/Preferences.h"
 
@@ -26,15 +30,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int KILL_ROUNDS = 200;
+// TAPWAY_KILL_ROUNDS=300 (or more) for a longer run by hand.
+constexpr int DEFAULT_KILL_ROUNDS = 200;
 constexpr std::uint32_t KILL_SEED = 20240611;
 constexpr long long MAX_KILL_DELAY_NS = 3'000'000;  // several writes' worth on a local disk
-constexpr int FILLER_KEYS = 64;  // about two stages of scores: a file of ~1.3 kB
-constexpr const char* PROGRESS = "LevelsCompleted";
+constexpr int FILLER_KEYS = 64;  // about two stages of other values: a file of ~1.3 kB to start
+constexpr const char* PROGRESS = GameDataManager::PREF_LEVELS_COMPLETED;
 constexpr std::size_t MAX_PREFS_BYTES = 1 << 20;
+// Levels without end, so that every save unlocks one more.
+constexpr int ENDLESS_LEVELS = 1 << 30;
 
-std::string FillerKey(int i) { return "ScoreLevel_" + std::to_string(i); }
+std::string FillerKey(int i) { return "Setting_" + std::to_string(i); }
 int FillerValue(int i) { return 1000 + 37 * i; }
+std::string ScoreKey(int level) { return GameDataManager::PREF_SCORE_LEVEL + std::to_string(level); }
+int ScoreOf(int level) { return 100 + level; }
+
+int KillRounds() {
+    const char* text = std::getenv("TAPWAY_KILL_ROUNDS");
+    const int rounds = text ? std::atoi(text) : 0;
+    return rounds > 0 ? rounds : DEFAULT_KILL_ROUNDS;
+}
 
 bool ReadInt(int fd, int& value) {
     char* p = reinterpret_cast<char*>(&value);
@@ -66,18 +81,19 @@ bool KillSelfAfter(long long delayNs) {
     return ::timer_settime(timer, 0, &when, nullptr) == 0;
 }
 
-/// The child: the game's own save path, as fast as it goes. It reports the value it found at
-/// start, then every value whose SetInt has returned, until the kill.
+/// The child: the game's own save of a level result at the score panel, one level after another
+/// as fast as it goes. It reports the unlocked count it found at start, then the count after every
+/// save that has returned, until the kill.
 [[noreturn]] void SaveProgressUntilKilled(const std::string& folder, long long killDelayNs, int reportFd) {
     SetLogQuiet(true);
     Engine engine{EngineConfig{}};
     engine.SetPreferences(std::make_unique<FilePreferences>(folder));
-    int value = Preferences::Read(PROGRESS);
-    WriteInt(reportFd, value);
+    int unlocked = SavedProgress::LevelsCompleted(ENDLESS_LEVELS);
+    WriteInt(reportFd, unlocked);
     if (!KillSelfAfter(killDelayNs)) ::_exit(4);
-    for (;;) {
-        Preferences::Write(PROGRESS, ++value);
-        WriteInt(reportFd, value);
+    for (;; ++unlocked) {
+        SavedProgress::SaveLevelResult(unlocked, ScoreOf(unlocked), unlocked + 1, ENDLESS_LEVELS, true);
+        WriteInt(reportFd, unlocked + 1);
     }
 }
 
@@ -110,21 +126,22 @@ bool HasSetAsideFiles(const fs::path& folder) {
     return false;
 }
 
-TEST(SafeSave, ProgressSurvivesTwoHundredKillsAtRandomMoments) {
+TEST(SafeSave, ProgressSurvivesKillsAtRandomMomentsAndNoClearedLevelLosesItsBest) {
     TempFolder folder("tapway-kill");
     const fs::path file = folder.path() / FilePreferences::FILE_NAME;
     std::map<std::string, int> start;
     for (int i = 0; i < FILLER_KEYS; ++i) start[FillerKey(i)] = FillerValue(i);
-    start[PROGRESS] = 0;
+    start[PROGRESS] = 1;
     std::string error;
     ASSERT_TRUE(AtomicFile::Write(file.string(), FilePreferences::Serialize(start), error)) << error;
 
+    const int rounds = KillRounds();
     std::mt19937 random(KILL_SEED);
     std::uniform_int_distribution<long long> killDelay(1, MAX_KILL_DELAY_NS);
-    int onDisk = 0;
+    int onDisk = 1;
     int killsMidWrite = 0;
     int killsAfterUnreportedWrite = 0;
-    for (int round = 0; round < KILL_ROUNDS; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + " (seed " + std::to_string(KILL_SEED) + ")");
         const Writer writer = StartWriter(folder.path().string(), killDelay(random));
         ASSERT_GT(writer.pid, 0);
@@ -148,13 +165,18 @@ TEST(SafeSave, ProgressSurvivesTwoHundredKillsAtRandomMoments) {
         ASSERT_LE(onDisk, completed + 1);
         if (onDisk == completed + 1) ++killsAfterUnreportedWrite;
         for (int i = 0; i < FILLER_KEYS; ++i) ASSERT_EQ(values[FillerKey(i)], FillerValue(i)) << FillerKey(i);
+        // Every level before the unlocked one was cleared, so each has its best score.
+        for (int level = 1; level < onDisk; ++level)
+            ASSERT_EQ(values[ScoreKey(level)], ScoreOf(level)) << "level " << level << " is cleared without its best";
+        ASSERT_EQ(values.count(ScoreKey(onDisk)), 0u) << "a best score without its unlock";
         ASSERT_FALSE(HasSetAsideFiles(folder.path())) << "a good file was taken for a damaged one";
     }
     std::printf("%d kills: %d left a half-written temporary file, %d came after a write that landed but was not "
-                "yet reported; %d writes in all\n",
-                KILL_ROUNDS, killsMidWrite, killsAfterUnreportedWrite, onDisk);
-    // The kills must reach inside a save, or this proves nothing.
+                "yet reported; %d level results in all\n",
+                rounds, killsMidWrite, killsAfterUnreportedWrite, onDisk - 1);
+    // The kills must reach inside a save, and saves must complete, or this proves nothing.
     EXPECT_GT(killsMidWrite, 0);
+    EXPECT_GT(onDisk, 1) << "no level result was saved, so none was checked";
 }
 
 // ---------------------------------------------------------------- a full disk

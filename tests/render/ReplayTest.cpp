@@ -11,13 +11,10 @@
 #include "platform/null/ScriptedInput.h"
 #include "engine/replay/RecordingInput.h"
 #include "engine/replay/ReplayFile.h"
+#include "ScratchFolder.h"
 
 namespace tw {
 namespace {
-
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("tapway-render-" + name)).string();
-}
 
 std::string WriteFile(const std::string& name, const std::string& text) {
     const std::string path = TempPath(name);

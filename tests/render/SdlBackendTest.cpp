@@ -1,7 +1,6 @@
 // The SDL renderer and input under SDL's dummy (or offscreen) video driver: a screenshot shows the
 // drawn quads in order, culled and filled; queued events become one frame of input.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -17,18 +16,13 @@
 #include "engine/replay/ReplayFile.h"
 #include "platform/sdl/SdlInputBackend.h"
 #include "platform/sdl/SdlRenderBackend.h"
+#include "ScratchFolder.h"
 
 namespace tw {
 namespace {
 
 constexpr int WIDTH = 96;
 constexpr int HEIGHT = 64;
-
-/// Per process: ctest runs these tests side by side, each in a process of its own.
-std::string TempPath(const std::string& name) {
-    const std::string process = std::to_string(static_cast<long>(getpid()));
-    return (std::filesystem::temp_directory_path() / ("tapway-sdl-" + process + "-" + name)).string();
-}
 
 struct Pixel {
     int r, g, b;

@@ -45,6 +45,18 @@ TEST(BitmapFontParse, FaultsNameTheFileAndLine) {
          "f.fnt:3: 'char' needs id x y width height xoffset yoffset xadvance"},
         {common + "page id=0 file=\"unterminated\n", "f.fnt:2: malformed key=value list"},
         {common + page + glyph + "kerning first=65 amount=-1\n", "f.fnt:4: 'kerning' needs first second amount"},
+        // Numbers no character code or float holds are refused before they are converted.
+        {common + page + "char id=1e12 x=0 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=6\n",
+         "f.fnt:3: 'char' needs id x y width height xoffset yoffset xadvance"},
+        {common + page + "char id=1114112 x=0 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=6\n",
+         "f.fnt:3: 'char' needs id x y width height xoffset yoffset xadvance"},
+        {common + page + "char id=65.5 x=0 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=6\n",
+         "f.fnt:3: 'char' needs id x y width height xoffset yoffset xadvance"},
+        {common + page + "char id=65 x=1e300 y=0 width=6 height=8 xoffset=0 yoffset=0 xadvance=6\n",
+         "f.fnt:3: 'char' needs id x y width height xoffset yoffset xadvance"},
+        {common + page + glyph + "kerning first=-1 second=66 amount=-1\n", "f.fnt:4: 'kerning' needs first second amount"},
+        {common + page + glyph + "kerning first=65 second=1e40 amount=-1\n", "f.fnt:4: 'kerning' needs first second amount"},
+        {"common lineHeight=1e39 base=8\n", "f.fnt:1: 'common' needs a positive lineHeight and a base"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);

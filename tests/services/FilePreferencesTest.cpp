@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "platform/files/FilePreferences.h"
@@ -123,6 +124,8 @@ TEST_F(FilePreferencesTest, ADamagedFileIsKeptAsideWithOneLineAndTheStoreStartsE
         {"a line that is not key=integer", WithChecksum("LevelsCompleted=three\n", 1), "line 2"},
         {"a value out of range", WithChecksum("LevelsCompleted=99999999999\n", 1), "line 2"},
         {"a newer format", WithChecksum("", 0, 2), "format 2"},
+        {"a header count past any long", "tapway-prefs 1 99999999999999999999 00000000\n", "bad first line"},
+        {"a negative header count", "tapway-prefs 1 -1 00000000\n", "bad first line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +165,97 @@ TEST_F(FilePreferencesTest, AnUnreadableFileIsMovedAsideAndEarlierCopiesAreKept)
     EXPECT_NE(log.find("cannot be read"), std::string::npos) << log;
     EXPECT_EQ(Lines(log), 1) << log;
     EXPECT_TRUE(prefs.Set("LevelsCompleted", 2));
+}
+
+// With every name up to .corrupt-1000 taken, the damaged file used to stay where it was and be
+// overwritten by the next save.
+TEST_F(FilePreferencesTest, ADamagedFileIsKeptWhateverCopiesThereAreAndOnlyTheNewestFiveStay) {
+    for (int n = 1; n <= 1000; ++n) WriteAll(folder / ("prefs.txt.corrupt-" + std::to_string(n)), "old " + std::to_string(n));
+    WriteAll(folder / "prefs.txt.corrupt-notes", "not one of ours");
+    WriteAll(file, "damaged");
+    testing::internal::CaptureStderr();
+    FilePreferences prefs(folder.string());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Lines(log), 1) << log;
+    EXPECT_EQ(prefs.setAsidePath(), (folder / "prefs.txt.corrupt-1001").string());
+    EXPECT_TRUE(prefs.Set("LevelsCompleted", 2));
+    EXPECT_EQ(ReadAll(folder / "prefs.txt.corrupt-1001"), "damaged");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"prefs.txt", "prefs.txt.corrupt-1000", "prefs.txt.corrupt-1001",
+                                              "prefs.txt.corrupt-997",
+                                              "prefs.txt.corrupt-998", "prefs.txt.corrupt-999",
+                                              "prefs.txt.corrupt-notes"}))
+        << "the newest five copies and files that are not copies stay";
+    EXPECT_EQ(ReadAll(folder / "prefs.txt.corrupt-997"), "old 997");
+}
+
+// A damaged file that cannot be moved (here the copy's name would pass the longest path the
+// system takes, while the store's own names still fit) stays as it is: saving stops for the run.
+TEST_F(FilePreferencesTest, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    fs::path deep = folder;
+    const std::size_t length = (deep / FilePreferences::FILE_NAME).string().size();
+    constexpr std::size_t PATH_LIMIT = 4095;  // PATH_MAX less its terminating zero
+    const std::size_t wanted = PATH_LIMIT - std::string(".tmp").size();  // prefs.txt.tmp just fits
+    ASSERT_LT(length + 2, wanted);
+    std::size_t left = wanted - length;
+    while (left > 0) {
+        const std::size_t part = std::min<std::size_t>(left - 1, 200);
+        deep /= std::string(std::max<std::size_t>(part, 1), 'd');
+        left -= std::max<std::size_t>(part, 1) + 1;
+    }
+    fs::create_directories(deep);
+    const fs::path damaged = deep / FilePreferences::FILE_NAME;
+    ASSERT_EQ(damaged.string().size() + std::string(".tmp").size(), PATH_LIMIT);
+    WriteAll(damaged, "damaged");
+
+    testing::internal::CaptureStderr();
+    FilePreferences prefs(deep.string());
+    EXPECT_FALSE(prefs.Set("LevelsCompleted", 2));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Lines(log), 1) << log;
+    EXPECT_NE(log.find("could not be moved aside (File name too long)"), std::string::npos) << log;
+    EXPECT_EQ(prefs.setAsidePath(), "");
+    EXPECT_EQ(ReadAll(damaged), "damaged");
+    int value = 0;
+    EXPECT_TRUE(prefs.Get("LevelsCompleted", value)) << "the run keeps its progress in memory";
+    EXPECT_EQ(value, 2);
+}
+
+TEST_F(FilePreferencesTest, SetAllWritesEveryValueInOneWrite) {
+    FilePreferences prefs(folder.string());
+    ASSERT_TRUE(prefs.Set("ScoreLevel_1", 10));
+    EXPECT_TRUE(prefs.SetAll({}));
+    EXPECT_TRUE(prefs.SetAll({{"LevelsCompleted", 4}, {"ScoreLevel_3", 3790}}));
+    std::map<std::string, int> saved;
+    std::string error;
+    ASSERT_TRUE(FilePreferences::Parse(ReadAll(file), saved, error)) << error;
+    EXPECT_EQ(saved, (std::map<std::string, int>{{"LevelsCompleted", 4}, {"ScoreLevel_1", 10}, {"ScoreLevel_3", 3790}}));
+}
+
+TEST_F(FilePreferencesTest, AReadOnlyStoreLoadsWhatIsSavedAndTouchesNoFile) {
+    { FilePreferences(folder.string()).Set("LevelsCompleted", 5); }
+    const std::string saved = ReadAll(file);
+    WriteAll(folder / "prefs.txt.tmp", "another game's write in flight");
+    testing::internal::CaptureStderr();
+    FilePreferences prefs(folder.string(), FilePreferences::ReadOnly{});
+    int value = 0;
+    EXPECT_TRUE(prefs.Get("LevelsCompleted", value));
+    EXPECT_EQ(value, 5);
+    EXPECT_FALSE(prefs.Set("LevelsCompleted", 6));
+    EXPECT_FALSE(prefs.SetAll({{"ScoreLevel_1", 100}}));
+    EXPECT_TRUE(prefs.Get("LevelsCompleted", value));
+    EXPECT_EQ(value, 6) << "kept in memory for the rest of the run";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the folder's lock already said why";
+    EXPECT_EQ(ReadAll(file), saved);
+    EXPECT_EQ(ReadAll(folder / "prefs.txt.tmp"), "another game's write in flight");
+    // Nor is a damaged file moved: it belongs to the game that holds the folder.
+    WriteAll(file, "damaged");
+    FilePreferences damaged(folder.string(), FilePreferences::ReadOnly{});
+    EXPECT_FALSE(damaged.Get("LevelsCompleted", value));
+    EXPECT_EQ(ReadAll(file), "damaged");
+    EXPECT_TRUE(damaged.setAsidePath().empty());
 }
 
 TEST_F(FilePreferencesTest, ALeftoverTemporaryFileFromACrashIsIgnoredAndRemoved) {

@@ -67,6 +67,14 @@ TEST_F(LevelSceneTest, ABadLevelBuildsNoRootAndSaysWhatIsWrong) {
         {"level_bad_duration.tmx", "property 'durationInSeconds' is 'soon'"},
         {"level_no_spawn.tmx", "no object named 'Spawn'"},
         {"level_no_goal.tmx", "no object named 'Goal'"},
+        // Points the physics world cannot put a body at.
+        {"level_spawn_nan.tmx", "object 'Spawn' has x = nan"},
+        {"level_spawn_inf.tmx", "object 'Spawn' has y = inf"},
+        {"level_goal_1e30.tmx", "object 'Goal' has x = 1e+30"},
+        {"level_spawn_far.tmx", "object 'Spawn' has x = 1e+09"},
+        {"level_spawn_outside.tmx", "'Spawn' is at Tiled (150, 60), outside the map of 144x96 pixels"},
+        {"level_goal_outside.tmx", "'Goal' is at Tiled (132, -60), outside the map of 144x96 pixels and its margin"},
+        {"level_spawn_in_ground.tmx", "'Spawn' is inside ground (Tiled cell 1, 3)"},
     };
     for (const auto& [file, fault] : cases) {
         SCOPED_TRACE(file);
@@ -80,6 +88,12 @@ TEST_F(LevelSceneTest, ABadLevelBuildsNoRootAndSaysWhatIsWrong) {
         EXPECT_NE(err.find(fault), std::string::npos) << err;
     }
     EXPECT_EQ(FindObject("TileMap_7"), nullptr);
+}
+
+TEST_F(LevelSceneTest, AGoalJustOffTheMapsEdgeIsAllowed) {
+    bool ok = false;
+    Build("level_goal_off_the_edge.tmx", ok);
+    EXPECT_TRUE(ok);
 }
 
 TEST_F(LevelSceneTest, LevelScenesResolveByNameFromTheDataFolder) {

@@ -201,7 +201,7 @@ void PhysicsWorld::RefreshFixture(Shape::Impl& c) {
 // ---------------------------------------------------------------- applying changes
 
 void PhysicsWorld::MarkDirty(Shape::Impl& c) {
-    c.dirty = true;
+    QueueCollider(c);
     syncPending_ = true;
     if (CanModify()) Settle();
 }
@@ -212,12 +212,26 @@ void PhysicsWorld::MarkDirty(Body::Impl& b) {
     if (CanModify()) Settle();
 }
 
+// Only the colliders that changed are visited: building a map of many ground shapes makes one
+// change per shape, and a scan of every collider for each would be quadratic.
+void PhysicsWorld::QueueCollider(Shape::Impl& c) {
+    if (c.dirty) return;
+    c.dirty = true;
+    dirtyColliders_.push_back(&c);
+}
+
 void PhysicsWorld::Sync() {
     syncPending_ = false;
     for (auto& b : bodies_)
         if (b->dirty) ApplyBody(*b);
     if (attachmentsDirty_) CheckAttachments();
-    for (auto& c : colliders_)
+    // In creation order, as a scan of colliders_ meets them: fixtures, and so contacts, come out
+    // in the same order whatever order the changes came in.
+    std::vector<Shape::Impl*> queued = std::exchange(dirtyColliders_, {});
+    std::sort(queued.begin(), queued.end(), [](const Shape::Impl* a, const Shape::Impl* b) {
+        return a->id < b->id;
+    });
+    for (Shape::Impl* c : queued)
         if (c->dirty) ApplyCollider(*c);
 }
 
@@ -276,7 +290,7 @@ Body* PhysicsWorld::WantedBody(const Shape& c) const {
 void PhysicsWorld::CheckAttachments() {
     attachmentsDirty_ = false;
     for (auto& c : colliders_)
-        if (c->wantEnabled && WantedBody(*c->owner) != c->attached) c->dirty = true;
+        if (c->wantEnabled && WantedBody(*c->owner) != c->attached) QueueCollider(*c);
 }
 
 void PhysicsWorld::ApplyCollider(Shape::Impl& c) {
@@ -389,7 +403,7 @@ void PhysicsWorld::BodyDestroyed(Body& rb, bool hooks) {
             if (c->attached != &rb) continue;
             c->fixture = nullptr;
             c->attached = nullptr;
-            c->dirty = true;
+            QueueCollider(*c);
         }
         world_->DestroyBody(impl->body);
         impl->body = nullptr;
@@ -439,6 +453,7 @@ void PhysicsWorld::ColliderDestroyed(Shape& c, bool hooks) {
     DestroyFixture(*impl);
     if (hooks && CanModify()) Settle();
     ledger_.Forget(impl->id);
+    if (impl->dirty) std::erase(dirtyColliders_, impl);
     std::erase_if(colliders_, [&](const auto& k) { return k.get() == impl; });
     c.impl_ = nullptr;
 }

@@ -74,6 +74,7 @@ public:
 private:
     bool CanModify() const { return !stepping_ && dispatchDepth_ == 0; }
     void MarkDirty(Shape::Impl& c);
+    void QueueCollider(Shape::Impl& c);
     void MarkDirty(Body::Impl& b);
     void Settle();
     void Sync();
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<b2World> world_;
     std::vector<std::unique_ptr<Body::Impl>> bodies_;
     std::vector<std::unique_ptr<Shape::Impl>> colliders_;
+    std::vector<Shape::Impl*> dirtyColliders_;  ///< those with dirty set, in no order
     std::uint64_t nextColliderId_ = 1;
     bool stepping_ = false;
     int dispatchDepth_ = 0;

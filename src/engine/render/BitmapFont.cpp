@@ -15,6 +15,9 @@ namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 constexpr char32_t FALLBACK_GLYPH = U'?';
+constexpr double MAX_CODE_POINT = 0x10FFFF;
+// Pixel sizes and offsets: far beyond any page image, and exact as floats.
+constexpr double MAX_FONT_PIXELS = 65536.0;
 
 using Fields = std::map<std::string, std::string>;
 
@@ -43,24 +46,35 @@ bool SplitLine(const std::string& line, std::string& tag, Fields& fields) {
     return true;
 }
 
+/// A number in [-MAX_FONT_PIXELS, MAX_FONT_PIXELS], checked as a double before it becomes a float.
 bool Number(const Fields& f, const char* key, float& out) {
     const auto it = f.find(key);
     if (it == f.end() || it->second.empty()) return false;
     char* end = nullptr;
     const double v = std::strtod(it->second.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v)) return false;
+    if (*end != '\0' || !(v >= -MAX_FONT_PIXELS && v <= MAX_FONT_PIXELS)) return false;
     out = static_cast<float>(v);
     return true;
 }
 
+/// A character code: a whole number from 0 to U+10FFFF.
+bool Code(const Fields& f, const char* key, char32_t& out) {
+    const auto it = f.find(key);
+    if (it == f.end() || it->second.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(it->second.c_str(), &end);
+    if (*end != '\0' || !(v >= 0.0 && v <= MAX_CODE_POINT) || v != std::floor(v)) return false;
+    out = static_cast<char32_t>(v);
+    return true;
+}
+
 bool ParseChar(const Fields& f, char32_t& code, BitmapGlyph& g) {
-    float id = 0, x = 0, y = 0, w = 0, h = 0;
-    if (!Number(f, "id", id) || !Number(f, "x", x) || !Number(f, "y", y) || !Number(f, "width", w) ||
+    float x = 0, y = 0, w = 0, h = 0;
+    if (!Code(f, "id", code) || !Number(f, "x", x) || !Number(f, "y", y) || !Number(f, "width", w) ||
         !Number(f, "height", h) || !Number(f, "xoffset", g.xoffset) || !Number(f, "yoffset", g.yoffset) ||
         !Number(f, "xadvance", g.xadvance))
         return false;
-    if (id < 0.0f || x < 0.0f || y < 0.0f || w < 0.0f || h < 0.0f) return false;
-    code = static_cast<char32_t>(id);
+    if (x < 0.0f || y < 0.0f || w < 0.0f || h < 0.0f) return false;
     g.pixels = Rect{x, y, w, h};
     return true;
 }
@@ -128,10 +142,11 @@ bool BitmapFont::Parse(std::istream& in, const std::string& path, BitmapFont& ou
             if (!ParseChar(f, code, g)) return fail("'char' needs id x y width height xoffset yoffset xadvance");
             out.glyphs_[code] = g;
         } else if (tag == "kerning") {
-            float a = 0, b = 0, amount = 0;
-            if (!Number(f, "first", a) || !Number(f, "second", b) || !Number(f, "amount", amount))
+            char32_t a = 0, b = 0;
+            float amount = 0;
+            if (!Code(f, "first", a) || !Code(f, "second", b) || !Number(f, "amount", amount))
                 return fail("'kerning' needs first second amount");
-            out.kerning_[{static_cast<char32_t>(a), static_cast<char32_t>(b)}] = amount;
+            out.kerning_[{a, b}] = amount;
         }
     }
     number = 0;

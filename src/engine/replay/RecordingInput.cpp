@@ -1,7 +1,11 @@
 #include "engine/replay/RecordingInput.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/replay/ReplayFile.h"
@@ -27,10 +31,26 @@ bool TapOf(const InputFrame& in, Vec2& at) {
 
 }  // namespace
 
+std::string RecordingInput::TempPathFor(const std::string& path) { return path + ".tmp"; }
+
 RecordingInput::RecordingInput(std::unique_ptr<InputDevice> inner, const std::string& path, int screenWidth,
                                int screenHeight)
     : inner_(std::move(inner)), path_(path) {
-    file_ = std::fopen(path.c_str(), "w");
+    // The file is replaced in one rename at the end: through a link, the file it names.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const auto target = std::filesystem::weakly_canonical(path, ec);
+        if (!ec) target_ = target.string();
+    }
+    if (target_.empty()) target_ = path;
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        LogError("%s: cannot write the recording there (not a regular file); playing on without recording",
+                 path.c_str());
+        return;
+    }
+    temp_ = TempPathFor(target_);
+    file_ = std::fopen(temp_.c_str(), "w");
     if (!file_) {
         LogError("%s: cannot write the recording (%s); playing on without recording", path.c_str(),
                  std::strerror(errno));
@@ -43,8 +63,14 @@ RecordingInput::RecordingInput(std::unique_ptr<InputDevice> inner, const std::st
 
 RecordingInput::~RecordingInput() {
     if (!file_) return;
-    std::fprintf(file_, "# frames=%d taps=%d\n", lastFrame_, taps_);
-    if (std::fclose(file_) != 0) LogError("%s: the recording could not be completed", path_.c_str());
+    const bool written = std::fprintf(file_, "# frames=%d taps=%d\n", lastFrame_, taps_) >= 0 &&
+                         std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    const bool closed = std::fclose(file_) == 0;
+    if (!written || !closed || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+        LogError("%s: the recording could not be completed (%s); the file is left as it was", path_.c_str(),
+                 std::strerror(errno));
+        ::unlink(temp_.c_str());
+    }
 }
 
 void RecordingInput::Poll(int frame, InputFrame& out) {
@@ -66,8 +92,10 @@ void RecordingInput::Note(const std::string& key, const std::string& value) {
 void RecordingInput::Write(const std::string& line) {
     if (!file_) return;
     if (std::fprintf(file_, "%s\n", line.c_str()) < 0 || std::fflush(file_) != 0) {
-        LogError("%s: writing the recording failed (%s); recording stopped", path_.c_str(), std::strerror(errno));
+        LogError("%s: writing the recording failed (%s); recording stopped, the file is left as it was",
+                 path_.c_str(), std::strerror(errno));
         std::fclose(file_);
+        ::unlink(temp_.c_str());
         file_ = nullptr;
         return;
     }

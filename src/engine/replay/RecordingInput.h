@@ -1,5 +1,7 @@
 #pragma once
-// Wraps an input backend and writes each tap it reports to a replay file (see ReplayFile.h).
+// Wraps an input device and writes each tap it reports to a replay file (see ReplayFile.h).
+// The taps go to FILE.tmp, which replaces FILE in one rename when the recording ends; until then
+// FILE is left as it was (a crash leaves the taps so far in FILE.tmp).
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,8 +12,9 @@ namespace tw {
 
 class RecordingInput : public InputDevice {
 public:
-    /// Opens `path` for writing; if that fails, reports one line and only passes input through.
-    /// A screen size above zero is written as the header "# screen=WxH".
+    /// Opens the temporary file for `path`; if that fails, or `path` is a folder or a device,
+    /// reports one line and only passes input through. A screen size above zero is written as the
+    /// header "# screen=WxH".
     RecordingInput(std::unique_ptr<InputDevice> inner, const std::string& path, int screenWidth = 0,
                    int screenHeight = 0);
     ~RecordingInput() override;
@@ -28,12 +31,17 @@ public:
     /// Writes the header field "# key=value" where the recording has got to.
     void Note(const std::string& key, const std::string& value);
 
+    /// Where the taps go until the recording of `path` ends.
+    static std::string TempPathFor(const std::string& path);
+
 private:
     void Write(const std::string& line);
 
     std::unique_ptr<InputDevice> inner_;
     std::FILE* file_ = nullptr;
     std::string path_;
+    std::string target_;  ///< path_, or the file it links to
+    std::string temp_;
     int taps_ = 0;
     int lastFrame_ = 0;
 };

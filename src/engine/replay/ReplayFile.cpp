@@ -1,17 +1,25 @@
 #include "engine/replay/ReplayFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 namespace tw {
 
 namespace {
+
+// An hour of play with a tap every frame is about 3 MB.
+constexpr std::size_t MAX_REPLAY_BYTES = std::size_t{16} << 20;
+constexpr std::size_t READ_CHUNK = 64 * 1024;
 
 void ParseHeader(const std::string& comment, std::map<std::string, std::string>& headers) {
     std::istringstream in(comment);
@@ -77,18 +85,66 @@ bool ParseTap(const std::string& line, ScriptedTap& tap, std::string& why) {
     return true;
 }
 
+/// The file's text: a regular file (not a folder, device or pipe) of at most MAX_REPLAY_BYTES.
+bool ReadReplayText(const std::string& path, std::string& text, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = path + ": cannot open replay file (" + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) {
+        error = path + ": cannot open replay file (" + std::strerror(errno) + ")";
+    } else if (!S_ISREG(st.st_mode)) {
+        error = path + ": not a replay file (" + (S_ISDIR(st.st_mode) ? "a folder" : "a device or pipe") +
+                "); name a file written by --record";
+        ok = false;
+    } else if (static_cast<unsigned long long>(st.st_size) > MAX_REPLAY_BYTES) {
+        error = path + ": the replay file is " + std::to_string(st.st_size) + " bytes; replays are at most " +
+                std::to_string(MAX_REPLAY_BYTES >> 20) + " MB";
+        ok = false;
+    }
+    char buffer[READ_CHUNK];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = path + ": cannot read replay file (" + std::strerror(errno) + ")";
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else {
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (text.size() > MAX_REPLAY_BYTES) {  // it grew while being read
+                error = path + ": the replay file is over " + std::to_string(MAX_REPLAY_BYTES >> 20) + " MB";
+                ok = false;
+            }
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
 
 bool LoadReplay(const std::string& path, std::vector<ScriptedTap>& taps, std::string& error,
                 std::map<std::string, std::string>* headers) {
     taps.clear();
-    std::ifstream file(path);
-    if (!file) {
-        error = path + ": cannot open replay file (" + std::strerror(errno) + ")";
-        return false;
-    }
+    std::string text;
+    if (!ReadReplayText(path, text, error)) return false;
+    return ParseReplay(path, text, taps, error, headers);
+}
+
+bool ParseReplay(const std::string& path, std::string_view text, std::vector<ScriptedTap>& taps, std::string& error,
+                 std::map<std::string, std::string>* headers) {
+    taps.clear();
     std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
+    std::size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        line.assign(text.substr(start, end - start));
+        start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos) continue;

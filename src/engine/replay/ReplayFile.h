@@ -5,6 +5,7 @@
 // "# screen=960x640", also further down the file.
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/null/ScriptedInput.h"
@@ -14,8 +15,14 @@ namespace tw {
 /// Reads a replay file into `taps` (frames never decrease). On failure returns false with `error`
 /// naming the file and line; `taps` is then left empty. `headers`, when given, receives the
 /// header fields.
+/// Only a regular file of at most 16 MB is read: a folder, a device (/dev/zero) or a pipe is
+/// refused with one reason.
 bool LoadReplay(const std::string& path, std::vector<ScriptedTap>& taps, std::string& error,
                 std::map<std::string, std::string>* headers = nullptr);
+
+/// The same on text already in memory; `path` only names it in the error.
+bool ParseReplay(const std::string& path, std::string_view text, std::vector<ScriptedTap>& taps, std::string& error,
+                 std::map<std::string, std::string>* headers = nullptr);
 
 /// One tap or key as a replay line (no newline); exact for any float, so a replay sees the same pixels.
 std::string FormatReplayLine(const ScriptedTap& tap);

@@ -15,6 +15,10 @@ void Write(const std::string& key, int value) {
     if (Engine::Exists()) Engine::Get().Prefs().Set(key, value);
 }
 
+void WriteAll(const std::map<std::string, int>& values) {
+    if (Engine::Exists()) Engine::Get().Prefs().SetAll(values);
+}
+
 bool Contains(const std::string& key) {
     int ignored = 0;
     return Engine::Exists() && Engine::Get().Prefs().Get(key, ignored);

@@ -76,15 +76,29 @@ GroundOutline::Loop Follow(EdgeGrid& g, int startVertex, int startDir) {
 std::vector<GroundOutline::Loop> GroundOutline::Trace(int width, int height,
                                                       const std::function<bool(int, int)>& solid) {
     std::vector<Loop> loops;
-    if (width <= 0 || height <= 0) return loops;
+    TraceWithin(width, height, solid, SIZE_MAX, loops);
+    return loops;
+}
+
+bool GroundOutline::TraceWithin(int width, int height, const std::function<bool(int, int)>& solid,
+                                std::size_t maxCorners, std::vector<Loop>& loops) {
+    loops.clear();
+    if (width <= 0 || height <= 0) return true;
     EdgeGrid g = BuildEdges(width, height, solid);
     const int vertices = static_cast<int>(g.out.size());
+    std::size_t corners = 0;
     for (int v = 0; v < vertices; ++v) {
         for (int d = 0; d < DIRECTIONS; ++d) {
-            if (g.Has(v, d) && !g.Used(v, d)) loops.push_back(Follow(g, v, d));
+            if (!g.Has(v, d) || g.Used(v, d)) continue;
+            loops.push_back(Follow(g, v, d));
+            corners += loops.back().size();
+            if (corners > maxCorners) {
+                loops.clear();
+                return false;
+            }
         }
     }
-    return loops;
+    return true;
 }
 
 }  // namespace tw

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/tmx/GroundOutline.h"
 #include "engine/tmx/TileAtlas.h"
@@ -21,6 +23,9 @@ constexpr const char* GROUND_LAYER_NAME = "Ground";
 // Content names physics layer 8 "Ground"; a map loaded before that (tests, tools) names it itself.
 constexpr int GROUND_LAYER_DEFAULT_INDEX = 8;
 constexpr const char* GROUND_OBJECT_NAME = "GroundCollider";
+// Points of all ground chains together. A level's ground has a few hundred; every point costs
+// the physics world an edge and a broad-phase entry.
+constexpr std::size_t MAX_GROUND_CORNERS = 1 << 16;
 
 const TileMapLayerInfo& NoLayer() {
     static const TileMapLayerInfo none;
@@ -40,6 +45,40 @@ int GroundPhysicsLayer() {
 }
 
 int FloorDiv(float value, float size) { return static_cast<int>(std::floor(value / size)); }
+
+/// The outline of the drawn ground cells; false (loops empty) when it has too many corners.
+bool TraceGround(const TileMapData& data, std::vector<GroundOutline::Loop>& loops) {
+    const TileLayer& ground = data.layers[GROUND_LAYER];
+    const int w = ground.info.width;
+    return GroundOutline::TraceWithin(w, ground.info.height, [&](int x, int y) {
+        return ground.drawn[static_cast<std::size_t>(y * w + x)] != EMPTY;
+    }, MAX_GROUND_CORNERS, loops);
+}
+
+/// Whether the ground's outline stays within the cap. Each corner of an outline is a corner of a
+/// solid cell, so a ground of few cells needs no tracing here (BuildColliders traces it anyway).
+bool GroundWithinCap(const TileMapData& data) {
+    const std::vector<int>& cells = data.layers[GROUND_LAYER].drawn;
+    const auto solid =
+        static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [](int id) { return id != EMPTY; }));
+    if (solid * 4 <= MAX_GROUND_CORNERS) return true;
+    std::vector<GroundOutline::Loop> loops;
+    return TraceGround(data, loops);
+}
+
+std::string TooManyCorners() {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "the ground layer's outline has more than %zu corners; merge the ground into fewer, larger shapes",
+                  MAX_GROUND_CORNERS);
+    return line;
+}
+
+/// As the loader reports its faults: into `*fault` when given, else one line naming the file.
+void ReportTooManyCorners(const TileMapData& data, std::string* fault) {
+    if (fault) *fault = TooManyCorners();
+    else LogError("Tile map %s: %s", data.path.c_str(), TooManyCorners().c_str());
+}
 
 /// Source rectangle of a tile in the tile set image of the current variant (y from the top).
 Rect TileSource(const TileSetInfo& ts, int tileId, float scale) {
@@ -64,6 +103,10 @@ TileMap::~TileMap() = default;
 bool TileMap::Load(const std::string& tmxPath, std::string* fault) {
     auto loaded = std::make_shared<TileMapData>();
     if (!TmxLoader::Load(tmxPath, *loaded, fault)) return false;
+    if (!GroundWithinCap(*loaded)) {
+        ReportTooManyCorners(*loaded, fault);
+        return false;
+    }
     data_ = std::move(loaded);
     if (Owner()) BuildColliders();
     return true;
@@ -192,11 +235,11 @@ void TileMap::BuildColliders() {
     DestroyColliders();
     collidersBuilt_ = true;
     if (LayerCount() == 0) return;
-    const TileLayer& ground = data_->layers[GROUND_LAYER];
-    const int w = ground.info.width;
-    auto loops = GroundOutline::Trace(w, ground.info.height, [&](int x, int y) {
-        return ground.drawn[static_cast<std::size_t>(y * w + x)] != EMPTY;
-    });
+    std::vector<GroundOutline::Loop> loops;
+    if (!TraceGround(*data_, loops)) {
+        ReportTooManyCorners(*data_, nullptr);  // only edits can get here: Load refuses such a map
+        return;
+    }
     const Vec2 size = TileSize();
     const Vec3 origin = TileOrigin();
     const int physicsLayer = GroundPhysicsLayer();

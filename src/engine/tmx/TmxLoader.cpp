@@ -31,6 +31,17 @@ constexpr int MAX_TILE_COUNT = 1 << 16;
 constexpr long long MAX_IMAGE_PIXELS = 1 << 20;
 constexpr int MAX_FIRST_GID = static_cast<int>(GID_MASK) - MAX_TILE_COUNT;
 constexpr const char* SHARED_TILE_SET = "tiles.tsx";
+// Group layers nest in the reader's own calls; Tiled maps seldom go past a few levels.
+constexpr int MAX_GROUP_DEPTH = 32;
+// All layers together: 8 MB of tile ids per copy of the cells, a hundred times a real level.
+constexpr std::size_t MAX_MAP_CELLS = std::size_t{1} << 21;
+constexpr std::size_t MAX_TILE_LAYERS = 64;
+constexpr std::size_t MAX_OBJECTS = 10000;
+// A map or tile set file; a level is tens of kilobytes.
+constexpr std::size_t MAX_FILE_BYTES = std::size_t{16} << 20;
+// Object positions in pixels: well outside any map (4096 tiles of 1024 pixels), and still exact
+// as a float.
+constexpr double MAX_OBJECT_COORDINATE = 8388608.0;
 
 using Fault = std::string;  // empty: no fault
 
@@ -44,22 +55,43 @@ int LineOfOffset(const std::string& text, std::ptrdiff_t offset) {
 }
 
 /// Reads an XML file; `what` names it in the fault ("the map", "tile set 'x.tsx'").
-Fault ReadXml(const std::string& path, const std::string& what, pugi::xml_document& doc) {
-    // A folder opens as a stream of absurd length; name it instead of allocating that.
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
-        return what + " is not a file (a folder?); name the file itself";
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return what + " cannot be opened (missing or unreadable file)";
-    std::string text(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
-        return what + " cannot be read";
+Fault ReadXml(const TmxLoader::ReadFile& read, const std::string& path, const std::string& what,
+              pugi::xml_document& doc) {
+    std::string text;
+    Fault f;
+    if (!read(path, text, f)) return what + " " + f;
     const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
     if (!result)
         return Format("%s is not valid XML (line %d: %s)", what.c_str(),
                       LineOfOffset(text, result.offset), result.description());
     return {};
+}
+
+bool ReadFromDisk(const std::string& path, std::string& text, std::string& fault) {
+    // A folder opens as a stream of absurd length; name it instead of allocating that.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        fault = "is not a file (a folder?); name the file itself";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        fault = "cannot be opened (missing or unreadable file)";
+        return false;
+    }
+    const std::streamoff size = std::max<std::streamoff>(in.tellg(), 0);
+    if (static_cast<unsigned long long>(size) > MAX_FILE_BYTES) {
+        fault = Format("is %lld bytes; map and tile set files are at most %zu MB", static_cast<long long>(size),
+                       MAX_FILE_BYTES >> 20);
+        return false;
+    }
+    text.assign(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        fault = "cannot be read";
+        return false;
+    }
+    return true;
 }
 
 void ReadProperties(const pugi::xml_node& owner, std::map<std::string, std::string>& out) {
@@ -98,9 +130,12 @@ Fault ReadTileSetBody(const pugi::xml_node& ts, TileSetInfo& info) {
     info.imagePath = image.attribute("source").as_string();
     long long columns = ts.attribute("columns").as_llong();
     if (columns <= 0) columns = TilesAlong(image.attribute("width"), info, info.tileWidth);
+    // Checked before it multiplies anything.
+    if (!InRange(columns, 1, MAX_TILE_COUNT))
+        return Format("has %lld columns; a tile set has 1 to %d columns", columns, MAX_TILE_COUNT);
     long long count = ts.attribute("tilecount").as_llong();
     if (count <= 0) count = columns * TilesAlong(image.attribute("height"), info, info.tileHeight);
-    if (!InRange(count, 1, MAX_TILE_COUNT) || !InRange(columns, 1, MAX_TILE_COUNT))
+    if (!InRange(count, 1, MAX_TILE_COUNT))
         return Format("has %lld tiles in %lld columns; a tile set has 1 to %d tiles", count, columns,
                       MAX_TILE_COUNT);
     info.tileCount = static_cast<int>(count);
@@ -115,7 +150,8 @@ Fault ReadTileSetBody(const pugi::xml_node& ts, TileSetInfo& info) {
     return {};
 }
 
-Fault ReadTileSet(const pugi::xml_node& map, const std::filesystem::path& mapDir, TileSetInfo& info) {
+Fault ReadTileSet(const TmxLoader::ReadFile& read, const pugi::xml_node& map, const std::filesystem::path& mapDir,
+                  TileSetInfo& info) {
     const auto sets = map.children("tileset");
     const auto count = std::distance(sets.begin(), sets.end());
     if (count == 0) return "the map has no tile set; add the shared tile set tiles.tsx";
@@ -142,7 +178,7 @@ Fault ReadTileSet(const pugi::xml_node& map, const std::filesystem::path& mapDir
     }
     pugi::xml_document doc;
     const std::string what = "tile set " + Quoted(info.source);
-    Fault f = ReadXml(info.source, what, doc);
+    Fault f = ReadXml(read, info.source, what, doc);
     if (!f.empty()) return f;
     const pugi::xml_node ts = doc.child("tileset");
     if (!ts) return what + " is not a Tiled tile set (no <tileset> element)";
@@ -166,19 +202,29 @@ Fault ReadGids(const pugi::xml_node& data, std::size_t count, std::vector<std::u
                                    data.child_value(), count, gids);
 }
 
-Fault ReadTileLayer(const pugi::xml_node& node, TileMapData& map) {
+Fault ReadTileLayer(const pugi::xml_node& node, TileMapData& map, std::size_t& cells) {
     TileLayer layer;
     layer.info.name = node.attribute("name").as_string();
     layer.info.width = node.attribute("width").as_int(map.width);
     layer.info.height = node.attribute("height").as_int(map.height);
     layer.visible = node.attribute("visible").as_int(1) != 0;
-    layer.opacity = node.attribute("opacity").as_float(1.0f);
     const std::string what = "layer " + Quoted(layer.info.name) + ": ";
+    const double opacity = node.attribute("opacity").as_double(1.0);
+    if (!(opacity >= 0.0 && opacity <= 1.0))
+        return what + Format("has opacity %s; opacity is 0 to 1", node.attribute("opacity").as_string());
+    layer.opacity = static_cast<float>(opacity);
     if (!InRange(layer.info.width, 1, MAX_MAP_SIDE) || !InRange(layer.info.height, 1, MAX_MAP_SIDE))
         return what + Format("is %dx%d tiles; layers are 1 to %d tiles wide and high",
                              layer.info.width, layer.info.height, MAX_MAP_SIDE);
+    if (map.layers.size() >= MAX_TILE_LAYERS)
+        return what + Format("is one tile layer too many; a map has at most %zu", MAX_TILE_LAYERS);
     const int w = layer.info.width;
     const int h = layer.info.height;
+    // Counted before anything is decoded: the data may be a small zlib stream of a huge layer.
+    cells += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (cells > MAX_MAP_CELLS)
+        return what + Format("brings the map's layers to %zu cells in all; a map holds at most %zu (make the "
+                             "map smaller or use fewer layers)", cells, MAX_MAP_CELLS);
     std::vector<std::uint32_t> gids;
     const Fault f = ReadGids(node.child("data"), static_cast<std::size_t>(w * h), gids);
     if (!f.empty()) return what + f;
@@ -200,26 +246,47 @@ Fault ReadTileLayer(const pugi::xml_node& node, TileMapData& map) {
     return {};
 }
 
-void ReadObjectGroup(const pugi::xml_node& group, TileMapData& map) {
+/// A pixel coordinate of an object, checked while it is still a double.
+Fault ReadCoordinate(const pugi::xml_node& o, const char* axis, float& out) {
+    const double v = o.attribute(axis).as_double();
+    if (!(v >= -MAX_OBJECT_COORDINATE && v <= MAX_OBJECT_COORDINATE))
+        return Format("object '%s' has %s = %s; objects lie within %.0f pixels of the map",
+                      o.attribute("name").as_string(), axis, o.attribute(axis).as_string(), MAX_OBJECT_COORDINATE);
+    out = static_cast<float>(v);
+    return {};
+}
+
+Fault ReadObjectGroup(const pugi::xml_node& group, TileMapData& map) {
     for (pugi::xml_node o : group.children("object")) {
+        if (map.objects.size() >= MAX_OBJECTS)
+            return Format("the map has more than %zu objects", MAX_OBJECTS);
         TileMapObject obj;
         obj.name = o.attribute("name").as_string();
         obj.className = ClassOf(o);
-        obj.x = o.attribute("x").as_float();
-        obj.y = o.attribute("y").as_float();
+        Fault f = ReadCoordinate(o, "x", obj.x);
+        if (f.empty()) f = ReadCoordinate(o, "y", obj.y);
+        if (!f.empty()) return f;
         obj.isPoint = static_cast<bool>(o.child("point"));
         ReadProperties(o, obj.properties);
         map.objects.push_back(std::move(obj));
     }
+    return {};
 }
 
-Fault ReadLayers(const pugi::xml_node& parent, TileMapData& map) {
+Fault ReadLayers(const pugi::xml_node& parent, TileMapData& map, std::size_t& cells, int depth) {
     for (pugi::xml_node node : parent.children()) {
         const std::string kind = node.name();
         Fault f;
-        if (kind == "layer") f = ReadTileLayer(node, map);
-        else if (kind == "objectgroup") ReadObjectGroup(node, map);
-        else if (kind == "group") f = ReadLayers(node, map);
+        if (kind == "layer") {
+            f = ReadTileLayer(node, map, cells);
+        } else if (kind == "objectgroup") {
+            f = ReadObjectGroup(node, map);
+        } else if (kind == "group") {
+            if (depth >= MAX_GROUP_DEPTH)
+                return Format("group layers are nested more than %d deep; flatten the groups in Tiled",
+                              MAX_GROUP_DEPTH);
+            f = ReadLayers(node, map, cells, depth + 1);
+        }
         if (!f.empty()) return f;
     }
     return {};
@@ -244,21 +311,22 @@ Fault ReadMapHeader(const pugi::xml_node& map, TileMapData& out) {
     return {};
 }
 
-Fault ReadMap(const std::string& tmxPath, TileMapData& out) {
+Fault ReadMap(const TmxLoader::ReadFile& read, const std::string& tmxPath, TileMapData& out) {
     pugi::xml_document doc;
-    Fault f = ReadXml(tmxPath, "the file", doc);
+    Fault f = ReadXml(read, tmxPath, "the file", doc);
     if (!f.empty()) return f;
     const pugi::xml_node map = doc.child("map");
     if (!map) return "the file is not a Tiled map (no <map> element)";
     f = ReadMapHeader(map, out);
     if (!f.empty()) return f;
     ReadProperties(map, out.properties);
-    f = ReadTileSet(map, std::filesystem::path(tmxPath).parent_path(), out.tileSet);
+    f = ReadTileSet(read, map, std::filesystem::path(tmxPath).parent_path(), out.tileSet);
     if (!f.empty()) return f;
     if (out.tileSet.tileWidth != out.tileWidth || out.tileSet.tileHeight != out.tileHeight)
         return Format("the map has %dx%d tiles but its tile set has %dx%d", out.tileWidth, out.tileHeight,
                       out.tileSet.tileWidth, out.tileSet.tileHeight);
-    f = ReadLayers(map, out);
+    std::size_t cells = 0;
+    f = ReadLayers(map, out, cells, 0);
     if (!f.empty()) return f;
     if (out.layers.empty()) return "the map has no tile layer";
     return {};
@@ -267,9 +335,13 @@ Fault ReadMap(const std::string& tmxPath, TileMapData& out) {
 }  // namespace
 
 bool TmxLoader::Load(const std::string& tmxPath, TileMapData& out, std::string* fault) {
+    return Load(tmxPath, out, ReadFromDisk, fault);
+}
+
+bool TmxLoader::Load(const std::string& tmxPath, TileMapData& out, const ReadFile& read, std::string* fault) {
     out = TileMapData();
     out.path = tmxPath;
-    const Fault f = ReadMap(tmxPath, out);
+    const Fault f = ReadMap(read, tmxPath, out);
     if (!f.empty()) {
         if (fault) *fault = f;
         else LogError("Tile map %s: %s", tmxPath.c_str(), f.c_str());

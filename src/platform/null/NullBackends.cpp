@@ -142,6 +142,13 @@ bool MemoryPreferences::Set(const std::string& key, int value) {
     return !failWrites;
 }
 
+bool MemoryPreferences::SetAll(const std::map<std::string, int>& batch) {
+    if (batch.empty()) return true;
+    for (const auto& [key, value] : batch) values[key] = value;
+    ++writes;
+    return !failWrites;
+}
+
 // ---------------------------------------------------------------- NullAds
 
 void NullAds::Show(std::function<void(ShowResult)> onResult) {

@@ -71,6 +71,8 @@ public:
     bool Get(const std::string& key, int& value) const override;
     bool Set(const std::string& key, int value) override;
     void Delete(const std::string& key) override { values.erase(key); }
+    /// One write, as the file store makes it.
+    bool SetAll(const std::map<std::string, int>& batch) override;
     std::map<std::string, int> values;
     bool failWrites = false;  ///< simulates a full disk
     int writes = 0;

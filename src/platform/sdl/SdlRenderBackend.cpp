@@ -3,6 +3,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -395,6 +399,32 @@ void SdlRenderBackend::DrawGeometry(const DrawQuad& q, const Texture* tex, const
     ++lastQuads_;
 }
 
+namespace {
+bool WritePng(const std::string& path, const unsigned char* data, std::size_t size, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "nothing written";
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 // The whole window, bars included.
 bool SdlRenderBackend::WriteScreenshot(const std::string& path) {
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -407,8 +437,21 @@ bool SdlRenderBackend::WriteScreenshot(const std::string& path) {
     }
     // The frame is opaque; some renderers leave blended alpha in the read-back.
     for (std::size_t i = RGBA_CHANNELS - 1; i < pixels.size(); i += RGBA_CHANNELS) pixels[i] = 255;
-    if (!stbi_write_png(path.c_str(), w, h, RGBA_CHANNELS, pixels.data(), w * RGBA_CHANNELS)) {
-        LogError("%s: cannot write the screenshot; check the folder exists and is writable", path.c_str());
+    // Encoded in memory and written here: stbi_write_png ignores failed writes (a full disk).
+    std::vector<unsigned char> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, RGBA_CHANNELS, pixels.data(), w * RGBA_CHANNELS)) {
+        LogError("%s: cannot encode the screenshot", path.c_str());
+        return false;
+    }
+    std::string error;
+    if (!WritePng(path, png.data(), png.size(), error)) {
+        LogError("%s: cannot write the screenshot (%s); check the folder exists, is writable and has room",
+                 path.c_str(), error.c_str());
         return false;
     }
     return true;
