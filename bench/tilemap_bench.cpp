@@ -1,8 +1,8 @@
 // Loading a level-sized map (300 x 40, four layers) with its ground shapes, and drawing the
 // part of it inside one view. Goal for the load: under 5 ms.
-// A checkerboard ground is the worst case for the colliders (one shape per solid cell): its
+// A checkerboard ground is the worst case for the shapes (one shape per solid cell): its
 // outlines must take time linear in the number of cells (goal: 1024 x 1024 in under 1 s), maps up
-// to the corner cap build their colliders in linear time, and a larger one is refused quickly.
+// to the corner cap build their shapes in linear time, and a larger one is refused quickly.
 // Removing one is timed too.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -160,7 +160,7 @@ void BM_TraceCheckerboard(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceCheckerboard)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
-/// Loading a checkerboard map with its colliders; 181 x 181 is just under the corner cap.
+/// Loading a checkerboard map with its shapes; 181 x 181 is just under the corner cap.
 void BM_LoadCheckerboardWithColliders(benchmark::State& state) {
     const std::string path = WriteCheckerboard(static_cast<int>(state.range(0)));
     Engine& engine = TheEngine();

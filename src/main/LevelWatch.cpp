@@ -24,7 +24,7 @@ int TotalNow() {
 }
 }  // namespace
 
-void LevelWatch::Update(long long frame) {
+void LevelWatch::Observe(long long frame) {
     if (ended_) return;
     const GameDataManager* data = GameDataManager::Instance();
     const GamePlayManager* gameplay = GamePlayManager::Instance();

@@ -9,7 +9,7 @@ namespace tw {
 class LevelWatch {
 public:
     /// Looks at the game after a frame.
-    void Update(long long frame);
+    void Observe(long long frame);
 
     bool started() const { return started_; }
     bool ended() const { return ended_; }

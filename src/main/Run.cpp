@@ -167,7 +167,7 @@ int Run(const Options& o) {
             shot = true;
         }
         if (engine.quitRequested) break;
-        watch.Update(frame);
+        watch.Observe(frame);
         if (RecordingInput* rec = game.recording(); rec && watch.started() && !levelNoted) {
             rec->Note("level", std::to_string(watch.level()));  // a run from the menu names it here
             levelNoted = true;

@@ -32,7 +32,7 @@ b2BodyType ToB2(BodyType t) {
 
 int SafeLayer(const SceneObject& go) {
     if (LayerTable::Valid(go.layer)) return go.layer;
-    LogWarning("object \"%s\" has physics layer %d, outside 0..31; its colliders use layer 0",
+    LogWarning("object \"%s\" has physics layer %d, outside 0..31; its shapes use layer 0",
                go.Name().c_str(), go.layer);
     return 0;
 }
@@ -212,8 +212,8 @@ void PhysicsWorld::MarkDirty(Body::Impl& b) {
     if (CanModify()) Settle();
 }
 
-// Only the colliders that changed are visited: building a map of many ground shapes makes one
-// change per shape, and a scan of every collider for each would be quadratic.
+// Only the shapes that changed are visited: building a map of many ground shapes makes one
+// change per shape, and a scan of every shape for each would be quadratic.
 void PhysicsWorld::QueueCollider(Shape::Impl& c) {
     if (c.dirty) return;
     c.dirty = true;
