@@ -90,6 +90,9 @@ public:
     virtual bool OpenLink(const std::string& url) = 0;
     /// Whether the game's window has the input focus (runs without a window count as focused).
     virtual bool HasFocus() const { return true; }
+    /// Whether the game may end its own run. A browser page cannot close itself: ending its loop
+    /// would only leave a frozen picture, so the web twin says no.
+    virtual bool CanQuit() const { return true; }
 };
 
 class AdvertService {

@@ -162,7 +162,10 @@ TEST(ApplicationApiTest, TheGameReadsScreenPlatformPathsAndQuitThroughTheEngine)
     EXPECT_TRUE(App::HasFocus());
     EXPECT_TRUE(App::OpenLink("https://example.org/"));
     EXPECT_EQ(raw->openedUrls, std::vector<std::string>{"https://example.org/"});
+    raw->canQuit = false;  // a browser page
+    App::Quit();
     EXPECT_FALSE(App::QuitRequested());
+    raw->canQuit = true;
     App::Quit();
     EXPECT_TRUE(engine.quitRequested);
     EXPECT_TRUE(App::QuitRequested());
