@@ -54,7 +54,7 @@ bool MapPlays(const std::string& path) {
     return report.faults.empty();
 }
 
-bool SetupFor(const Options& o, GameSetup& s) {
+bool SetupFor(const Options& o, GameSetup& s, std::string& recordedScreen) {
     // Replays and recordings run on the simulated clock, paced to real time in a window, so that
     // a recorded run plays back exactly, in a window or headless.
     const bool replayable = !o.replay.empty() || !o.record.empty();
@@ -93,8 +93,21 @@ bool SetupFor(const Options& o, GameSetup& s) {
             return false;
         }
         TakeReplayHeaders(o, headers, s);
+        recordedScreen = headers["screen"];
     }
     return true;
+}
+
+/// The replay's taps, moved to the screen the window really got (a browser's canvas or a
+/// high-density display do not take the size asked for).
+void GiveTaps(std::vector<ScriptedTap> taps, const std::string& recordedScreen, Game& game) {
+    if (taps.empty() || !game.script()) return;
+    const RenderDevice& screen = game.engine().Display();
+    FitTapsToScreen(taps, recordedScreen, screen.ScreenWidth(), screen.ScreenHeight());
+    for (const ScriptedTap& t : taps) {
+        if (t.key >= 0) game.script()->PressKey(t.frame, static_cast<Key>(t.key));
+        else game.script()->Tap(t.frame, t.x, t.y);
+    }
 }
 
 void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
@@ -114,10 +127,14 @@ int Run(const Options& o) {
         return EXIT_CANNOT_START;
     }
     GameSetup setup;
-    if (!SetupFor(o, setup)) return EXIT_CANNOT_START;
+    std::string recordedScreen;
+    if (!SetupFor(o, setup, recordedScreen)) return EXIT_CANNOT_START;
     const long long lastTap = setup.taps.empty() ? 0 : setup.taps.back().frame;
+    std::vector<ScriptedTap> taps = std::move(setup.taps);
+    setup.taps.clear();
     Game game(std::move(setup));
     if (!game.ok()) return EXIT_CANNOT_START;
+    GiveTaps(std::move(taps), recordedScreen, game);
     Engine& engine = game.engine();
     LevelWatch watch;
     bool levelNoted = false;
