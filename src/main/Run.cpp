@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 #include "content/LevelCheck.h"
 #include "engine/api/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/replay/ReplayFile.h"
 #include "main/Game.h"
 #include "main/LevelWatch.h"
+#include "main/ScreenReport.h"
 
 namespace tw {
 
@@ -139,6 +141,7 @@ int Run(const Options& o) {
     LevelWatch watch;
     bool levelNoted = false;
     long long endedAt = -1;
+    std::unique_ptr<ScreenReport> report = o.reportScreens ? std::make_unique<ScreenReport>() : nullptr;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -150,6 +153,7 @@ int Run(const Options& o) {
         last = start;
         if (screenshot && frame == o.atFrame) engine.screenshotPath = o.screenshot;
         engine.RunFrame(real);
+        if (report) report->Frame(engine);
         if (screenshot && frame == o.atFrame) {
             if (!engine.screenshotOk) return EXIT_SCREENSHOT_FAILED;  // the renderer said why
             LogInfo("screenshot written to %s", o.screenshot.c_str());

@@ -1,0 +1,26 @@
+#pragma once
+// --report-screens: one line each time what a player can tap changes, so a program outside the
+// game (the browser test) can drive it by taps alone. A line is JSON:
+//   screen {"frame":412,"size":[2532,1170],"main":"MENU","play":"VOID","level":1,"best":0,
+//           "total":0,"buttons":[["Play",1266,610],...]}
+// `buttons` lists the buttons a tap at their centre reaches now, with that centre in screen
+// pixels from the bottom-left; level buttons are named "Level N". `best` is the saved best score
+// of the level in hand, `total` the score shown on the score panel (0 elsewhere).
+#include <string>
+
+namespace tw {
+
+class Engine;
+
+class ScreenReport {
+public:
+    /// The report of this frame, without the frame number (what a change is judged by).
+    static std::string Describe(Engine& engine);
+    /// Logs the report when it differs from the last one logged; returns whether it did.
+    bool Frame(Engine& engine);
+
+private:
+    std::string last_;
+};
+
+}  // namespace tw
