@@ -15,11 +15,15 @@
 #include "main/Game.h"
 #include "main/LevelWatch.h"
 #include "main/ScreenReport.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Page.h"
+#endif
 
 namespace tw {
 
 namespace {
 constexpr int EXIT_CANNOT_START = 2;
+#ifndef __EMSCRIPTEN__
 constexpr int EXIT_SCREENSHOT_FAILED = 1;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int EXIT_NOT_CLEARED = 1;
@@ -27,6 +31,7 @@ constexpr int EXIT_NOT_CLEARED = 1;
 constexpr long long WATCH_END_FRAMES = 180;
 /// A replay that has started no level this long after its last tap never will.
 constexpr long long NO_LEVEL_FRAMES = 60 * 60;
+#endif
 
 /// The window is needed to play and to take a screenshot; a headless run without a screenshot
 /// draws nothing.
@@ -112,22 +117,59 @@ void GiveTaps(std::vector<ScriptedTap> taps, const std::string& recordedScreen, 
     }
 }
 
+/// The assets are where the program can find them; one line when they are not.
+bool AssetsFound() {
+    bool found = false;
+    const std::string folder = FindAssetFolder(&found);
+    if (!found) {
+        LogError("no game assets in %s; set TAPWAY_DATA_DIR to the folder that holds levels/, art/ and sound/",
+                 folder.c_str());
+    }
+    return found;
+}
+
+#ifndef __EMSCRIPTEN__
 void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
     const auto target = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                          std::chrono::duration<double>(FRAME_SECONDS));
     if (std::chrono::steady_clock::now() < target) std::this_thread::sleep_until(target);
 }
+#endif
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: one frame per animation frame, no thread, no waiting. The game lives
+// as long as the page; a replay says how it went and stays on its end.
+int Run(const Options& o) {
+    // The page preloads the assets there (cmake/Web.cmake).
+    setenv("TAPWAY_DATA_DIR", "/assets", 0);
+    if (!AssetsFound()) return EXIT_CANNOT_START;
+    GameSetup setup;
+    std::string recordedScreen;
+    if (!SetupFor(o, setup, recordedScreen)) return EXIT_CANNOT_START;
+    std::vector<ScriptedTap> taps = std::move(setup.taps);
+    setup.taps.clear();
+    auto* game = new Game(std::move(setup));
+    if (!game->ok()) return EXIT_CANNOT_START;
+    GiveTaps(std::move(taps), recordedScreen, *game);
+    auto* report = o.reportScreens ? new ScreenReport : nullptr;
+    auto* watch = o.replay.empty() ? nullptr : new LevelWatch;
+    RunEachAnimationFrame([game, report, watch](float real) {
+        Engine& engine = game->engine();
+        engine.RunFrame(real);
+        if (report) report->Frame(engine);
+        if (watch && !watch->ended()) {
+            watch->Update(engine.Frame());
+            if (watch->ended()) std::printf("%s\n", watch->Summary().c_str());
+        }
+        return !engine.quitRequested;
+    });
+    return 0;
+}
+#else
 int Run(const Options& o) {
     if (o.headless) SetLogQuiet(true);
-    bool assets = false;
-    const std::string folder = FindAssetFolder(&assets);
-    if (!assets) {
-        LogError("no game assets in %s; set TAPWAY_DATA_DIR to the folder that holds levels/, art/ and sound/",
-                 folder.c_str());
-        return EXIT_CANNOT_START;
-    }
+    if (!AssetsFound()) return EXIT_CANNOT_START;
     GameSetup setup;
     std::string recordedScreen;
     if (!SetupFor(o, setup, recordedScreen)) return EXIT_CANNOT_START;
@@ -181,5 +223,6 @@ int Run(const Options& o) {
     }
     return 0;
 }
+#endif
 
 }  // namespace tw

@@ -1,7 +1,8 @@
 #pragma once
 // The seam between the engine and the outside world: window and renderer, input, audio device,
 // preferences store, application services, adverts, analytics. Each has real implementations
-// (platform/sdl, openal, files, desktop) and a null twin (platform/null) for tests and headless runs.
+// (platform/sdl, openal, files, desktop, web) and a null twin (platform/null) for tests and headless
+// runs.
 #include <cstdint>
 #include <functional>
 #include <map>
