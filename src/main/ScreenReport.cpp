@@ -12,6 +12,7 @@
 #include "engine/render/UiDispatch.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GamePlayManager.h"
+#include "hud/ShowScoreManager.h"
 
 namespace tw {
 
@@ -105,12 +106,14 @@ std::string ScreenReport::Describe(Engine& engine) {
     const int best = level > 0 ? Preferences::Read(GameDataManager::PREF_SCORE_LEVEL + std::to_string(level)) : 0;
     const int total =
         data && state == GamePlayState::SCORE_PANEL ? data->currentScore + data->timeBonus + data->attemptsBonus : 0;
+    const ShowScoreManager* tally = state == GamePlayState::SCORE_PANEL ? ShowScoreManager::Instance() : nullptr;
+    const int shown = tally ? tally->totalScore() : 0;
     std::string s = "\"size\":[" + std::to_string(engine.Display().ScreenWidth()) + "," +
                     std::to_string(engine.Display().ScreenHeight()) + "]";
     s += ",\"main\":\"" + std::string(main ? MainName(main->mainState) : "NULL_STATE") + "\"";
     s += ",\"play\":\"" + std::string(PlayName(state)) + "\"";
     s += ",\"level\":" + std::to_string(level) + ",\"best\":" + std::to_string(best);
-    s += ",\"total\":" + std::to_string(total);
+    s += ",\"total\":" + std::to_string(total) + ",\"shown\":" + std::to_string(shown);
     s += ",\"buttons\":[" + Buttons(engine, data) + "]";
     return s;
 }

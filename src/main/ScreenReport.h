@@ -2,10 +2,11 @@
 // --report-screens: one line each time what a player can tap changes, so a program outside the
 // game (the browser test) can drive it by taps alone. A line is JSON:
 //   screen {"frame":412,"size":[2532,1170],"main":"MENU","play":"VOID","level":1,"best":0,
-//           "total":0,"buttons":[["Play",1266,610],...]}
+//           "total":0,"shown":0,"buttons":[["Play",1266,610],...]}
 // `buttons` lists the buttons a tap at their centre reaches now, with that centre in screen
 // pixels from the bottom-left; level buttons are named "Level N". `best` is the saved best score
-// of the level in hand, `total` the score shown on the score panel (0 elsewhere).
+// of the level in hand; on the score panel `total` is the level's score and `shown` the total its
+// tally has counted up to so far (both 0 elsewhere).
 #include <string>
 
 namespace tw {

@@ -91,6 +91,8 @@ TEST(ScreenReportTest, AReplayOnAnotherScreenSizeReachesTheSameScorePanel) {
     EXPECT_EQ((*panel)["best"], total);
     EXPECT_EQ((*panel)["level"], 1);
     EXPECT_EQ((*panel)["size"], json::array({2532, 1170}));
+    // The tally starts from the coins (a headless replay stops at the panel, before it counts).
+    EXPECT_LT((*panel)["shown"].get<int>(), total);
 }
 
 }  // namespace
