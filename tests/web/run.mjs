@@ -282,17 +282,24 @@ async function playRoad(browser, page, url) {
   check('GO! starts level 1', playing.level === 1 && !button(playing, 'Go'), `play ${playing.play}`);
   await shoot(page, 'web-level.png');
 
-  // The page hidden (another tab in front) counts as focus lost: the drawer opens, play pauses.
+  // The page hidden (another tab in front) counts as focus lost: the drawer opens, play pauses,
+  // and the sound stops until the page is back.
+  const audioStates = () => Object.values(AL.contexts).map((c) => c.audioCtx.state).join(',');
   mark = lines.length;
   const other = await browser.newPage();
   await other.bringToFront();
-  const hidden = await page.evaluate(() => document.visibilityState);
   await sleep(300);
+  const hidden = await page.evaluate(() => document.visibilityState);
+  const silent = await page.evaluate(audioStates);
   await page.bringToFront();
   await other.close();
   const drawer = await waitForScreen((r) => button(r, 'Resume'), 'the drawer open', mark).catch((e) => e);
   check('a hidden page opens the drawer during a level', !(drawer instanceof Error),
       drawer instanceof Error ? `${drawer.message} (the page read ${hidden} behind the other tab)` : `play ${drawer.play}`);
+  await sleep(300);
+  const sounding = await page.evaluate(audioStates);
+  check('a hidden page is silent, and sounds again when back', hidden === 'hidden' && /^suspended(,suspended)*$/.test(silent) &&
+      /^running(,running)*$/.test(sounding), `${hidden}: audio ${silent}; back: audio ${sounding}`);
 
   // Level 1 by its winning replay, through the page's address.
   const headers = replayHeaders(path.join(assets, 'replays/TileMap_1.replay'));
