@@ -249,7 +249,10 @@ public:
             std::fprintf(stderr, "\n");
         }
         std::vector<Outcome> tried;
-        for (const auto& [outcome, cand] : ranked) {
+        // Named, not bound: clang 14 (the web build's) cannot capture a structured binding.
+        for (const auto& ranking : ranked) {
+            const Outcome& outcome = ranking.first;
+            const auto& cand = ranking.second;
             if (shared_->solved || static_cast<int>(tried.size()) >= o_.branching) break;
             const bool closer = outcome.best > here;
             if (!closer && (stalled >= MAX_STALLED_TAPS || !tried.empty())) break;
