@@ -5,7 +5,6 @@
 
 #include "app/MainManager.h"
 #include "engine/api/Camera.h"
-#include "engine/api/Log.h"
 #include "engine/api/Preferences.h"
 #include "engine/api/Ui.h"
 #include "engine/core/Engine.h"
@@ -108,8 +107,14 @@ std::string ScreenReport::Describe(Engine& engine) {
         data && state == GamePlayState::SCORE_PANEL ? data->currentScore + data->timeBonus + data->attemptsBonus : 0;
     const ShowScoreManager* tally = state == GamePlayState::SCORE_PANEL ? ShowScoreManager::Instance() : nullptr;
     const int shown = tally ? tally->totalScore() : 0;
-    std::string s = "\"size\":[" + std::to_string(engine.Display().ScreenWidth()) + "," +
-                    std::to_string(engine.Display().ScreenHeight()) + "]";
+    const RenderDevice& display = engine.Display();
+    const int windowWidth = display.WindowPixelWidth();
+    const int windowHeight = display.WindowPixelHeight();
+    const PixelRect view = FitScreen(windowWidth, windowHeight);
+    std::string s = "\"size\":[" + std::to_string(display.ScreenWidth()) + "," +
+                    std::to_string(display.ScreenHeight()) + "]";
+    s += ",\"window\":[" + std::to_string(windowWidth) + "," + std::to_string(windowHeight) + "]";
+    s += ",\"view\":[" + std::to_string(view.x) + "," + std::to_string(view.y) + "]";
     s += ",\"main\":\"" + std::string(main ? MainName(main->mainState) : "NULL_STATE") + "\"";
     s += ",\"play\":\"" + std::string(PlayName(state)) + "\"";
     s += ",\"level\":" + std::to_string(level) + ",\"best\":" + std::to_string(best);

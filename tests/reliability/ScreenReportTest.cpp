@@ -47,6 +47,8 @@ TEST(ScreenReportTest, TheMenuNamesItsButtonsAndALineComesOnlyWithAChange) {
     const json& last = reports.back();
     EXPECT_EQ(last["main"], "MENU");
     EXPECT_EQ(last["size"], json::array({960, 640}));
+    EXPECT_EQ(last["window"], json::array({960, 640}));
+    EXPECT_EQ(last["view"], json::array({0, 0}));
     ASSERT_TRUE(HasButton(last, "Play")) << last.dump();
     for (const json& b : last["buttons"]) {
         EXPECT_GE(b[1].get<int>(), 0);
@@ -63,6 +65,25 @@ TEST(ScreenReportTest, TheMenuNamesItsButtonsAndALineComesOnlyWithAChange) {
         b.erase("frame");
         EXPECT_NE(a, b) << "line " << i << " repeats the one before";
     }
+}
+
+// A window wider than the view's shapes: the screen sits between bars, and the report says where,
+// so a tap from outside lands on the button.
+TEST(ScreenReportTest, ALetterboxedScreenSaysWhereItSitsInTheWindow) {
+    TempFolder home{"tapway-report"};
+    const ChildResult r = RunTapway({"--headless", "--frames", "120", "--size", "3840x1080", "--report-screens"},
+                                    home.path().string());
+    ASSERT_TRUE(r.exited && r.code == 0) << r.describe() << r.err;
+    const std::vector<json> reports = Reports(r.out);
+    ASSERT_FALSE(reports.empty()) << r.out;
+    const json& last = reports.back();
+    const int width = last["size"][0];
+    const int height = last["size"][1];
+    EXPECT_EQ(last["window"], json::array({3840, 1080}));
+    EXPECT_EQ(height, 1080);
+    EXPECT_LT(width, 3840);
+    EXPECT_EQ(last["view"], json::array({(3840 - width) / 2, 0}));
+    ASSERT_TRUE(HasButton(last, "Play")) << last.dump();
 }
 
 // The winning replay of level 1 was made on a 960x640 screen; on a phone-sized one its taps land
