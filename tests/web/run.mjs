@@ -21,6 +21,7 @@ import puppeteer from 'puppeteer-core';
 
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 const PHONE_UPRIGHT = { ...PHONE, width: 390, height: 844, isLandscape: false };
+const PHONE_WIDE = { ...PHONE, width: 1040, height: 390 };  // 2.67:1, wider than the view's 12:5
 const READY_MS = 60000;
 const STEP_MS = 20000;
 const SETTLED_MS = 400;   // a screen is settled when its report has not changed for this long
@@ -180,12 +181,13 @@ async function waitForScreen(wanted, what, mark, ms = STEP_MS) {
   throw new Error(`no settled screen with ${what} within ${ms / 1000} s (last: ${last ? JSON.stringify(last) : 'none'})`);
 }
 
-/** A real touch (CDP touch events) on a reported button, at its centre in CSS pixels. */
-async function tapButton(page, report, name) {
+/** A real touch (CDP touch events) on a reported button, at its centre in CSS pixels: the screen
+ *  sits in the window at `view` (letterbox bars), and the canvas fills the viewport. */
+async function tapButton(page, report, name, viewport = PHONE) {
   const b = button(report, name);
-  const [w, h] = report.size;
-  const x = (b[1] * PHONE.width) / w;
-  const y = ((h - b[2]) * PHONE.height) / h;
+  const [w, h] = report.window;
+  const x = ((report.view[0] + b[1]) * viewport.width) / w;
+  const y = ((h - report.view[1] - b[2]) * viewport.height) / h;
   await page.touchscreen.tap(x, y);
 }
 
@@ -343,6 +345,20 @@ async function playRoad(browser, page, url) {
   const kept = await waitForScreen((r) => r.main === 'GAME' && button(r, 'Go'), 'level 1 again', mark, 30000);
   check('after a reload the game reads the best score back', kept.best === Number(headers.total),
       `best ${kept.best} (stored ${headers.total})`);
+
+  // A phone wider than the view's shapes: the view keeps its shape between bars, and a tap on GO!
+  // still starts the level.
+  mark = lines.length;
+  await page.setViewport(PHONE_WIDE);
+  const wide = await waitForScreen((r) => r.view[0] > 0 && button(r, 'Go'), 'the view letterboxed', mark);
+  check('a wider phone letterboxes the view', wide.size[0] < wide.window[0] && wide.size[1] === wide.window[1],
+      `screen ${wide.size.join('x')} in ${wide.window.join('x')}, bars ${wide.view[0]} px each`);
+  await shoot(page, 'web-letterbox.png');
+  mark = lines.length;
+  await tapButton(page, wide, 'Go', PHONE_WIDE);
+  const widePlay = await waitForScreen((r) => r.play === 'PLAYING', 'the level playing', mark).catch((e) => e);
+  check('a tap beside the bars lands on its button', !(widePlay instanceof Error), widePlay.message || `play ${widePlay.play}`);
+  await page.setViewport(PHONE);
 }
 
 async function pageChecks(page) {
