@@ -14,8 +14,9 @@ set(TAPWAY_WEB_SAVE_DIR "/libsdl/tapway/tapway" CACHE STRING
 # <coroutine> is missing from libc++ 13: a shim brings the experimental names into std.
 include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/web-shim/coroutine")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-# A coroutine whose await_suspend returns the next handle compiles to a wasm tail call, which
-# clang 14 refuses without this flag; with it, the game needs Chrome 112, Firefox 121 or Safari 18.2.
+# The routines hand over without returning a coroutine handle (engine/api/Routine.h), so the game
+# needs no wasm tail calls. Code that does return one needs this flag, and then Chrome 112,
+# Firefox 121 or Safari 18.2.
 option(TAPWAY_WEB_TAIL_CALLS "Build the web game with wasm tail calls" OFF)
 if(TAPWAY_WEB_TAIL_CALLS)
   add_compile_options(-mtail-call)
@@ -42,18 +43,6 @@ function(tapway_web_finish)
     message(FATAL_ERROR "Web.cmake: no target named tapway to make the page from")
   endif()
 
-  # The browser sees the assets at /assets, not where the checkout is.
-  get_directory_property(targets DIRECTORY "${CMAKE_SOURCE_DIR}" BUILDSYSTEM_TARGETS)
-  foreach(target IN LISTS targets)
-    foreach(property COMPILE_DEFINITIONS INTERFACE_COMPILE_DEFINITIONS)
-      get_target_property(defs ${target} ${property})
-      if(defs)
-        list(TRANSFORM defs REPLACE "^TAPWAY_ASSET_DIR=.*$" "TAPWAY_ASSET_DIR=\"/assets\"")
-        set_target_properties(${target} PROPERTIES ${property} "${defs}")
-      endif()
-    endforeach()
-  endforeach()
-
   set(out "${TAPWAY_WEB_OUT}")
   set(shell "${TAPWAY_WEB_PAGE_DIR}/shell.html")
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
@@ -74,9 +63,7 @@ function(tapway_web_finish)
       # 3.1.6 breaks the page when it minifies it.
       -sMINIFY_HTML=0
       # The page mounts the save folder before main and flushes it when it is hidden.
-      "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency"
-      # Emscripten's getifaddrs links only with these two exported from the program.
-      "-sEXPORTED_FUNCTIONS=_main,_htons,_ntohs")
+      "-sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency")
 
   # Home-screen icons, drawn from the game's art.
   set(icon_tool "${CMAKE_SOURCE_DIR}/tools/webicons.py")

@@ -71,6 +71,7 @@ const char* HelpText() {
            "                       shape outside 4:3 to 12:5 shows the view letterboxed)\n"
            "  --data-dir DIR       keep saved progress in DIR\n"
            "  --seed N             seed of the random numbers (default 1)\n"
+           "  --report-screens     print a line each time the screen and its tappable buttons change\n"
            "  --help               show this text\n"
            "Controls: tap (or click) on the side the runner faces to jump, tap again in the air to\n"
            "double-jump, tap on the other side to turn round.\n"
@@ -108,6 +109,8 @@ bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error) {
             out.fullscreen = true;
         } else if (a == "--solve") {
             out.solve = true;
+        } else if (a == "--report-screens") {
+            out.reportScreens = true;
         } else if (a == "--level") {
             if (!(value = need(i, "--level"))) return false;
             if (!ParseInteger(value, 1, MAX_LEVEL, v)) {

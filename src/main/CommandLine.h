@@ -20,6 +20,7 @@ struct Options {
     bool fullscreen = false;   ///< --fullscreen
     std::string dataDir;       ///< --data-dir DIR
     std::uint64_t seed = 1;    ///< --seed N
+    bool reportScreens = false;  ///< --report-screens
     int width = 960;           ///< --size WxH
     int height = 640;
     bool seedGiven = false;    ///< --seed was given (else a replay's own seed counts)

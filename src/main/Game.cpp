@@ -13,6 +13,11 @@
 #include "platform/null/NullBackends.h"
 #include "platform/openal/OpenALAudio.h"
 #include "platform/sdl/Sdl.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Page.h"
+#include "platform/web/WebApp.h"
+#include "platform/web/WebSaves.h"
+#endif
 
 #ifndef TAPWAY_VERSION
 #define TAPWAY_VERSION "unknown"
@@ -131,7 +136,11 @@ bool Game::InstallDevices(GameSetup& s) {
         engine_.SetAudio(std::move(audio));
     }
     if (s.desktopServices) {
+#ifdef __EMSCRIPTEN__
+        engine_.SetApp(std::make_unique<WebApp>(BrowserPage(), s.offline));
+#else
         engine_.SetApp(std::make_unique<RealApp>(PlatformId::DesktopLinux, s.offline));
+#endif
     } else {
         // A run without the machine's network repeats anywhere: online unless told otherwise.
         auto app = std::make_unique<NullApp>();
@@ -166,8 +175,18 @@ void Game::InstallStore(GameSetup& s) {
         engine_.SetPreferences(std::make_unique<FilePreferences>(folder, FilePreferences::ReadOnly{}));
         return;
     }
-    engine_.SetPreferences(std::make_unique<FilePreferences>(folder));
-    engine_.SetAnalytics(std::make_unique<JsonLinesAnalytics>(folder));
+    std::unique_ptr<PreferencesStore> store = std::make_unique<FilePreferences>(folder);
+    std::unique_ptr<AnalyticsSink> analytics = std::make_unique<JsonLinesAnalytics>(folder);
+#ifdef __EMSCRIPTEN__
+    // The save folder lives in the page's memory until it is copied to the browser's storage.
+    if (s.desktopServices) {
+        const PageHooks page = BrowserPage();
+        store = std::make_unique<PersistedPreferences>(std::move(store), page.persist);
+        analytics = std::make_unique<PersistedAnalytics>(std::move(analytics), page.persist);
+    }
+#endif
+    engine_.SetPreferences(std::move(store));
+    engine_.SetAnalytics(std::move(analytics));
 }
 
 }  // namespace tw

@@ -38,6 +38,8 @@ struct GameSetup {
     bool mute = false;
     bool recordSounds = true;     ///< the null device keeps a record of what was played
     bool desktopServices = false; ///< the machine's network and browser instead of the null twin
+                                  ///< (in the web build: the page's, and saves kept in the
+                                  ///< browser's storage)
     bool offline = false;
     HouseAdsMode ads = HouseAdsMode::Ok;
     bool houseAds = true;         ///< false: the null advert service, which records its calls

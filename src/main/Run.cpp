@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 #include "content/LevelCheck.h"
 #include "engine/api/Log.h"
@@ -13,11 +14,16 @@
 #include "engine/replay/ReplayFile.h"
 #include "main/Game.h"
 #include "main/LevelWatch.h"
+#include "main/ScreenReport.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Page.h"
+#endif
 
 namespace tw {
 
 namespace {
 constexpr int EXIT_CANNOT_START = 2;
+#ifndef __EMSCRIPTEN__
 constexpr int EXIT_SCREENSHOT_FAILED = 1;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr int EXIT_NOT_CLEARED = 1;
@@ -25,6 +31,7 @@ constexpr int EXIT_NOT_CLEARED = 1;
 constexpr long long WATCH_END_FRAMES = 180;
 /// A replay that has started no level this long after its last tap never will.
 constexpr long long NO_LEVEL_FRAMES = 60 * 60;
+#endif
 
 /// The window is needed to play and to take a screenshot; a headless run without a screenshot
 /// draws nothing.
@@ -54,7 +61,7 @@ bool MapPlays(const std::string& path) {
     return report.faults.empty();
 }
 
-bool SetupFor(const Options& o, GameSetup& s) {
+bool SetupFor(const Options& o, GameSetup& s, std::string& recordedScreen) {
     // Replays and recordings run on the simulated clock, paced to real time in a window, so that
     // a recorded run plays back exactly, in a window or headless.
     const bool replayable = !o.replay.empty() || !o.record.empty();
@@ -93,6 +100,7 @@ bool SetupFor(const Options& o, GameSetup& s) {
             return false;
         }
         TakeReplayHeaders(o, headers, s);
+        recordedScreen = headers["screen"];
     }
     return true;
 }
@@ -113,32 +121,86 @@ bool ScreenshotFrameIsReached(const Options& o) {
     return true;
 }
 
+/// The replay's taps, moved to the screen the window really got (a browser's canvas or a
+/// high-density display do not take the size asked for).
+void GiveTaps(std::vector<ScriptedTap> taps, const std::string& recordedScreen, Game& game) {
+    if (taps.empty() || !game.script()) return;
+    const RenderDevice& screen = game.engine().Display();
+    FitTapsToScreen(taps, recordedScreen, screen.ScreenWidth(), screen.ScreenHeight());
+    for (const ScriptedTap& t : taps) {
+        if (t.key >= 0) game.script()->PressKey(t.frame, static_cast<Key>(t.key));
+        else game.script()->Tap(t.frame, t.x, t.y);
+    }
+}
+
+/// The assets are where the program can find them; one line when they are not.
+bool AssetsFound() {
+    bool found = false;
+    const std::string folder = FindAssetFolder(&found);
+    if (!found) {
+        LogError("no game assets in %s; set TAPWAY_DATA_DIR to the folder that holds levels/, art/ and sound/",
+                 folder.c_str());
+    }
+    return found;
+}
+
+#ifndef __EMSCRIPTEN__
 void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
     const auto target = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                          std::chrono::duration<double>(FRAME_SECONDS));
     if (std::chrono::steady_clock::now() < target) std::this_thread::sleep_until(target);
 }
+#endif
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: one frame per animation frame, no thread, no waiting. The game lives
+// as long as the page; a replay says how it went and stays on its end.
+int Run(const Options& o) {
+    // The page preloads the assets there (cmake/Web.cmake).
+    setenv("TAPWAY_DATA_DIR", "/assets", 0);
+    if (!AssetsFound()) return EXIT_CANNOT_START;
+    GameSetup setup;
+    std::string recordedScreen;
+    if (!SetupFor(o, setup, recordedScreen)) return EXIT_CANNOT_START;
+    std::vector<ScriptedTap> taps = std::move(setup.taps);
+    setup.taps.clear();
+    auto* game = new Game(std::move(setup));
+    if (!game->ok()) return EXIT_CANNOT_START;
+    GiveTaps(std::move(taps), recordedScreen, *game);
+    auto* report = o.reportScreens ? new ScreenReport : nullptr;
+    auto* watch = o.replay.empty() ? nullptr : new LevelWatch;
+    RunEachAnimationFrame([game, report, watch](float real) {
+        Engine& engine = game->engine();
+        engine.RunFrame(real);
+        if (report) report->Frame(engine);
+        if (watch && !watch->ended()) {
+            watch->Observe(engine.Frame());
+            if (watch->ended()) std::printf("%s\n", watch->Summary().c_str());
+        }
+        return !engine.quitRequested;
+    });
+    return 0;
+}
+#else
 int Run(const Options& o) {
     if (o.headless) SetLogQuiet(true);
     if (!ScreenshotFrameIsReached(o)) return EXIT_SCREENSHOT_FAILED;
-    bool assets = false;
-    const std::string folder = FindAssetFolder(&assets);
-    if (!assets) {
-        LogError("no game assets in %s; set TAPWAY_DATA_DIR to the folder that holds levels/, art/ and sound/",
-                 folder.c_str());
-        return EXIT_CANNOT_START;
-    }
+    if (!AssetsFound()) return EXIT_CANNOT_START;
     GameSetup setup;
-    if (!SetupFor(o, setup)) return EXIT_CANNOT_START;
+    std::string recordedScreen;
+    if (!SetupFor(o, setup, recordedScreen)) return EXIT_CANNOT_START;
     const long long lastTap = setup.taps.empty() ? 0 : setup.taps.back().frame;
+    std::vector<ScriptedTap> taps = std::move(setup.taps);
+    setup.taps.clear();
     Game game(std::move(setup));
     if (!game.ok()) return EXIT_CANNOT_START;
+    GiveTaps(std::move(taps), recordedScreen, game);
     Engine& engine = game.engine();
     LevelWatch watch;
     bool levelNoted = false;
     long long endedAt = -1;
+    std::unique_ptr<ScreenReport> report = o.reportScreens ? std::make_unique<ScreenReport>() : nullptr;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -161,6 +223,7 @@ int Run(const Options& o) {
         if (screenshot && frame == o.atFrame) engine.screenshotPath = o.screenshot;
         engine.RunFrame(real);
         ran = frame;
+        if (report) report->Frame(engine);
         if (screenshot && frame == o.atFrame) {
             if (!engine.screenshotOk) return EXIT_SCREENSHOT_FAILED;  // the renderer said why
             LogInfo("screenshot written to %s", o.screenshot.c_str());
@@ -189,5 +252,6 @@ int Run(const Options& o) {
     }
     return finish(0);
 }
+#endif
 
 }  // namespace tw

@@ -1,7 +1,8 @@
 #pragma once
 // The seam between the engine and the outside world: window and renderer, input, audio device,
 // preferences store, application services, adverts, analytics. Each has real implementations
-// (platform/sdl, openal, files, desktop) and a null twin (platform/null) for tests and headless runs.
+// (platform/sdl, openal, files, desktop, web) and a null twin (platform/null) for tests and headless
+// runs.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -97,6 +98,9 @@ public:
     virtual bool OpenLink(const std::string& url) = 0;
     /// Whether the game's window has the input focus (runs without a window count as focused).
     virtual bool HasFocus() const { return true; }
+    /// Whether the game may end its own run. A browser page cannot close itself: ending its loop
+    /// would only leave a frozen picture, so the web twin says no.
+    virtual bool CanQuit() const { return true; }
 };
 
 class AdvertService {

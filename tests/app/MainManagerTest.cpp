@@ -1,6 +1,7 @@
 // The screen state machine: start, the switches behind the fade, the end of a level, one fade at
 // a time with one level root, Escape, and a level that cannot be loaded.
 #include "../gameplay/GameplayTestScene.h"
+#include "platform/null/NullBackends.h"
 #include "platform/null/ScriptedInput.h"
 #include "engine/api/Clock.h"
 
@@ -128,6 +129,17 @@ TEST_F(MainManagerTest, EscapeQuitsAtOnceInAnyState) {
         engine.RunFrame();
         EXPECT_TRUE(engine.quitRequested);
     }
+}
+
+// In a browser Escape leaves full screen; the page cannot close, so the game plays on.
+TEST_F(MainManagerTest, EscapeWhereTheGameCannotQuitLeavesItRunning) {
+    auto& input = dynamic_cast<ScriptedInput&>(engine.Input());
+    dynamic_cast<NullApp&>(engine.Services()).canQuit = false;
+    EnterLevel(2);
+    input.PressEscape(GameClock().Frame() + 1);
+    RunSeconds(engine, 0.5f);
+    EXPECT_FALSE(engine.quitRequested);
+    EXPECT_EQ(scene.main->mainState, MainState::GAME);
 }
 
 TEST_F(MainManagerTest, ASecondRootForAScreenIsRefused) {

@@ -43,6 +43,39 @@ public:
         co_await Inner();
         log.push_back("outer1");
     }
+    Routine Quick(std::string tag) {
+        log.push_back(tag);
+        co_return;
+    }
+    // Three deep: each level logs, awaits the next, logs again; the innermost waits `frames` frames.
+    Routine Level(int depth, int frames) {
+        log.push_back("L" + std::to_string(depth) + "in");
+        if (depth < 3) {
+            co_await Level(depth + 1, frames);
+        } else {
+            for (int i = 0; i < frames; ++i) co_await NextFrame();
+        }
+        log.push_back("L" + std::to_string(depth) + "out+" + std::to_string(GameClock().Frame() - base));
+    }
+    long long base = 0;  ///< the frame Level's log counts from
+    // Children that end at once and children that wait, one after the other.
+    Routine Mixed() {
+        co_await Quick("q1");
+        co_await Inner();
+        co_await Quick("q2");
+        co_await Quick("q3");
+        co_await Inner();
+        log.push_back("mixed@" + std::to_string(GameClock().Frame()));
+    }
+    Routine ManyQuick(int count) {
+        for (int i = 0; i < count; ++i) co_await Counted();
+        log.push_back("many" + std::to_string(counted));
+    }
+    Routine Counted() {
+        ++counted;
+        co_return;
+    }
+    int counted = 0;
     Routine StopsItself() {
         log.push_back("a");
         StopRoutines("self");
@@ -122,6 +155,57 @@ TEST_F(RoutineTest, AwaitingARoutineStartsItAtOnceAndResumesWhenItEnds) {
     EXPECT_EQ(runner->log, (std::vector<std::string>{"outer0", "inner0"}));
     engine.RunFrame();
     EXPECT_EQ(runner->log, (std::vector<std::string>{"outer0", "inner0", "inner1", "outer1"}));
+}
+
+TEST_F(RoutineTest, AChildThatEndsInItsFirstStepLetsTheAwaiterGoOnInTheSameCall) {
+    runner->StartRoutine(runner->Mixed());
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"q1", "inner0"}));
+    engine.RunFrame();
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"q1", "inner0", "inner1", "q2", "q3", "inner0"}));
+    engine.RunFrame();
+    EXPECT_EQ(runner->log.back(), "mixed@2");
+    EXPECT_EQ(engine.RoutineCount(), 0);
+}
+
+TEST_F(RoutineTest, NestedRoutinesUnwindInnermostFirstOnTheFrameTheInnermostEnds) {
+    struct Case {
+        int frames;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {0, {"L1in", "L2in", "L3in", "L3out+0", "L2out+0", "L1out+0"}},
+        {1, {"L1in", "L2in", "L3in", "L3out+1", "L2out+1", "L1out+1"}},
+        {3, {"L1in", "L2in", "L3in", "L3out+3", "L2out+3", "L1out+3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        runner->log.clear();
+        runner->base = GameClock().Frame();
+        runner->StartRoutine(runner->Level(1, c.frames));
+        for (int i = 0; i < c.frames; ++i) {
+            EXPECT_EQ(engine.RoutineCount(), 1);
+            engine.RunFrame();
+        }
+        EXPECT_EQ(runner->log, c.log);
+        EXPECT_EQ(engine.RoutineCount(), 0);
+    }
+}
+
+TEST_F(RoutineTest, StoppingTheAwaiterStopsTheChildItWaitsFor) {
+    runner->StartRoutine("outer", runner->Level(1, 5));
+    engine.RunFrame();
+    runner->StopRoutines("outer");
+    for (int i = 0; i < 10; ++i) engine.RunFrame();
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"L1in", "L2in", "L3in"}));
+    EXPECT_EQ(engine.RoutineCount(), 0);
+}
+
+// Each child that ends at once hands back without a native frame left behind: a loop of them
+// must not grow the stack.
+TEST_F(RoutineTest, ALongLoopOfChildrenThatEndAtOnceRunsInOneCall) {
+    runner->StartRoutine(runner->ManyQuick(200000));
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"many200000"}));
+    EXPECT_EQ(engine.RoutineCount(), 0);
 }
 
 TEST_F(RoutineTest, HidingStopsRoutinesButDisablingTheComponentDoesNot) {

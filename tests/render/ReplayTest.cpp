@@ -51,6 +51,44 @@ TEST(ReplayFile, ReadsTapsCommentsAndHeaders) {
     EXPECT_EQ(headers["screen"], "960x640");
 }
 
+TEST(ReplayFile, TapsMoveToTheSamePlacesOnAnotherScreenAndStayOnTheirOwn) {
+    const std::vector<ScriptedTap> recorded{
+        {336, 480.0f, 204.0f}, {337, 240.0f, 320.0f}, {400, 0.1f, 639.9f}, {410, 0.0f, 0.0f, static_cast<int>(Key::Press)}};
+    struct Case {
+        const char* header;
+        int width, height;
+        bool moved;
+        ScriptedTap second;  ///< where the second tap lands
+    };
+    const Case cases[] = {
+        {"960x640", 960, 640, false, {337, 240.0f, 320.0f}},
+        {"960x640", 1920, 1280, true, {337, 480.0f, 640.0f}},
+        {"960x640", 2532, 1170, true, {337, 633.0f, 585.0f}},
+        {"960x640", 480, 320, true, {337, 120.0f, 160.0f}},
+        {"", 1920, 1280, false, {337, 240.0f, 320.0f}},
+        {"960", 1920, 1280, false, {337, 240.0f, 320.0f}},
+        {"0x640", 1920, 1280, false, {337, 240.0f, 320.0f}},
+        {"960x640x2", 1920, 1280, false, {337, 240.0f, 320.0f}},
+        {"wide", 1920, 1280, false, {337, 240.0f, 320.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " on " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::vector<ScriptedTap> taps = recorded;
+        EXPECT_EQ(FitTapsToScreen(taps, c.header, c.width, c.height), c.moved);
+        ASSERT_EQ(taps.size(), recorded.size());
+        EXPECT_EQ(taps[1].frame, c.second.frame);
+        EXPECT_FLOAT_EQ(taps[1].x, c.second.x);
+        EXPECT_FLOAT_EQ(taps[1].y, c.second.y);
+        // Frames never move, and on its own screen size a replay is untouched to the bit.
+        for (std::size_t i = 0; i < taps.size(); ++i) EXPECT_EQ(taps[i].frame, recorded[i].frame);
+        if (!c.moved) {
+            EXPECT_EQ(taps[2].x, recorded[2].x);
+        }
+        EXPECT_EQ(taps[3].key, recorded[3].key);  // a key has no place to move
+        EXPECT_EQ(taps[3].x, 0.0f);
+    }
+}
+
 TEST(ReplayFile, BadLinesNameTheFileAndLine) {
     struct Case {
         const char* text;

@@ -306,6 +306,36 @@ TEST_F(SdlInputTest, MouseClickMakesNoTouchAndHeldFingersGoStationary) {
     EXPECT_EQ(third.touches[0].stage, TouchStage::Up);
 }
 
+// A browser reports a tab sent to the background (the phone's app switcher, the lock key) as the
+// window hidden; like a minimised window it must open the drawer during a level.
+TEST_F(SdlInputTest, EveryWayOutOfSightIsAFocusLossAndComingBackIsNot) {
+    struct Case {
+        const char* name;
+        Uint8 event;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST, true},
+        {"minimised", SDL_WINDOWEVENT_MINIMIZED, true},
+        {"hidden", SDL_WINDOWEVENT_HIDDEN, true},
+        {"shown", SDL_WINDOWEVENT_SHOWN, false},
+        {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {"resized", SDL_WINDOWEVENT_RESIZED, false},
+    };
+    int frame = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = c.event;
+        Push(e);
+        InputFrame f;
+        input->Poll(frame++, f);
+        EXPECT_EQ(f.focusLost, c.lost);
+        EXPECT_FALSE(f.quit);
+    }
+}
+
 TEST_F(SdlInputTest, FocusLossBackgroundEscapeAndQuit) {
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;

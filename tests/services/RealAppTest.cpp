@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "platform/null/NullBackends.h"
 #include "platform/desktop/RealApp.h"
+#include "platform/links/SafeUrl.h"
 #include "engine/api/App.h"
 
 namespace tw {
@@ -85,7 +86,7 @@ TEST(RealAppTest, OnlyWellFormedWebAddressesAreSafeToOpen) {
         const char* url;
         bool safe;
     };
-    const std::string longPath = "https://example.org/" + std::string(RealApp::MAX_URL_LENGTH, 'a');
+    const std::string longPath = "https://example.org/" + std::string(MAX_URL_LENGTH, 'a');
     const Case cases[] = {
         {"https://store.example/store/apps/details?id=org.example.tapway", true},
         {"HTTP://example.org/", true},
@@ -114,7 +115,7 @@ TEST(RealAppTest, OnlyWellFormedWebAddressesAreSafeToOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(RealApp::IsSafeUrl(c.url), c.safe);
+        EXPECT_EQ(IsSafeUrl(c.url), c.safe);
     }
 }
 
@@ -161,7 +162,10 @@ TEST(ApplicationApiTest, TheGameReadsScreenPlatformPathsAndQuitThroughTheEngine)
     EXPECT_TRUE(App::HasFocus());
     EXPECT_TRUE(App::OpenLink("https://example.org/"));
     EXPECT_EQ(raw->openedUrls, std::vector<std::string>{"https://example.org/"});
+    raw->canQuit = false;  // a browser page
+    App::Quit();
     EXPECT_FALSE(App::QuitRequested());
+    raw->canQuit = true;
     App::Quit();
     EXPECT_TRUE(engine.quitRequested);
     EXPECT_TRUE(App::QuitRequested());

@@ -16,7 +16,8 @@ bool IsPhone();
 NetworkState Network();
 /// Opens a link in the system's browser; never through a shell. Returns whether it was handed over.
 bool OpenLink(const std::string& url);
-/// Ends the run at the end of this frame.
+/// Ends the run at the end of this frame, where the platform lets a game end itself (not in a
+/// browser, where it does nothing).
 void Quit();
 bool QuitRequested();
 /// The folder holding the game's assets (levels, art, sound).

@@ -18,6 +18,12 @@ namespace tw {
 
 class RoutineState;  // the scheduler's record of one started routine (engine/core)
 
+namespace detail {
+// Out of line on purpose: clang turns a resume right before a suspension into a tail call, which
+// WebAssembly runs only with an extension that older phone browsers lack.
+[[gnu::noinline]] inline void Resume(std::coroutine_handle<> h) { h.resume(); }
+}  // namespace detail
+
 class Routine {
 public:
     struct promise_type {
@@ -28,11 +34,15 @@ public:
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
+        // Hands back to the awaiting routine by resuming it rather than by returning its handle
+        // (that form needs wasm tail calls). A routine that ends inside its first step leaves the
+        // awaiter alone: the awaiter's await_suspend sees it done and goes on without suspending.
+        // Nothing here touches the frame after the resume: the awaiter may destroy it meanwhile.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                auto cont = h.promise().continuation;
-                return cont ? cont : std::noop_coroutine();
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                promise_type& p = h.promise();
+                if (p.continuation && !p.starting) detail::Resume(p.continuation);
             }
             void await_resume() noexcept {}
         };
@@ -42,6 +52,7 @@ public:
 
         RoutineState* state = nullptr;          ///< set by the scheduler (and passed on to children)
         std::coroutine_handle<> continuation;   ///< the routine awaiting this one, if any
+        bool starting = false;                  ///< its first step runs inside the awaiter's co_await
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -66,10 +77,14 @@ public:
     // Awaiting a routine from another routine: starts it at once, resumes the awaiter when it ends.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiter) noexcept {
-        handle_.promise().continuation = awaiter;
-        handle_.promise().state = awaiter.promise().state;
-        return handle_;
+    bool await_suspend(std::coroutine_handle<P> awaiter) noexcept {
+        promise_type& p = handle_.promise();
+        p.continuation = awaiter;
+        p.state = awaiter.promise().state;
+        p.starting = true;
+        detail::Resume(handle_);
+        p.starting = false;
+        return !handle_.done();  // ended at once: the awaiter goes on without suspending
     }
     void await_resume() const noexcept {}
 

@@ -180,6 +180,24 @@ std::string ReplayKeyName(Key key) {
     return "";
 }
 
+bool FitTapsToScreen(std::vector<ScriptedTap>& taps, const std::string& recordedScreen, int width, int height) {
+    const auto x = recordedScreen.find('x');
+    int w = 0;
+    int h = 0;
+    if (x == std::string::npos || !ParseInt(recordedScreen.substr(0, x), w) ||
+        !ParseInt(recordedScreen.substr(x + 1), h) || w == 0 || h == 0 || width <= 0 || height <= 0)
+        return false;
+    if (w == width && h == height) return false;
+    const float sx = static_cast<float>(width) / static_cast<float>(w);
+    const float sy = static_cast<float>(height) / static_cast<float>(h);
+    for (ScriptedTap& t : taps) {
+        if (t.key >= 0) continue;  // a key has no place
+        t.x *= sx;
+        t.y *= sy;
+    }
+    return true;
+}
+
 std::string FormatReplayLine(const ScriptedTap& tap) {
     if (tap.key >= 0) return std::to_string(tap.frame) + " " + ReplayKeyName(static_cast<Key>(tap.key));
     char buffer[96];

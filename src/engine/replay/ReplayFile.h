@@ -23,6 +23,12 @@ bool LoadReplay(const std::string& path, std::vector<ScriptedTap>& taps, std::st
 /// The same on text already in memory; `path` only names it in the error.
 bool ParseReplay(const std::string& path, std::string_view text, std::vector<ScriptedTap>& taps, std::string& error,
                  std::map<std::string, std::string>* headers = nullptr);
+/// Moves taps recorded on a screen of `recordedScreen` ("WxH", the "screen" header) to the same
+/// places on a screen of `width` x `height`, so a replay plays the same where the window cannot
+/// take the recorded size (a browser's canvas, a high-density display). Taps stay as they are on
+/// a screen of the recorded size, or when the header is missing or malformed; returns whether
+/// they moved.
+bool FitTapsToScreen(std::vector<ScriptedTap>& taps, const std::string& recordedScreen, int width, int height);
 
 /// One tap or key as a replay line (no newline); exact for any float, so a replay sees the same pixels.
 std::string FormatReplayLine(const ScriptedTap& tap);

@@ -32,7 +32,7 @@ NetworkState Network() {
 bool OpenLink(const std::string& url) { return Engine::Exists() && Engine::Get().Services().OpenLink(url); }
 
 void Quit() {
-    if (Engine::Exists()) Engine::Get().quitRequested = true;
+    if (Engine::Exists() && Engine::Get().Services().CanQuit()) Engine::Get().quitRequested = true;
 }
 
 bool QuitRequested() { return Engine::Exists() && Engine::Get().quitRequested; }

@@ -86,8 +86,10 @@ public:
         openedUrls.push_back(url);
         return true;
     }
+    bool CanQuit() const override { return canQuit; }
     PlatformId platformId = PlatformId::DesktopLinux;
     NetworkState network = NetworkState::LocalNetwork;
+    bool canQuit = true;
     std::vector<std::string> openedUrls;
 };
 

@@ -210,7 +210,7 @@ bool DecodeFile(const std::string& path, PcmClip& out, std::string& error) {
     }
     in.seekg(0, std::ios::beg);
     bytes.resize(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
         error = "reading it failed";
         return false;
     }

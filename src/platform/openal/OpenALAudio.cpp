@@ -1,15 +1,15 @@
 #include "platform/openal/OpenALAudio.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include "platform/null/NullBackends.h"
 #include "platform/openal/ClipDecoder.h"
@@ -19,11 +19,27 @@ namespace tw {
 
 namespace {
 
+// OpenAL Soft's extensions by name: the browser's OpenAL has no alext.h and no loopback device,
+// and gives the pause functions only through alcGetProcAddress.
+constexpr ALCenum FORMAT_CHANNELS_SOFT = 0x1990;
+constexpr ALCenum FORMAT_TYPE_SOFT = 0x1991;
+constexpr ALCenum STEREO_SOFT = 0x1501;
+constexpr ALCenum FLOAT_SOFT = 0x1406;
+using LoopbackOpenFn = ALCdevice* (*)(const ALCchar*);
+template <class Fn>
+Fn Extension(ALCdevice* device, const char* name) {
+    return reinterpret_cast<Fn>(alcGetProcAddress(device, name));
+}
+
 constexpr float MIN_PITCH = 0.01f;
 constexpr float MAX_PITCH = 16.0f;
 constexpr int LOOPBACK_CHANNELS = 2;
 constexpr int RENDER_CHUNK_FRAMES = 1024;
 
+#ifdef __EMSCRIPTEN__
+// The browser has no ALSA to quieten, and loading a library there aborts the program.
+void QuietDeviceProbe() {}
+#else
 using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
@@ -37,6 +53,7 @@ void QuietDeviceProbe() {
     using SetHandler = int (*)(AlsaErrorHandler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
 }
+#endif
 
 ALenum FormatOf(const PcmClip& pcm) {
     if (pcm.channels == 1) return pcm.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
@@ -71,7 +88,8 @@ OpenALAudio::~OpenALAudio() {
 
 bool OpenALAudio::OpenDevice(Output output) {
     if (output == Output::Loopback) {
-        device_ = alcLoopbackOpenDeviceSOFT(nullptr);
+        auto open = Extension<LoopbackOpenFn>(nullptr, "alcLoopbackOpenDeviceSOFT");
+        device_ = open ? open(nullptr) : nullptr;
     } else {
         device_ = alcOpenDevice(nullptr);
     }
@@ -79,8 +97,8 @@ bool OpenALAudio::OpenDevice(Output output) {
         failure_ = output == Output::Loopback ? "OpenAL has no loopback device" : "no audio device could be opened";
         return false;
     }
-    const ALCint loopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                         ALC_FLOAT_SOFT, ALC_FREQUENCY, LOOPBACK_RATE, 0};
+    const ALCint loopbackAttributes[] = {FORMAT_CHANNELS_SOFT, STEREO_SOFT, FORMAT_TYPE_SOFT,
+                                         FLOAT_SOFT, ALC_FREQUENCY, LOOPBACK_RATE, 0};
     context_ = alcCreateContext(device_, output == Output::Loopback ? loopbackAttributes : nullptr);
     if (!context_ || alcMakeContextCurrent(context_) != ALC_TRUE) {
         failure_ = "the audio device refused a context";
@@ -90,7 +108,12 @@ bool OpenALAudio::OpenDevice(Output output) {
     }
     const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
     deviceName_ = name ? name : "";
-    canPauseDevice_ = output == Output::Device && alcIsExtensionPresent(device_, "ALC_SOFT_pause_device");
+    if (output == Output::Device && alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+        pauseDevice_ = Extension<DeviceFn>(device_, "alcDevicePauseSOFT");
+        resumeDevice_ = Extension<DeviceFn>(device_, "alcDeviceResumeSOFT");
+    }
+    canPauseDevice_ = pauseDevice_ && resumeDevice_;
+    if (output == Output::Loopback) renderSamples_ = Extension<RenderSamplesFn>(device_, "alcRenderSamplesSOFT");
     return true;
 }
 
@@ -227,9 +250,9 @@ void OpenALAudio::SetPaused(bool paused) {
     paused_ = paused;
     if (canPauseDevice_) {
         if (paused) {
-            alcDevicePauseSOFT(device_);
+            pauseDevice_(device_);
         } else {
-            alcDeviceResumeSOFT(device_);
+            resumeDevice_(device_);
         }
     }
     ApplyGain();
@@ -237,14 +260,14 @@ void OpenALAudio::SetPaused(bool paused) {
 
 void OpenALAudio::Advance(float realSeconds) {
     lastPeak_ = 0.0f;
-    if (output_ != Output::Loopback || !context_ || paused_ || realSeconds <= 0.0f) return;
+    if (output_ != Output::Loopback || !context_ || !renderSamples_ || paused_ || realSeconds <= 0.0f) return;
     renderCarry_ += static_cast<double>(realSeconds) * LOOPBACK_RATE;
     auto frames = static_cast<long long>(std::floor(renderCarry_ + 1e-9));
     renderCarry_ -= static_cast<double>(frames);
     scratch_.resize(static_cast<std::size_t>(RENDER_CHUNK_FRAMES * LOOPBACK_CHANNELS));
     while (frames > 0) {
         const auto n = static_cast<ALCsizei>(std::min<long long>(frames, RENDER_CHUNK_FRAMES));
-        alcRenderSamplesSOFT(device_, scratch_.data(), n);
+        renderSamples_(device_, scratch_.data(), n);
         for (std::size_t i = 0; i < static_cast<std::size_t>(n * LOOPBACK_CHANNELS); ++i)
             lastPeak_ = std::max(lastPeak_, std::fabs(scratch_[i]));
         frames -= n;

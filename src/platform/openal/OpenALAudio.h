@@ -68,6 +68,11 @@ private:
     Voice& TakeVoice();
     bool SourceBusy(const Voice& v) const;
 
+    using DeviceFn = void (*)(ALCdevice_struct*);
+    using RenderSamplesFn = void (*)(ALCdevice_struct*, void*, int);
+    DeviceFn pauseDevice_ = nullptr;  ///< alcDevicePauseSOFT, when the device has it
+    DeviceFn resumeDevice_ = nullptr;
+    RenderSamplesFn renderSamples_ = nullptr;  ///< alcRenderSamplesSOFT, loopback only
     ALCdevice_struct* device_ = nullptr;
     ALCcontext_struct* context_ = nullptr;
     Output output_ = Output::Device;

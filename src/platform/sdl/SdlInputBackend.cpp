@@ -307,6 +307,7 @@ void SdlInputBackend::Window(const SDL_WindowEvent& e, InputFrame& out) {
     switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:  // also a browser tab sent to the background
             out.focusLost = true;
             break;
         case SDL_WINDOWEVENT_CLOSE:
