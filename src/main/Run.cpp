@@ -105,22 +105,6 @@ bool SetupFor(const Options& o, GameSetup& s, std::string& recordedScreen) {
     return true;
 }
 
-/// A screenshot at a frame the run never reaches is known before the run starts.
-bool ScreenshotFrameIsReached(const Options& o) {
-    if (o.screenshot.empty()) return true;
-    if (o.atFrame < 1) {
-        LogError("%s: the screenshot cannot be taken at frame %lld; frames count from 1 (--at-frame)",
-                 o.screenshot.c_str(), o.atFrame);
-        return false;
-    }
-    if (o.frames >= 0 && o.atFrame > o.frames) {
-        LogError("%s: the screenshot cannot be taken at frame %lld of a run of %lld frames (--at-frame, --frames)",
-                 o.screenshot.c_str(), o.atFrame, o.frames);
-        return false;
-    }
-    return true;
-}
-
 /// The replay's taps, moved to the screen the window really got (a browser's canvas or a
 /// high-density display do not take the size asked for).
 void GiveTaps(std::vector<ScriptedTap> taps, const std::string& recordedScreen, Game& game) {
@@ -145,6 +129,22 @@ bool AssetsFound() {
 }
 
 #ifndef __EMSCRIPTEN__
+/// A screenshot at a frame the run never reaches is known before the run starts.
+bool ScreenshotFrameIsReached(const Options& o) {
+    if (o.screenshot.empty()) return true;
+    if (o.atFrame < 1) {
+        LogError("%s: the screenshot cannot be taken at frame %lld; frames count from 1 (--at-frame)",
+                 o.screenshot.c_str(), o.atFrame);
+        return false;
+    }
+    if (o.frames >= 0 && o.atFrame > o.frames) {
+        LogError("%s: the screenshot cannot be taken at frame %lld of a run of %lld frames (--at-frame, --frames)",
+                 o.screenshot.c_str(), o.atFrame, o.frames);
+        return false;
+    }
+    return true;
+}
+
 void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
     const auto target = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                          std::chrono::duration<double>(FRAME_SECONDS));
