@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/box2d/ColliderShapes.h"
+#include "engine/box2d/ShapeGeometry.h"
 #include "engine/core/Engine.h"
 #include "engine/api/Log.h"
 
@@ -37,7 +37,7 @@ int SafeLayer(const SceneObject& go) {
     return 0;
 }
 
-ColliderShapes::Frame FrameOf(const SceneObject& go) {
+ShapeGeometry::Frame FrameOf(const SceneObject& go) {
     return {go.Place().Position().XY(), go.Place().Rotation()};
 }
 
@@ -318,14 +318,14 @@ void PhysicsWorld::DestroyFixture(Shape::Impl& c) {
 bool PhysicsWorld::CreateFixture(Shape::Impl& c) {
     Shape& col = *c.owner;
     Body* rb = WantedBody(col);
-    const ColliderShapes::Frame frame = FrameOf(rb ? *rb->Owner() : *col.Owner());
+    const ShapeGeometry::Frame frame = FrameOf(rb ? *rb->Owner() : *col.Owner());
     b2PolygonShape box;
     b2ChainShape chain;
     const b2Shape* shape = nullptr;
     if (const auto* bc = dynamic_cast<const BoxShape*>(&col)) {
-        if (ColliderShapes::MakeBox(*bc, frame, box)) shape = &box;
+        if (ShapeGeometry::MakeBox(*bc, frame, box)) shape = &box;
     } else if (const auto* cc = dynamic_cast<const ChainShape*>(&col)) {
-        if (ColliderShapes::MakeChain(*cc, frame, chain)) shape = &chain;
+        if (ShapeGeometry::MakeChain(*cc, frame, chain)) shape = &chain;
     }
     if (!shape) return false;
     b2Body* body = rb ? rb->impl_->body : nullptr;
@@ -362,7 +362,7 @@ bool PhysicsWorld::ReshapeInPlace(Shape::Impl& c) {
     if (!bc || !c.fixture || c.fixture->GetType() != b2Shape::e_polygon) return false;
     const SceneObject& frameObject = c.attached ? *c.attached->Owner() : *c.owner->Owner();
     b2PolygonShape box;
-    if (!ColliderShapes::MakeBox(*bc, FrameOf(frameObject), box)) return false;
+    if (!ShapeGeometry::MakeBox(*bc, FrameOf(frameObject), box)) return false;
     *static_cast<b2PolygonShape*>(c.fixture->GetShape()) = box;
     b2Body* body = c.fixture->GetBody();
     body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase boxes

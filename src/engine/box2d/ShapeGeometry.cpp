@@ -1,4 +1,4 @@
-#include "engine/box2d/ColliderShapes.h"
+#include "engine/box2d/ShapeGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/box2d/PhysicsImpl.h"
 #include "engine/api/Log.h"
 
-namespace tw::ColliderShapes {
+namespace tw::ShapeGeometry {
 
 namespace {
 // Box2D needs a box wider than its slop and chain vertices further apart than it.
@@ -76,4 +76,4 @@ bool MakeChain(const ChainShape& chain, const Frame& frame, b2ChainShape& out) {
     return true;
 }
 
-}  // namespace tw::ColliderShapes
+}  // namespace tw::ShapeGeometry

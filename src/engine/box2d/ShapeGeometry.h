@@ -6,7 +6,7 @@
 
 #include "engine/api/Physics.h"
 
-namespace tw::ColliderShapes {
+namespace tw::ShapeGeometry {
 
 /// Where the body is, in world units and degrees (the placement of the body's object).
 struct Frame {
@@ -20,4 +20,4 @@ bool MakeBox(const BoxShape& box, const Frame& frame, b2PolygonShape& out);
 /// False (with a warning) when too few distinct points remain.
 bool MakeChain(const ChainShape& chain, const Frame& frame, b2ChainShape& out);
 
-}  // namespace tw::ColliderShapes
+}  // namespace tw::ShapeGeometry
