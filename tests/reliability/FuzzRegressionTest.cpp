@@ -73,5 +73,24 @@ TEST(FuzzRegression, AnOggWhoseCommentLengthExceedsTheFileIsRefused) {
     EXPECT_NE(error.find("comment header"), std::string::npos) << error;
 }
 
+// The library leaks its setup buffers on some damaged headers unless it allocates from our arena;
+// the leak shows as a LeakSanitizer report when the sanitized suite exits.
+TEST(FuzzRegression, DamagedOggsAreRefusedWithoutLeaking) {
+    const fs::path folder = fs::path(TAPWAY_FIXTURE_DIR) / "reliability" / "fuzz_sound";
+    int inputs = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".ogg") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++inputs;
+        const std::string text = ReadBytes(entry.path());
+        const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        PcmClip clip;
+        std::string error;
+        EXPECT_FALSE(ClipDecoder::Decode(bytes, clip, error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_GE(inputs, 3) << "inputs missing from " << folder;
+}
+
 }  // namespace
 }  // namespace tw::reliability

@@ -144,33 +144,81 @@ bool CommentLengthsFit(const std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+// stb_vorbis leaks on some damaged setup headers when it allocates with malloc. Given an arena it
+// takes everything from there and frees nothing, so the arena going away is the whole clean-up.
+// A stream whose setup needs more than the arena is opened again with a larger one.
+constexpr std::size_t VORBIS_ARENA_START = 256u * 1024u;
+constexpr std::size_t VORBIS_ARENA_MAX = 32u * 1024u * 1024u;
+constexpr std::size_t MAX_DECODED_BYTES = 256u * 1024u * 1024u;
+
+struct VorbisStream {
+    std::vector<char> arena;
+    stb_vorbis* stream = nullptr;
+    VorbisStream() = default;
+    VorbisStream(const VorbisStream&) = delete;
+    VorbisStream& operator=(const VorbisStream&) = delete;
+    ~VorbisStream() {
+        if (stream) stb_vorbis_close(stream);
+    }
+};
+
+bool OpenVorbis(const std::vector<std::uint8_t>& bytes, VorbisStream& out) {
+    for (std::size_t size = VORBIS_ARENA_START; size <= VORBIS_ARENA_MAX; size *= 4) {
+        out.arena.assign(size, 0);
+        const stb_vorbis_alloc alloc{out.arena.data(), static_cast<int>(size)};
+        int status = 0;
+        out.stream = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &status, &alloc);
+        if (out.stream) return true;
+        if (status != VORBIS_outofmem) return false;
+    }
+    return false;
+}
+
 bool DecodeVorbis(const std::vector<std::uint8_t>& bytes, PcmClip& out, std::string& error) {
     if (!CommentLengthsFit(bytes)) {
         error = "its comment header is damaged (a length larger than the file)";
         return false;
     }
-    int channels = 0;
-    int rate = 0;
-    short* samples = nullptr;
-    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()),
-                                                &channels, &rate, &samples);
-    if (frames <= 0 || !samples) {
-        std::free(samples);
-        error = frames == 0 ? "it holds no samples" : "it is not a readable Ogg Vorbis stream";
+    VorbisStream vorbis;
+    if (!OpenVorbis(bytes, vorbis)) {
+        error = "it is not a readable Ogg Vorbis stream";
         return false;
     }
-    if (channels != 1 && channels != 2) {
-        std::free(samples);
-        error = "it has " + std::to_string(channels) + " channels (mono or stereo only)";
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.stream);
+    if (info.channels != 1 && info.channels != 2) {
+        error = "it has " + std::to_string(info.channels) + " channels (mono or stereo only)";
         return false;
     }
-    out.channels = channels;
-    out.sampleRate = rate;
+    if (info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(MAX_SAMPLE_RATE)) {
+        error = "its sample rate " + std::to_string(info.sample_rate) + " is out of range";
+        return false;
+    }
+    const auto channels = static_cast<std::size_t>(info.channels);
+    std::vector<short> samples;
+    std::size_t frames = 0;
+    constexpr std::size_t CHUNK_FRAMES = 4096;
+    for (;;) {
+        samples.resize((frames + CHUNK_FRAMES) * channels);
+        const int got = stb_vorbis_get_frame_short_interleaved(
+            vorbis.stream, info.channels, samples.data() + frames * channels,
+            static_cast<int>(CHUNK_FRAMES * channels));
+        if (got <= 0) break;
+        frames += static_cast<std::size_t>(got);
+        if (frames * channels * 2u > MAX_DECODED_BYTES) {
+            error = "it decodes to more than " + std::to_string(MAX_DECODED_BYTES >> 20) + " MB";
+            return false;
+        }
+    }
+    if (frames == 0) {
+        error = "it holds no samples";
+        return false;
+    }
+    out.channels = info.channels;
+    out.sampleRate = static_cast<int>(info.sample_rate);
     out.bitsPerSample = 16;
-    const std::size_t byteCount = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) * 2u;
+    const std::size_t byteCount = frames * channels * 2u;
     out.data.resize(byteCount);
-    std::memcpy(out.data.data(), samples, byteCount);
-    std::free(samples);
+    std::memcpy(out.data.data(), samples.data(), byteCount);
     return true;
 }
 
