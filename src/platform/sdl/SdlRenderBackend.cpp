@@ -13,6 +13,7 @@
 #include "engine/render/RadialFill.h"
 #include "engine/api/Camera.h"
 #include "engine/api/Log.h"
+#include "platform/sdl/FirstFrame.h"
 
 namespace tw {
 
@@ -266,6 +267,7 @@ bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const s
     const auto presentStart = std::chrono::steady_clock::now();
     const bool shotOk = screenshotPath.empty() || WriteScreenshot(screenshotPath);
     SDL_RenderPresent(renderer_);
+    SignalFirstFrame();
     times_.presentMs = MsSince(presentStart);
     times_.presentCpuMs = ThreadCpuMs() - cpuDrawn;
     return shotOk;
