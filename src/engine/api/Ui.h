@@ -22,7 +22,7 @@
 
 namespace tw {
 
-class UiCanvas : public Component {
+class UiCanvas final : public Component {
 public:
     float referenceHeight = 640.0f;
     int sortingOrder = 0;  ///< canvases with higher orders draw on top
@@ -40,7 +40,7 @@ private:
     float laidOutWidth_ = -1.0f;
 };
 
-class UiRect : public Component {
+class UiRect final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -68,7 +68,7 @@ private:
 };
 
 /// A UI picture: an atlas frame (or a plain colour) stretched over its UiRect.
-class UiImage : public Renderer {
+class UiImage final : public Renderer {
 public:
     std::string atlas;
     std::string frame;  ///< empty: a plain rectangle of `color`
@@ -79,7 +79,7 @@ public:
 };
 
 /// A clickable UI element over its UiRect.
-class Button : public Component {
+class Button final : public Component {
 public:
     bool interactable = true;
     /// Published during the input phase at the start of the frame, before any EveryFrame.
@@ -88,7 +88,7 @@ public:
     void Click() { clicked.Publish(); }
 };
 
-class UiInput : public Component {
+class UiInput final : public Component {
 public:
     /// The shown UiInput, or nullptr.
     static UiInput* Current();

@@ -368,6 +368,7 @@ void Engine::UnloadAllScenes() {
 
 void Engine::OnComponentAttached(Component* c) {
     registry_.push_back(c);
+    hooks::ComponentAttached(*c);
     if (deferLifecycle_ > 0) return;
     c->internal_.awoken = true;
     c->OnCreate();
@@ -378,6 +379,7 @@ void Engine::OnComponentAttached(Component* c) {
 }
 
 void Engine::OnObjectShownChanged(SceneObject* go, bool wasShown) {
+    hooks::SceneChanged();
     const bool now = go->IsShownInTree();
     if (now == wasShown) return;
     if (now) {
@@ -388,6 +390,7 @@ void Engine::OnObjectShownChanged(SceneObject* go, bool wasShown) {
 }
 
 void Engine::OnComponentEnabledChanged(Component* c, bool wasEnabledAndShown) {
+    hooks::SceneChanged();
     const bool now = c->IsEnabledAndShown();
     if (now == wasEnabledAndShown || !c->internal_.awoken) return;
     if (now && !c->internal_.enabledCalled) {
@@ -424,6 +427,7 @@ void Engine::RemoveNow(SceneObject* go) {
         if (scene) break;
     }
     if (!scene) return;
+    hooks::SceneChanged();
     if (go->IsShownInTree()) DisableTree(*go);
     std::vector<SceneObject*> subtree;
     CollectSubtree(go, subtree);

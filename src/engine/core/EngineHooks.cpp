@@ -13,5 +13,7 @@ void DispatchUiInput(const InputFrame& input) { tw::DispatchUiInput(input); }
 void PrepareFrame(DrawList& list) { PrepareDrawList(list); }
 void ClearColor(Color& clear) { ViewCameraClearColor(clear); }
 void EndOfFrame(Engine&) { CommitPendingText(); }
+void ComponentAttached(Component& c) { NoteUiComponent(c); }
+void SceneChanged() { NoteUiChange(); }
 
 }  // namespace tw::hooks

@@ -2,6 +2,7 @@
 #include "engine/api/Ui.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/UiDispatch.h"
 
 namespace tw {
 
@@ -15,7 +16,7 @@ float ScreenAspect() {
 }
 
 void ApplyTree(SceneObject& go) {
-    if (auto* rt = go.Get<UiRect>()) rt->Apply();
+    if (auto* rt = UiComponentOn<UiRect>(go)) rt->Apply();
     for (SceneObject* child : go.Children()) ApplyTree(*child);
 }
 

@@ -6,18 +6,14 @@ namespace tw {
 
 UiInput* UiInput::Current() {
     if (!Engine::Exists()) return nullptr;
-    auto active = [](Component* c) {
-        auto* e = dynamic_cast<UiInput*>(c);
-        return e && e->IsEnabledAndShown();
-    };
-    return static_cast<UiInput*>(Engine::Get().FindComponent(active, false));
+    return static_cast<UiInput*>(FirstShownUiInput());
 }
 
 bool UiInput::PointerOverUi() {
     if (!Current()) return false;
     const InputFrame& in = Engine::Get().CurrentInput();
     const Vec2 pointer = in.touches.empty() ? in.mousePosition : in.touches.front().position;
-    return UiHitTest(pointer) != nullptr;
+    return UiHitTestThisFrame(pointer) != nullptr;
 }
 
 }  // namespace tw
