@@ -39,6 +39,7 @@ constexpr double RENDERED_PLAY_THROUGH_MEMORY_GOAL_MB = 40.0;
 constexpr double RENDERED_MEAN_GOAL_US = 1500.0;
 constexpr double RENDERED_P99_GOAL_US = 2500.0;
 constexpr int DEFAULT_SIZE_LEVELS = 4;
+constexpr std::size_t SLOWEST_SHOWN = 8;
 constexpr int PARSE_REPEATS = 20;
 constexpr int RENDER_WIDTH = 960;
 constexpr int RENDER_HEIGHT = 640;
@@ -103,7 +104,8 @@ double ThreadCpuUs() {
 struct PlayFigures {
     PlayResult result;
     std::vector<double> frameUs;  ///< every frame but the one that builds the level
-    std::vector<double> frameCpuUs;  ///< the same frames' thread processor time (drawn runs only)
+    std::vector<double> frameCpuUs;  ///< the same frames' thread processor time
+    std::vector<long long> frameNumbers;  ///< the engine's number of each timed frame
     double levelArrivalUs = 0.0;  ///< the frame whose end builds the level scene
 };
 
@@ -115,7 +117,7 @@ PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup) {
     const long long limit = (level.taps.empty() ? 0 : level.taps.back().frame) + FRAMES_AFTER_LAST_TAP;
     bool arrived = false;
     while (game.engine().Frame() < limit) {
-        const double cpuStart = setup.sdlRenderer ? ThreadCpuUs() : 0.0;
+        const double cpuStart = ThreadCpuUs();
         const auto start = Clock::now();
         game.RunFrame();
         const double us = Micros(Clock::now() - start);
@@ -124,7 +126,8 @@ PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup) {
             f.levelArrivalUs = us;
         } else if (arrived) {
             f.frameUs.push_back(us);
-            if (setup.sdlRenderer) f.frameCpuUs.push_back(ThreadCpuUs() - cpuStart);
+            f.frameNumbers.push_back(game.engine().Frame());
+            f.frameCpuUs.push_back(ThreadCpuUs() - cpuStart);
         }
         if (Preferences::Contains(key)) {
             f.result.scored = true;
@@ -164,6 +167,12 @@ int Figures(bool render, int levelCount, Size size) {
     ResetPeakMemory();
     std::vector<double> frames;
     std::vector<double> frameCpus;
+    struct Slow {
+        double us;
+        int level;
+        long long frame;
+    };
+    std::vector<Slow> slowest;
     std::vector<double> arrivals;
     std::vector<double> parses;
     int failed = 0;
@@ -173,6 +182,11 @@ int Figures(bool render, int levelCount, Size size) {
         const double parse = ParseMillis(level.number);
         frames.insert(frames.end(), f.frameUs.begin(), f.frameUs.end());
         frameCpus.insert(frameCpus.end(), f.frameCpuUs.begin(), f.frameCpuUs.end());
+        for (std::size_t i = 0; i < f.frameCpuUs.size(); ++i)
+            slowest.push_back({f.frameCpuUs[i], level.number, f.frameNumbers[i]});
+        std::partial_sort(slowest.begin(), slowest.begin() + std::min<std::ptrdiff_t>(SLOWEST_SHOWN, static_cast<std::ptrdiff_t>(slowest.size())),
+                          slowest.end(), [](const Slow& a, const Slow& b) { return a.us > b.us; });
+        if (slowest.size() > SLOWEST_SHOWN) slowest.resize(SLOWEST_SHOWN);
         arrivals.push_back(f.levelArrivalUs / 1000.0);
         parses.push_back(parse);
         if (!f.result.scored || (level.expectedScore >= 0 && f.result.score != level.expectedScore)) ++failed;
@@ -197,7 +211,12 @@ int Figures(bool render, int levelCount, Size size) {
         std::printf("%s: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us (goal p99 <= %.0f us, max <= %.0f us)\n",
                     what, Mean(frames), Percentile(frames, 0.5), Percentile(frames, 0.99), Percentile(frames, 1.0),
                     FRAME_P99_GOAL_US, FRAME_MAX_GOAL_US);
+        std::printf("%s, thread processor time: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n", what,
+                    Mean(frameCpus), Percentile(frameCpus, 0.5), Percentile(frameCpus, 0.99), Percentile(frameCpus, 1.0));
     }
+    std::printf("slowest frames by processor time:");
+    for (const Slow& slow : slowest) std::printf(" %.0f us (level %d, frame %lld)", slow.us, slow.level, slow.frame);
+    std::printf("\n");
     std::printf("level load, the frame that builds the level scene: mean %.2f ms, max %.2f ms (goal < %.0f ms)\n",
                 Mean(arrivals), Percentile(arrivals, 1.0), LEVEL_LOAD_GOAL_MS);
     std::printf("level load, parsing the .tmx alone: mean %.2f ms, max %.2f ms\n", Mean(parses),
