@@ -1,6 +1,6 @@
 #pragma once
-// The start-up scene's one component: picks the art set from the screen width and loads the game
-// scene. The choice is made once per run.
+// The start-up scene's one component: picks the art set for the screen and loads the game scene.
+// The choice is made once per run.
 #include <string>
 
 #include "engine/api/Core.h"
@@ -9,12 +9,11 @@ namespace tw {
 
 class ResolutionManager : public Component {
 public:
-    static constexpr int MAX_WIDTH_1X = 600;
-    static constexpr int MAX_WIDTH_2X = 1440;
     static constexpr int GAME_SCENE = 1;
 
-    /// "1x" up to 600 pixels, "2x" up to 1440, "4x" above.
-    static std::string VariantForWidth(int screenWidth);
+    /// The art set whose pixels per world unit (1, 2 or 4) are nearest the screen's (its height
+    /// over the view's 320 units), nearest as a ratio: sprites are drawn at or near one to one.
+    static std::string VariantFor(int screenWidth, int screenHeight);
 
     void OnCreate() override;
 };
