@@ -10,6 +10,7 @@
 #include "engine/api/Input.h"
 #include "engine/api/Log.h"
 #include "engine/api/Sprites.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 
@@ -82,6 +83,8 @@ void MainManager::EveryFrame() {
 void MainManager::StartTransition(MainState target) {
     mainState = target;
     ShowRoot(MainState::FADE_TRANSITION, true);
+    // The images of the next screen (a level's tiles, the character) decode during the fade.
+    SpriteToolkit::PrepareArt();
     _fadeAnimation->StartFade();
 }
 

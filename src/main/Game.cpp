@@ -1,6 +1,8 @@
 #include "main/Game.h"
 
+#include "app/ResolutionManager.h"
 #include "content/Content.h"
+#include "engine/render/BitmapFont.h"
 #include "engine/replay/RecordingInput.h"
 #include "gameplay/LoadLevelManager.h"
 #include "platform/desktop/RealApp.h"
@@ -10,6 +12,7 @@
 #include "platform/null/NullBackends.h"
 #include "platform/openal/OpenALAudio.h"
 #include "platform/sdl/Sdl.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 
@@ -49,6 +52,17 @@ bool Game::InstallDevices(GameSetup& s) {
         sdl.hidden = s.simulatedClock;
         sdl.software = s.simulatedClock;
         sdl.vsync = !s.simulatedClock;
+        // The art set follows from the window's pixels; the menu's images decode meanwhile.
+        sdl.firstFrameImages = [](int width, int height) {
+            SpriteToolkit::SetArtSet(ResolutionManager::VariantFor(width, height));
+            std::vector<int> ids;
+            const content::ArtNames art = content::FirstFrameArt();
+            for (const std::string& name : art.atlases)
+                if (const SpriteAtlas* atlas = SpriteAtlas::Get(name)) ids.push_back(atlas->Id());
+            for (const std::string& name : art.fonts)
+                if (const BitmapFont* font = BitmapFont::Get(name)) ids.push_back(font->atlasId());
+            return ids;
+        };
         auto renderer = CreateSdlRenderer(sdl);
         if (!renderer) return false;  // the renderer said why, in one line
         if (s.liveInput) live = CreateSdlInput(*renderer);
