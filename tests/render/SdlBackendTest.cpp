@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/AtlasRegistry.h"
 #include "engine/replay/RecordingInput.h"
@@ -156,6 +158,121 @@ TEST_F(SdlBackendTest, FlippedAndTurnedFramesKeepTheirPlace) {
         EXPECT_TRUE(Same(At(48, 32), c.middle)) << c.what;
         EXPECT_TRUE(Same(At(58, 32), c.right)) << c.what;
     }
+}
+
+/// An atlas image for the drawing paths: each frame has a kind the software renderer draws its own way.
+struct PathAtlas {
+    static constexpr int W = 24, H = 8;
+    std::vector<unsigned char> rgba = std::vector<unsigned char>(W * H * 4, 0);
+    void Set(int x, int y, int r, int g, int b, int a) {
+        unsigned char* p = &rgba[static_cast<std::size_t>((y * W + x) * 4)];
+        p[0] = static_cast<unsigned char>(r), p[1] = static_cast<unsigned char>(g);
+        p[2] = static_cast<unsigned char>(b), p[3] = static_cast<unsigned char>(a);
+    }
+    PathAtlas() {
+        // 0,0 8x8: a figure with soft edges and a hole. (No clear margin: the backend draws only
+        // the visible part, and stretched that samples a little differently from the whole frame.)
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                Set(x, y, 30 * x, 30 * y, 200 - 20 * x, (x == 0 || y == 0 || x == 7 || y == 7) ? 90 : 255);
+        Set(3, 4, 0, 0, 0, 0);
+        for (int y = 0; y < 8; ++y)  // 8,0 4x8: one opaque colour a row, like the sky
+            for (int x = 8; x < 12; ++x) Set(x, y, 20 * y, 255 - 25 * y, 100, 255);
+        for (int y = 0; y < 4; ++y)  // 12,0 4x4: one half-transparent colour, like a dimmed overlay
+            for (int x = 12; x < 16; ++x) Set(x, y, 30, 60, 90, 100);
+        for (int y = 0; y < 8; ++y)  // 16,0 8x8: opaque, every pixel its own colour
+            for (int x = 16; x < 24; ++x) Set(x, y, 11 * x, 29 * y, (x * y * 7) % 256, 255);
+    }
+};
+
+// Whatever path the backend takes (strips, filled rectangles, twins, copies without blending,
+// nothing below a backdrop), the pixels are those SDL's software renderer draws for the same copy.
+TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
+    const PathAtlas art;
+    const std::string png = TempPath("paths.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), PathAtlas::W, PathAtlas::H, 4, art.rgba.data(), PathAtlas::W * 4), 0);
+    const std::vector<SpriteFrame> frames = {{"figure", {0, 0, 8, 8}, {}}, {"sky", {8, 0, 4, 8}, {}},
+                                             {"dim", {12, 0, 4, 4}, {}}, {"solid", {16, 0, 8, 8}, {}}};
+    const int id = AtlasRegistry::Instance().Add("sdl-paths", png, frames)->Id();
+
+    // The reference: SDL's software renderer on a surface of the window's format, the same texture.
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_GetWindowPixelFormat(backend->window()));
+    SDL_Renderer* reference = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(reference, nullptr);
+    SDL_Texture* texture = SDL_CreateTexture(reference, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, PathAtlas::W, PathAtlas::H);
+    std::vector<unsigned char> bgra(art.rgba);
+    for (std::size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+    SDL_UpdateTexture(texture, nullptr, bgra.data(), PathAtlas::W * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+
+    struct Case {
+        const char* what;
+        SDL_Rect source;
+        SDL_Rect screen;  ///< where it lands, from the top-left
+        bool flipX = false, flipY = false;
+        Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    };
+    const Case cases[] = {
+        {"as it is", {0, 0, 8, 8}, {10, 10, 8, 8}},
+        {"flipped sideways", {0, 0, 8, 8}, {10, 10, 8, 8}, true},
+        {"upside down", {0, 0, 8, 8}, {10, 10, 8, 8}, false, true},
+        {"stretched inside the view", {0, 0, 8, 8}, {20, 10, 30, 20}},
+        {"stretched across the left edge", {0, 0, 8, 8}, {-12, 6, 40, 40}},
+        {"stretched and flipped", {0, 0, 8, 8}, {20, 10, 30, 20}, true, true},
+        {"half faded, stretched", {0, 0, 8, 8}, {20, 10, 30, 20}, false, false, {1.0f, 0.5f, 1.0f, 0.5f}},
+        {"one colour a row, across the whole view", {8, 0, 4, 8}, {-30, 0, 160, 64}},
+        {"one colour a row, taller than drawn", {8, 0, 4, 8}, {-30, 10, 160, 20}},
+        {"one colour, inside", {12, 0, 4, 4}, {5, 5, 70, 40}},
+        {"one colour, inside, tinted and faded", {12, 0, 4, 4}, {5, 5, 70, 40}, false, false, {1.0f, 0.6f, 1.0f, 0.7f}},
+        {"one colour, over the whole view", {12, 0, 4, 4}, {-100, -100, 300, 300}, false, false, {0.5f, 1.0f, 1.0f, 0.8f}},
+        {"opaque as it is", {16, 0, 8, 8}, {40, 30, 8, 8}},
+        {"opaque, tinted", {16, 0, 8, 8}, {40, 30, 8, 8}, false, false, {0.5f, 0.7f, 0.2f, 1.0f}},
+        {"opaque, see-through", {16, 0, 8, 8}, {40, 30, 8, 8}, false, false, {1.0f, 1.0f, 1.0f, 0.5f}},
+        {"opaque over the whole view", {16, 0, 8, 8}, {-4, -4, 104, 72}},
+        {"see-through edges over the whole view", {0, 0, 8, 8}, {-4, -4, 104, 72}},
+        {"part of a frame", {2, 3, 5, 4}, {60, 40, 10, 8}},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.view = Rect{0.0f, 0.0f, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
+        DrawQuad q;
+        q.texture = id;
+        q.source = Rect{static_cast<float>(c.source.x), static_cast<float>(c.source.y),
+                        static_cast<float>(c.source.w), static_cast<float>(c.source.h)};
+        q.size = {static_cast<float>(c.screen.w), static_cast<float>(c.screen.h)};
+        q.center = {static_cast<float>(c.screen.x) + q.size.x * 0.5f,
+                    static_cast<float>(HEIGHT - c.screen.y) - q.size.y * 0.5f};
+        q.flipX = c.flipX;
+        q.flipY = c.flipY;
+        q.color = c.color;
+        list.quads = {q};
+        stbi_image_free(shot);
+        shot = nullptr;
+        Shoot(list);
+
+        SDL_SetRenderDrawColor(reference, 0, 0, 0, 255);
+        SDL_RenderClear(reference);
+        const Uint8 r = static_cast<Uint8>(c.color.r * 255.0f + 0.5f), g = static_cast<Uint8>(c.color.g * 255.0f + 0.5f);
+        const Uint8 b = static_cast<Uint8>(c.color.b * 255.0f + 0.5f), a = static_cast<Uint8>(c.color.a * 255.0f + 0.5f);
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
+        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyEx(reference, texture, &c.source, &c.screen, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderFlush(reference);
+        std::vector<unsigned char> expected(static_cast<std::size_t>(WIDTH * HEIGHT * 4));
+        SDL_RenderReadPixels(reference, nullptr, SDL_PIXELFORMAT_RGBA32, expected.data(), WIDTH * 4);
+        int differing = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x) {
+                const unsigned char* e = &expected[static_cast<std::size_t>((y * WIDTH + x) * 4)];
+                if (!Same(At(x, y), {e[0], e[1], e[2]})) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(reference);
+    SDL_FreeSurface(target);
 }
 
 TEST_F(SdlBackendTest, UnwritableScreenshotFailsWithoutCrashing) {
