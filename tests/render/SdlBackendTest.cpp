@@ -81,6 +81,17 @@ protected:
 
     void TearDown() override { stbi_image_free(shot); }
 
+public:
+    /// The screenshot of the list over black, RGBA.
+    std::vector<unsigned char> ShootPixels(const DrawList& list) {
+        stbi_image_free(shot);
+        shot = nullptr;
+        Shoot(list);
+        return std::vector<unsigned char>(shot, shot + WIDTH * HEIGHT * 4);
+    }
+
+protected:
+
     std::unique_ptr<SdlRenderBackend> backend;
     unsigned char* shot = nullptr;
 };
@@ -185,6 +196,88 @@ struct PathAtlas {
     }
 };
 
+/// SDL's software renderer on a surface of the window's format, with the same atlas: what SDL itself
+/// draws for a copy, to hold the backend's pixels against.
+class SdlReference {
+public:
+    struct Case {
+        const char* what;
+        SDL_Rect source;
+        SDL_Rect screen;  ///< where it lands, from the top-left
+        bool flipX = false, flipY = false;
+        Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    };
+
+    SdlReference(SDL_Window* window, const std::vector<unsigned char>& rgba, int w, int h) {
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_GetWindowPixelFormat(window));
+        renderer_ = SDL_CreateSoftwareRenderer(target_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        std::vector<unsigned char> bgra(rgba);
+        for (std::size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+        SDL_UpdateTexture(texture_, nullptr, bgra.data(), w * 4);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    }
+    ~SdlReference() {
+        SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(target_);
+    }
+    SdlReference(const SdlReference&) = delete;
+    SdlReference& operator=(const SdlReference&) = delete;
+
+    /// The quad the backend draws at the case's screen rectangle (one pixel per world unit).
+    static DrawQuad Quad(const Case& c, int atlasId) {
+        DrawQuad q;
+        q.texture = atlasId;
+        q.source = Rect{static_cast<float>(c.source.x), static_cast<float>(c.source.y),
+                        static_cast<float>(c.source.w), static_cast<float>(c.source.h)};
+        q.size = {static_cast<float>(c.screen.w), static_cast<float>(c.screen.h)};
+        q.center = {static_cast<float>(c.screen.x) + q.size.x * 0.5f,
+                    static_cast<float>(HEIGHT - c.screen.y) - q.size.y * 0.5f};
+        q.flipX = c.flipX;
+        q.flipY = c.flipY;
+        q.color = c.color;
+        return q;
+    }
+
+    /// SDL's pixels for the case over black, RGBA.
+    std::vector<unsigned char> Draw(const Case& c) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        auto byte = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
+        SDL_SetTextureColorMod(texture_, byte(c.color.r), byte(c.color.g), byte(c.color.b));
+        SDL_SetTextureAlphaMod(texture_, byte(c.color.a));
+        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyEx(renderer_, texture_, &c.source, &c.screen, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderFlush(renderer_);
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(WIDTH * HEIGHT * 4));
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), WIDTH * 4);
+        return pixels;
+    }
+
+private:
+    SDL_Surface* target_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+};
+
+/// The pixels the backend and SDL disagree on, for each case.
+void ExpectSdlsPixels(SdlBackendTest& test, SdlReference& reference, int atlasId,
+                      const std::vector<SdlReference::Case>& cases) {
+    for (const SdlReference::Case& c : cases) {
+        DrawList list;
+        list.view = Rect{0.0f, 0.0f, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
+        list.quads = {SdlReference::Quad(c, atlasId)};
+        const std::vector<unsigned char> ours = test.ShootPixels(list);
+        const std::vector<unsigned char> sdl = reference.Draw(c);
+        int differing = 0;
+        for (std::size_t i = 0; i < sdl.size(); i += 4)
+            if (ours[i] != sdl[i] || ours[i + 1] != sdl[i + 1] || ours[i + 2] != sdl[i + 2]) ++differing;
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+}
+
 // Whatever path the backend takes (strips, filled rectangles, twins, copies without blending,
 // nothing below a backdrop), the pixels are those SDL's software renderer draws for the same copy.
 TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
@@ -194,26 +287,8 @@ TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
     const std::vector<SpriteFrame> frames = {{"figure", {0, 0, 8, 8}, {}}, {"sky", {8, 0, 4, 8}, {}},
                                              {"dim", {12, 0, 4, 4}, {}}, {"solid", {16, 0, 8, 8}, {}}};
     const int id = AtlasRegistry::Instance().Add("sdl-paths", png, frames)->Id();
-
-    // The reference: SDL's software renderer on a surface of the window's format, the same texture.
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_GetWindowPixelFormat(backend->window()));
-    SDL_Renderer* reference = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(reference, nullptr);
-    SDL_Texture* texture = SDL_CreateTexture(reference, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, PathAtlas::W, PathAtlas::H);
-    std::vector<unsigned char> bgra(art.rgba);
-    for (std::size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
-    SDL_UpdateTexture(texture, nullptr, bgra.data(), PathAtlas::W * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-
-    struct Case {
-        const char* what;
-        SDL_Rect source;
-        SDL_Rect screen;  ///< where it lands, from the top-left
-        bool flipX = false, flipY = false;
-        Color color{1.0f, 1.0f, 1.0f, 1.0f};
-    };
-    const Case cases[] = {
+    SdlReference reference(backend->window(), art.rgba, PathAtlas::W, PathAtlas::H);
+    ExpectSdlsPixels(*this, reference, id, {
         {"as it is", {0, 0, 8, 8}, {10, 10, 8, 8}},
         {"flipped sideways", {0, 0, 8, 8}, {10, 10, 8, 8}, true},
         {"upside down", {0, 0, 8, 8}, {10, 10, 8, 8}, false, true},
@@ -232,47 +307,36 @@ TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
         {"opaque over the whole view", {16, 0, 8, 8}, {-4, -4, 104, 72}},
         {"see-through edges over the whole view", {0, 0, 8, 8}, {-4, -4, 104, 72}},
         {"part of a frame", {2, 3, 5, 4}, {60, 40, 10, 8}},
-    };
-    for (const Case& c : cases) {
-        DrawList list;
-        list.view = Rect{0.0f, 0.0f, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
-        DrawQuad q;
-        q.texture = id;
-        q.source = Rect{static_cast<float>(c.source.x), static_cast<float>(c.source.y),
-                        static_cast<float>(c.source.w), static_cast<float>(c.source.h)};
-        q.size = {static_cast<float>(c.screen.w), static_cast<float>(c.screen.h)};
-        q.center = {static_cast<float>(c.screen.x) + q.size.x * 0.5f,
-                    static_cast<float>(HEIGHT - c.screen.y) - q.size.y * 0.5f};
-        q.flipX = c.flipX;
-        q.flipY = c.flipY;
-        q.color = c.color;
-        list.quads = {q};
-        stbi_image_free(shot);
-        shot = nullptr;
-        Shoot(list);
+    });
+}
 
-        SDL_SetRenderDrawColor(reference, 0, 0, 0, 255);
-        SDL_RenderClear(reference);
-        const Uint8 r = static_cast<Uint8>(c.color.r * 255.0f + 0.5f), g = static_cast<Uint8>(c.color.g * 255.0f + 0.5f);
-        const Uint8 b = static_cast<Uint8>(c.color.b * 255.0f + 0.5f), a = static_cast<Uint8>(c.color.a * 255.0f + 0.5f);
-        SDL_SetTextureColorMod(texture, r, g, b);
-        SDL_SetTextureAlphaMod(texture, a);
-        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyEx(reference, texture, &c.source, &c.screen, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        SDL_RenderFlush(reference);
-        std::vector<unsigned char> expected(static_cast<std::size_t>(WIDTH * HEIGHT * 4));
-        SDL_RenderReadPixels(reference, nullptr, SDL_PIXELFORMAT_RGBA32, expected.data(), WIDTH * 4);
-        int differing = 0;
-        for (int y = 0; y < HEIGHT; ++y)
-            for (int x = 0; x < WIDTH; ++x) {
-                const unsigned char* e = &expected[static_cast<std::size_t>((y * WIDTH + x) * 4)];
-                if (!Same(At(x, y), {e[0], e[1], e[2]})) ++differing;
-            }
-        EXPECT_EQ(differing, 0) << c.what;
-    }
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(reference);
-    SDL_FreeSurface(target);
+// A wide sky of its own rows is kept as a strip, out of the atlas's texture; drawn any way, and
+// with a rectangle from the rows left out, it still shows what SDL draws from the whole image.
+TEST_F(SdlBackendTest, ASkyKeptAsAStripLooksTheSame) {
+    constexpr int W = 300, H = 12;
+    std::vector<unsigned char> rgba(W * H * 4);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            unsigned char* p = &rgba[static_cast<std::size_t>((y * W + x) * 4)];
+            const bool sky = y < 8;
+            p[0] = static_cast<unsigned char>(sky ? 20 * y : x % 200);
+            p[1] = static_cast<unsigned char>(sky ? 200 - 10 * y : 50);
+            p[2] = static_cast<unsigned char>(sky ? 240 : (x * y) % 256);
+            p[3] = static_cast<unsigned char>(sky || x % 3 ? 255 : 120);
+        }
+    const std::string png = TempPath("sky.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), W, H, 4, rgba.data(), W * 4), 0);
+    const std::vector<SpriteFrame> frames = {{"sky", {0, 0, 300, 8}, {}}, {"ground", {0, 8, 300, 4}, {}}};
+    const int id = AtlasRegistry::Instance().Add("sdl-sky", png, frames)->Id();
+    SdlReference reference(backend->window(), rgba, W, H);
+    ExpectSdlsPixels(*this, reference, id, {
+        {"the sky across the view", {0, 0, 300, 8}, {-100, 0, 300, 64}},
+        {"the ground beside it", {0, 8, 300, 4}, {-50, 40, 300, 4}},
+        {"the sky at its own size", {0, 0, 300, 8}, {-100, 20, 300, 8}},
+        {"the sky faded", {0, 0, 300, 8}, {-100, 0, 300, 64}, false, false, {1.0f, 1.0f, 1.0f, 0.5f}},
+        {"a piece of the sky's rows", {10, 2, 40, 4}, {0, 10, 80, 8}},
+        {"the sky after that", {0, 0, 300, 8}, {-100, 0, 300, 64}, false, true},
+    });
 }
 
 TEST_F(SdlBackendTest, UnwritableScreenshotFailsWithoutCrashing) {

@@ -49,7 +49,9 @@ std::vector<PixelBox> FramesOf(const SpriteAtlas& atlas) {
 }
 
 PixelBox ToBox(const SDL_Rect& r) { return PixelBox{r.x, r.y, r.w, r.h}; }
-SDL_Rect ToRect(const PixelBox& b) { return SDL_Rect{b.x, b.y, b.w, b.h}; }
+
+/// A rectangle of the image in the texture, which may start below the image's first row.
+SDL_Rect InTexture(const PixelBox& b, int top) { return SDL_Rect{b.x, b.y - top, b.w, b.h}; }
 
 std::pair<std::uint64_t, std::uint64_t> TwinKey(const PixelBox& box, bool flipX, bool flipY, int width, int height,
                                                  bool solid) {
@@ -136,14 +138,19 @@ SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
     Texture& t = textures_[static_cast<std::size_t>(id)];
     if (t.tried) return t.texture ? &t : nullptr;
     t.tried = true;
+    t.id = id;
     const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id);
     if (!atlas) return nullptr;
     std::unique_ptr<LoadedImage> loaded = ImageLoader::Instance().Take(atlas->ImagePath(), FramesOf(*atlas));
-    if (!loaded->error.empty()) {
-        LogError("%s: cannot read the image (%s); regenerate the art", atlas->ImagePath().c_str(), loaded->error.c_str());
-        return nullptr;
+    return MakeTexture(t, *loaded, atlas->ImagePath()) ? &t : nullptr;
+}
+
+bool SdlRenderBackend::MakeTexture(Texture& t, LoadedImage& loaded, const std::string& path) {
+    if (!loaded.error.empty()) {
+        LogError("%s: cannot read the image (%s); regenerate the art", path.c_str(), loaded.error.c_str());
+        return false;
     }
-    DecodedImage& im = loaded->image;
+    DecodedImage& im = loaded.image;
     t.width = im.width;
     t.height = im.height;
     // The decoder writes B G R A, which is ARGB8888 on this machine; another native format is rare.
@@ -152,28 +159,83 @@ SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
         SDL_ConvertPixels(im.width, im.height, SDL_PIXELFORMAT_ARGB8888, im.pixels.data(), im.Pitch(), format,
                           im.pixels.data(), im.Pitch());
     }
+    // Wide opaque frames of one colour a row become strips when no other frame shares their rows.
+    std::vector<std::size_t> strips;
+    int top = im.height, bottom = 0;  // the rows the other frames need
+    for (std::size_t i = 0; i < loaded.frames.size(); ++i) {
+        const PixelBox& f = loaded.frames[i];
+        const FrameShape& shape = loaded.shapes[i];
+        if (!t.whole && shape.opaque && shape.rowConstant && shape.box == f && f.w > STRIP_WIDTH) {
+            strips.push_back(i);
+        } else {
+            top = std::min(top, f.y);
+            bottom = std::max(bottom, f.y + f.h);
+        }
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, im.height);
+    const bool apart = top < bottom && std::all_of(strips.begin(), strips.end(), [&](std::size_t i) {
+        const PixelBox& f = loaded.frames[i];
+        return f.y + f.h <= top || f.y >= bottom;
+    });
+    if (strips.empty() || !apart) {
+        strips.clear();
+        top = 0;
+        bottom = im.height;
+    }
+    t.top = top;
+    t.bottom = bottom;
     // The software renderer's textures stay readable (streaming: locking one gives its surface).
     const int access = software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
-    t.texture = SDL_CreateTexture(renderer_, format, access, im.width, im.height);
+    t.texture = SDL_CreateTexture(renderer_, format, access, im.width, bottom - top);
     if (!t.texture) {
-        LogError("%s: cannot make a %dx%d texture (%s)", atlas->ImagePath().c_str(), im.width, im.height, SDL_GetError());
-        return nullptr;
+        LogError("%s: cannot make a %dx%d texture (%s)", path.c_str(), im.width, bottom - top, SDL_GetError());
+        return false;
     }
+    const unsigned char* rows = im.pixels.data() + static_cast<std::ptrdiff_t>(top) * im.Pitch();
     if (software_) {
         Pixels dst(t.texture);
         if (dst.data) {
-            for (int y = 0; y < im.height; ++y)
+            for (int y = 0; y < bottom - top; ++y)
                 std::memcpy(dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch,
-                            im.pixels.data() + static_cast<std::ptrdiff_t>(y) * im.Pitch(),
-                            static_cast<std::size_t>(im.Pitch()));
+                            rows + static_cast<std::ptrdiff_t>(y) * im.Pitch(), static_cast<std::size_t>(im.Pitch()));
         }
     } else {
-        SDL_UpdateTexture(t.texture, nullptr, im.pixels.data(), im.Pitch());
+        SDL_UpdateTexture(t.texture, nullptr, rows, im.Pitch());
     }
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);  // pixel art stays crisp
-    for (std::size_t i = 0; i < loaded->frames.size(); ++i) t.shapes.emplace(BoxKey(loaded->frames[i]), loaded->shapes[i]);
-    return &t;
+    for (std::size_t i : strips) {
+        const PixelBox& f = loaded.frames[i];
+        const int w = std::min(f.w, STRIP_WIDTH);
+        const bool solid = software_ && SDL_BYTESPERPIXEL(windowFormat_) == BYTES_PER_PIXEL &&
+                           !SDL_ISPIXELFORMAT_ALPHA(windowFormat_);
+        SDL_Texture* strip = SDL_CreateTexture(renderer_, solid ? windowFormat_ : format, SDL_TEXTUREACCESS_STATIC, w, f.h);
+        if (!strip) continue;
+        // The same bytes serve both: an opaque pixel's alpha byte is ignored by a format without one.
+        SDL_UpdateTexture(strip, nullptr, im.pixels.data() + static_cast<std::ptrdiff_t>(f.y) * im.Pitch() + f.x * BYTES_PER_PIXEL,
+                          im.Pitch());
+        SDL_SetTextureScaleMode(strip, SDL_ScaleModeNearest);
+        t.strips[BoxKey(f)] = Twin{strip, w, f.h, solid};
+        twinBytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(f.h) * BYTES_PER_PIXEL;
+    }
+    for (std::size_t i = 0; i < loaded.frames.size(); ++i) t.shapes.emplace(BoxKey(loaded.frames[i]), loaded.shapes[i]);
+    return true;
+}
+
+bool SdlRenderBackend::Uncrop(Texture& t, int id) {
+    const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id);
+    if (!atlas) return false;
+    for (auto& [key, strip] : t.strips) {
+        SDL_DestroyTexture(strip.texture);
+        twinBytes_ -= static_cast<std::size_t>(strip.width) * static_cast<std::size_t>(strip.height) * BYTES_PER_PIXEL;
+    }
+    t.strips.clear();
+    SDL_DestroyTexture(t.texture);
+    t.texture = nullptr;
+    t.whole = true;
+    std::unique_ptr<LoadedImage> loaded = ImageLoader::Load(atlas->ImagePath(), FramesOf(*atlas));
+    return MakeTexture(t, *loaded, atlas->ImagePath());
 }
 
 const FrameShape& SdlRenderBackend::ShapeFor(Texture& t, const SDL_Rect& src) {
@@ -182,8 +244,13 @@ const FrameShape& SdlRenderBackend::ShapeFor(Texture& t, const SDL_Rect& src) {
     if (known != t.shapes.end()) return known->second;
     FrameShape shape;
     if (software_) {
+        // In the texture's own rows; a rectangle reaching rows it left out needs them back.
+        if ((box.y < t.top || box.y + box.h > t.bottom) && (t.top > 0 || t.bottom < t.height)) Uncrop(t, t.id);
         Pixels p(t.texture);
-        if (p.data) shape = ShapeOf(p.data, p.pitch, t.width, t.height, box);
+        if (p.data) {
+            shape = ShapeOf(p.data, p.pitch, t.width, t.bottom - t.top, PixelBox{box.x, box.y - t.top, box.w, box.h});
+            shape.box.y += t.top;
+        }
     } else {
         // Without the pixels: the whole rectangle, drawn blended; that looks the same.
         const int x0 = std::max(box.x, 0), y0 = std::max(box.y, 0);
@@ -226,7 +293,31 @@ void SdlRenderBackend::DrawFrame(const DrawQuad& q, Texture& tex, const SDL_FRec
     const SDL_FRect part{dst.x + static_cast<float>(q.flipX ? right : left) * sx,
                          dst.y + static_cast<float>(q.flipY ? bottom : top) * sy,
                          static_cast<float>(box.w) * sx, static_cast<float>(box.h) * sy};
-    const SDL_Rect from = ToRect(box);
+    SDL_Rect from = InTexture(box, tex.top);
+    const auto strip = tex.strips.find(BoxKey(box));
+    const bool isStrip = strip != tex.strips.end();
+    if (isStrip && (!software_ || q.rotation != 0.0f || q.flipY || ToSdl(q.color).a != 255)) {
+        // Drawn another way than in strips: the strip itself, stretched (its rows are what count).
+        if (software_ && (q.rotation != 0.0f || q.flipY || ToSdl(q.color).a != 255)) {
+            if (!Uncrop(tex, tex.id)) return;
+            DrawFrame(q, tex, dst);
+            return;
+        }
+        const SDL_Color c = ToSdl(q.color);
+        SDL_SetTextureColorMod(strip->second.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(strip->second.texture, c.a);
+        SDL_SetTextureBlendMode(strip->second.texture, SDL_BLENDMODE_BLEND);
+        const SDL_Rect whole{0, 0, strip->second.width, strip->second.height};
+        const SDL_FPoint pivot{dst.x + dst.w * 0.5f - part.x, dst.y + dst.h * 0.5f - part.y};
+        SDL_RenderCopyExF(renderer_, strip->second.texture, &whole, &part, -static_cast<double>(q.rotation), &pivot,
+                          q.flipY ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
+    if (!isStrip && (box.y < tex.top || box.y + box.h > tex.bottom)) {
+        if (!Uncrop(tex, tex.id)) return;
+        DrawFrame(q, tex, dst);
+        return;
+    }
     if (software_ && q.rotation == 0.0f) {
         // The software renderer places a copy at the whole pixels below its float corner.
         const SDL_Rect to{static_cast<int>(part.x), static_cast<int>(part.y), static_cast<int>(part.w),
@@ -275,7 +366,7 @@ void SdlRenderBackend::DrawSoftware(const DrawQuad& q, Texture& tex, const Frame
         }
         if (DrawUniformTiles(tex, shape, to, c)) return;
     }
-    if (shape.rowConstant && solid && to.w != box.w && !q.flipY) {
+    if (shape.rowConstant && solid && !q.flipY && (to.w != box.w || tex.strips.count(BoxKey(box)))) {
         DrawRowConstant(tex, shape, to, c);
         return;
     }
@@ -292,7 +383,7 @@ void SdlRenderBackend::DrawSoftware(const DrawQuad& q, Texture& tex, const Frame
         SDL_SetTextureBlendMode(tex.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex.texture, c.a);
-        const SDL_Rect from = ToRect(box);
+        const SDL_Rect from = InTexture(box, tex.top);
         SDL_RenderCopyEx(renderer_, tex.texture, &from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
         return;
@@ -303,7 +394,7 @@ void SdlRenderBackend::DrawSoftware(const DrawQuad& q, Texture& tex, const Frame
             return;
         }
     }
-    Blit(tex.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, c, ToRect(box), to);
+    Blit(tex.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, c, InTexture(box, tex.top), to);
     SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
 }
 
@@ -342,9 +433,10 @@ void SdlRenderBackend::DrawRowConstant(Texture& tex, const FrameShape& shape, co
     const PixelBox& box = shape.box;
     const int strip = std::min(box.w, STRIP_WIDTH);
     const PixelBox stripBox{box.x, box.y, strip, box.h};
-    const Twin* twin = TwinOf(tex, stripBox, false, false, strip, box.h, true);
+    const auto kept = tex.strips.find(BoxKey(box));
+    const Twin* twin = kept != tex.strips.end() ? &kept->second : TwinOf(tex, stripBox, false, false, strip, box.h, true);
     SDL_Texture* texture = twin ? twin->texture : tex.texture;
-    const SDL_Rect source = twin ? SDL_Rect{0, 0, strip, box.h} : ToRect(stripBox);
+    const SDL_Rect source = twin ? SDL_Rect{0, 0, strip, box.h} : SDL_Rect{box.x, box.y - tex.top, strip, box.h};
     const SDL_BlendMode blend = twin && twin->solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
@@ -381,15 +473,16 @@ const SdlRenderBackend::Twin* SdlRenderBackend::TwinOf(Texture& tex, const Pixel
         if (width == box.w && height == box.h && format == atlasFormat) {
             for (int y = 0; y < height; ++y)
                 std::memcpy(to.data + static_cast<std::ptrdiff_t>(y) * to.pitch,
-                            from.data + static_cast<std::ptrdiff_t>(box.y + y) * from.pitch + box.x * BYTES_PER_PIXEL,
+                            from.data + static_cast<std::ptrdiff_t>(box.y - tex.top + y) * from.pitch + box.x * BYTES_PER_PIXEL,
                             static_cast<std::size_t>(width) * BYTES_PER_PIXEL);
         } else {
             // SDL's own nearest-pixel stretch, the one its renderer uses for a stretched copy.
-            SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from.data, tex.width, tex.height, 32, from.pitch, atlasFormat);
+            SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from.data, tex.width, tex.bottom - tex.top, 32, from.pitch,
+                                                                atlasFormat);
             SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(to.data, width, height, 32, to.pitch, format);
             if (a && b) {
                 SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE);
-                SDL_Rect sr = ToRect(box);
+                SDL_Rect sr = InTexture(box, tex.top);
                 SDL_Rect dr{0, 0, width, height};
                 if (width == box.w && height == box.h) SDL_BlitSurface(a, &sr, b, &dr);
                 else SDL_BlitScaled(a, &sr, b, &dr);

@@ -119,6 +119,7 @@ SdlRenderBackend::~SdlRenderBackend() {
         if (t.texture) SDL_DestroyTexture(t.texture);
         for (auto& [key, twin] : t.twins)
             if (twin.texture) SDL_DestroyTexture(twin.texture);
+        for (auto& [key, strip] : t.strips) SDL_DestroyTexture(strip.texture);
     }
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/sdl/FrameShape.h"
+#include "platform/sdl/ImageLoader.h"
 #include "platform/sdl/Sdl.h"
 
 namespace tw {
@@ -55,12 +56,19 @@ private:
         bool solid = false;  ///< in the window's format, copied without blending
     };
     /// One atlas image in one texture, in the renderer's format. The software renderer's are
-    /// streaming textures, so their pixels stay readable for frame shapes and twins.
+    /// streaming textures, so their pixels stay readable for frame shapes and twins. A large frame
+    /// of one colour a row (a sky) with rows of its own is kept as a narrow strip instead, and the
+    /// texture holds only the rows the other frames need.
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        int top = 0;     ///< the image's first row in the texture
+        int bottom = 0;  ///< the row after its last
         bool tried = false;
+        bool whole = false;  ///< keeps every row (a rectangle asked for rows it had left out)
+        int id = -1;
+        std::unordered_map<std::uint64_t, Twin> strips;  ///< by frame
         std::unordered_map<std::uint64_t, FrameShape> shapes;  ///< by source rectangle
         std::map<std::pair<std::uint64_t, std::uint64_t>, Twin> twins;  ///< by frame, and size and kind
     };
@@ -79,6 +87,10 @@ private:
 
     // Atlas textures and their twins (SdlAtlasTextures.cpp).
     const FrameShape& ShapeFor(Texture& t, const SDL_Rect& src);
+    /// Fills the texture from the decoded image: rows [top, bottom) of it, strips for the rest.
+    bool MakeTexture(Texture& t, LoadedImage& loaded, const std::string& path);
+    /// Makes the texture hold the whole image again, for a source rectangle in rows it left out.
+    bool Uncrop(Texture& t, int id);
     void DrawSoftware(const DrawQuad& q, Texture& tex, const FrameShape& shape, const SDL_Rect& to);
     void DrawRowConstant(Texture& tex, const FrameShape& shape, const SDL_Rect& to, SDL_Color c);
     bool DrawUniformTiles(Texture& tex, const FrameShape& shape, const SDL_Rect& to, SDL_Color c);
