@@ -1,5 +1,7 @@
 #include "main/Game.h"
 
+#include <optional>
+
 #include "app/ResolutionManager.h"
 #include "content/Content.h"
 #include "engine/render/BitmapFont.h"
@@ -43,6 +45,9 @@ Game::Game(GameSetup setup) : engine_(ConfigOf(setup)) {
 }
 
 bool Game::InstallDevices(GameSetup& s) {
+    // The audio device opens meanwhile: both take long to start.
+    std::optional<OpenALAudioOpening> audioOpening;
+    if (s.sound) audioOpening.emplace(s.mute);
     std::unique_ptr<InputDevice> live;
     if (s.window) {
         SdlOptions sdl;
@@ -85,9 +90,9 @@ bool Game::InstallDevices(GameSetup& s) {
     }
     engine_.SetInput(std::move(input));
 
-    if (s.sound) {
+    if (audioOpening) {
         bool silent = false;
-        engine_.SetAudio(CreateOpenALAudio(silent, s.mute));
+        engine_.SetAudio(audioOpening->Finish(silent));
     } else {
         auto audio = std::make_unique<NullAudio>();
         audio->keepRecords = s.recordSounds;
