@@ -256,6 +256,18 @@ public:
         return pixels;
     }
 
+    /// SDL's pixels for a blended rectangle of plain colour over the atlas drawn as in the case.
+    std::vector<unsigned char> DrawWithFill(const Case& under, const SDL_Rect& fill, SDL_Color colour) {
+        Draw(under);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRect(renderer_, &fill);
+        SDL_RenderFlush(renderer_);
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(WIDTH * HEIGHT * 4));
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), WIDTH * 4);
+        return pixels;
+    }
+
 private:
     SDL_Surface* target_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -308,6 +320,39 @@ TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
         {"see-through edges over the whole view", {0, 0, 8, 8}, {-4, -4, 104, 72}},
         {"part of a frame", {2, 3, 5, 4}, {60, 40, 10, 8}},
     });
+}
+
+// See-through plain rectangles (dimmed screens, panels) are blended by the backend's own loop:
+// the same bytes as SDL's, over a picture and across the view's edges.
+TEST_F(SdlBackendTest, SeeThroughRectanglesBlendAsSdlBlendsThem) {
+    const PathAtlas art;
+    const std::string png = TempPath("fills.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), PathAtlas::W, PathAtlas::H, 4, art.rgba.data(), PathAtlas::W * 4), 0);
+    const int id = AtlasRegistry::Instance().Add("sdl-fills", png, {})->Id();
+    SdlReference reference(backend->window(), art.rgba, PathAtlas::W, PathAtlas::H);
+    const SdlReference::Case picture{"picture", {16, 0, 8, 8}, {-4, -4, 104, 72}};
+    struct Fill {
+        SDL_Rect screen;
+        SDL_Color colour;
+    };
+    for (const Fill& f : {Fill{{10, 8, 50, 30}, {20, 30, 60, 128}}, Fill{{-20, -10, 200, 100}, {250, 250, 250, 37}},
+                          Fill{{70, 50, 40, 40}, {0, 0, 0, 254}}, Fill{{5, 5, 1, 1}, {255, 0, 0, 1}}}) {
+        DrawList list;
+        list.view = Rect{0.0f, 0.0f, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
+        DrawQuad plain;
+        plain.size = {static_cast<float>(f.screen.w), static_cast<float>(f.screen.h)};
+        plain.center = {static_cast<float>(f.screen.x) + plain.size.x * 0.5f,
+                        static_cast<float>(HEIGHT - f.screen.y) - plain.size.y * 0.5f};
+        plain.color = {f.colour.r / 255.0f, f.colour.g / 255.0f, f.colour.b / 255.0f, f.colour.a / 255.0f};
+        plain.sortingOrder = 1;
+        list.quads = {SdlReference::Quad(picture, id), plain};
+        const std::vector<unsigned char> ours = ShootPixels(list);
+        const std::vector<unsigned char> sdl = reference.DrawWithFill(picture, f.screen, f.colour);
+        int differing = 0;
+        for (std::size_t i = 0; i < sdl.size(); i += 4)
+            if (ours[i] != sdl[i] || ours[i + 1] != sdl[i + 1] || ours[i + 2] != sdl[i + 2]) ++differing;
+        EXPECT_EQ(differing, 0) << "alpha " << int{f.colour.a};
+    }
 }
 
 // A wide sky of its own rows is kept as a strip, out of the atlas's texture; drawn any way, and

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <ctime>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/AtlasRegistry.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/RadialFill.h"
@@ -45,6 +49,45 @@ SDL_Renderer* OpenRenderer(SDL_Window* window, const SdlOptions& options) {
     }
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
     return SDL_CreateRenderer(window, -1, 0);
+}
+
+/// x / 255 for x up to 255 * 255, as SDL's integer division gives it.
+constexpr Uint32 Div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+/// SDL's blend of a colour over XRGB pixels: each channel d becomes d (255 - a) / 255 + c a / 255,
+/// and the unused byte 0. Four pixels at a time where the processor has SSE2.
+void BlendRows(Uint8* first, int pitch, int width, int height, SDL_Color c) {
+    const Uint32 keep = 255u - c.a;
+    const Uint32 addR = Div255(Uint32{c.r} * c.a), addG = Div255(Uint32{c.g} * c.a), addB = Div255(Uint32{c.b} * c.a);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(first + static_cast<std::ptrdiff_t>(y) * pitch);
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i keepAll = _mm_set1_epi16(static_cast<short>(keep));
+        const __m128i one = _mm_set1_epi16(1);
+        const __m128i add = _mm_setr_epi16(static_cast<short>(addB), static_cast<short>(addG), static_cast<short>(addR), 0,
+                                           static_cast<short>(addB), static_cast<short>(addG), static_cast<short>(addR), 0);
+        const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+        auto blend = [&](__m128i channels) {  // eight 16-bit channels of two pixels
+            const __m128i product = _mm_mullo_epi16(channels, keepAll);
+            const __m128i quotient = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
+            return _mm_add_epi16(quotient, add);
+        };
+        for (; x + 4 <= width; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(p, zero)), blend(_mm_unpackhi_epi8(p, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_and_si128(out, colourBytes));
+        }
+#endif
+        for (; x < width; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 red = Div255(keep * ((p >> 16) & 0xFF)) + addR;
+            const Uint32 green = Div255(keep * ((p >> 8) & 0xFF)) + addG;
+            const Uint32 blue = Div255(keep * (p & 0xFF)) + addB;
+            row[x] = red << 16 | green << 8 | blue;
+        }
+    }
 }
 
 /// A fill's outline in the unit square, and the point the fan turns about.
@@ -221,11 +264,35 @@ void SdlRenderBackend::Draw(const DrawQuad& q, const Viewport& vp) {
 }
 
 void SdlRenderBackend::FillRect(const SDL_FRect& rect, SDL_Color c) {
+    if (c.a < 255 && software_ && BlendFillDirectly(rect, c)) return;
     // An opaque colour blended is the colour itself: filled without the blend per pixel.
     if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &rect);
     if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// SDL's software renderer blends a filled rectangle one pixel at a time with three divisions; a
+// see-through panel over the whole view costs a millisecond that way. The same sums, written so
+// that the compiler does several pixels at once, straight into the window's pixels (after the
+// draws queued so far), give the very same bytes.
+bool SdlRenderBackend::BlendFillDirectly(const SDL_FRect& rect, SDL_Color c) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    SDL_RenderFlush(renderer_);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    // Placed as the renderer places it: whole pixels below the float corner, clipped to the view.
+    SDL_Rect r{static_cast<int>(rect.x) + view.x, static_cast<int>(rect.y) + view.y, static_cast<int>(rect.w),
+               static_cast<int>(rect.h)};
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    SDL_Rect clip{};
+    if (!SDL_IntersectRect(&view, &bounds, &clip) || !SDL_IntersectRect(&r, &clip, &r)) return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    BlendRows(static_cast<Uint8*>(surface->pixels) + r.y * surface->pitch + r.x * RGBA_CHANNELS, surface->pitch, r.w,
+              r.h, c);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
 }
 
 void SdlRenderBackend::DrawGeometry(const DrawQuad& q, const Texture* tex, const Viewport& vp) {

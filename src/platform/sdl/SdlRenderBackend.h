@@ -103,6 +103,7 @@ private:
     /// Whether the quad is opaque over the whole view (a backdrop, a faded-out screen).
     bool CoversView(const DrawQuad& q, const Viewport& vp);
     void FillRect(const SDL_FRect& rect, SDL_Color c);
+    bool BlendFillDirectly(const SDL_FRect& rect, SDL_Color c);
     /// Gives an atlas's image and frames to the worker; false when the id names no image.
     static bool PrefetchImage(int id);
 
