@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -226,39 +227,34 @@ int Figures(bool render, int levelCount, Size size) {
     return 0;
 }
 
-/// Mean and p99 of the drawn frames of levels 1 to N at three window sizes, against 960x640.
+/// Mean and p99 of the drawn frames of levels 1 to N at three window sizes, against 960x640. Each
+/// level is played at every size in turn, so that the machine's load changes touch all alike.
 int Sizes(int levelCount) {
     std::vector<Level> levels = LevelsWithReplays();
     if (static_cast<std::size_t>(levelCount) < levels.size()) levels.resize(static_cast<std::size_t>(levelCount));
     const Size sizes[] = {{960, 640}, {1920, 1080}, {3840, 2160}};
-    double baseMean = 0.0;
-    double baseCpu = 0.0;
-    std::printf("levels 1-%zu drawn by SDL's software renderer; goal: cost no more than proportional to the pixels\n",
-                levels.size());
-    std::printf("     size   pixels x | wall: mean us  p99 us      x | cpu: mean us      x | peak MB\n");
-    for (const Size& size : sizes) {
-        HeadlessOptions setup;
-        setup.sdlRenderer = true;
-        setup.width = size.width;
-        setup.height = size.height;
-        ResetPeakMemory();
-        std::vector<double> frames;
-        std::vector<double> cpus;
-        for (const Level& level : levels) {
+    constexpr std::size_t SIZES = std::size(sizes);
+    std::vector<double> frames[SIZES], cpus[SIZES];
+    for (const Level& level : levels) {
+        for (std::size_t i = 0; i < SIZES; ++i) {
+            HeadlessOptions setup;
+            setup.sdlRenderer = true;
+            setup.width = sizes[i].width;
+            setup.height = sizes[i].height;
             const PlayFigures f = PlayTimed(level, setup);
-            frames.insert(frames.end(), f.frameUs.begin(), f.frameUs.end());
-            cpus.insert(cpus.end(), f.frameCpuUs.begin(), f.frameCpuUs.end());
+            frames[i].insert(frames[i].end(), f.frameUs.begin(), f.frameUs.end());
+            cpus[i].insert(cpus[i].end(), f.frameCpuUs.begin(), f.frameCpuUs.end());
         }
-        const double mean = Mean(frames);
-        const double cpu = Mean(cpus);
-        if (baseMean == 0.0) {
-            baseMean = mean;
-            baseCpu = cpu;
-        }
-        const double pixels = static_cast<double>(size.width) * size.height / (RENDER_WIDTH * RENDER_HEIGHT);
-        std::printf("%4dx%-4d %8.2f | %13.1f %7.1f %6.2f | %12.1f %6.2f | %7.1f\n", size.width, size.height, pixels,
-                    mean, Percentile(frames, 0.99), mean / baseMean, cpu, cpu / baseCpu, Mb(StatusKb("VmHWM")));
-        std::fflush(stdout);
+    }
+    std::printf("levels 1-%zu drawn by SDL's software renderer, each at every size in turn; goal: cost no more "
+                "than proportional to the pixels\n",
+                levels.size());
+    std::printf("     size   pixels x | wall: mean us  p99 us      x | cpu: mean us      x\n");
+    for (std::size_t i = 0; i < SIZES; ++i) {
+        const double pixels = static_cast<double>(sizes[i].width) * sizes[i].height / (RENDER_WIDTH * RENDER_HEIGHT);
+        std::printf("%4dx%-4d %8.2f | %13.1f %7.1f %6.2f | %12.1f %6.2f\n", sizes[i].width, sizes[i].height, pixels,
+                    Mean(frames[i]), Percentile(frames[i], 0.99), Mean(frames[i]) / Mean(frames[0]), Mean(cpus[i]),
+                    Mean(cpus[i]) / Mean(cpus[0]));
     }
     return 0;
 }
