@@ -218,6 +218,10 @@ TEST(FrameShapeTest, VisibleBoxOpacityAndRowsOfOneColour) {
     }
     const FrameShape one = Picture("......" ".qqqq." ".qqqq." "......").Shape({0, 0, 6, 4});
     EXPECT_EQ(one.colour, 255u << 24 | 20u << 16 | 10u << 8 | 'q');
+    // A hill: its see-through edge above, whole opaque rows below.
+    EXPECT_EQ(Picture("..x..." "axxxa." "xxxxxy" "yxxxxy").Shape({0, 0, 6, 4}).opaqueBottom, 2);
+    EXPECT_EQ(Picture("xxxxxx" "xxxxxx" "xxxxxx" "xxxxx.").Shape({0, 0, 6, 4}).opaqueBottom, 0);
+    EXPECT_EQ(Picture("xxxxxx" "xxxxxx" "xxxxxx" "xxxxxx").Shape({0, 0, 6, 4}).opaqueBottom, 4);
 }
 
 TEST(ImageLoaderTest, PrefetchedImagesAreTheImagesAndFollowTheFramesAskedFor) {

@@ -173,7 +173,7 @@ TEST_F(SdlBackendTest, FlippedAndTurnedFramesKeepTheirPlace) {
 
 /// An atlas image for the drawing paths: each frame has a kind the software renderer draws its own way.
 struct PathAtlas {
-    static constexpr int W = 24, H = 8;
+    static constexpr int W = 24, H = 20;
     std::vector<unsigned char> rgba = std::vector<unsigned char>(W * H * 4, 0);
     void Set(int x, int y, int r, int g, int b, int a) {
         unsigned char* p = &rgba[static_cast<std::size_t>((y * W + x) * 4)];
@@ -193,6 +193,9 @@ struct PathAtlas {
             for (int x = 12; x < 16; ++x) Set(x, y, 30, 60, 90, 100);
         for (int y = 0; y < 8; ++y)  // 16,0 8x8: opaque, every pixel its own colour
             for (int x = 16; x < 24; ++x) Set(x, y, 11 * x, 29 * y, (x * y * 7) % 256, 255);
+        for (int y = 8; y < 20; ++y)  // 0,8 12x12: a hill, its edge see-through, nine opaque rows below
+            for (int x = 0; x < 12; ++x)
+                Set(x, y, 7 * x + 40, 9 * y, 60, y >= 11 ? 255 : (x + y) % 3 == 0 ? 0 : 100 + 10 * x);
     }
 };
 
@@ -297,7 +300,8 @@ TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
     const std::string png = TempPath("paths.png");
     ASSERT_NE(stbi_write_png(png.c_str(), PathAtlas::W, PathAtlas::H, 4, art.rgba.data(), PathAtlas::W * 4), 0);
     const std::vector<SpriteFrame> frames = {{"figure", {0, 0, 8, 8}, {}}, {"sky", {8, 0, 4, 8}, {}},
-                                             {"dim", {12, 0, 4, 4}, {}}, {"solid", {16, 0, 8, 8}, {}}};
+                                             {"dim", {12, 0, 4, 4}, {}}, {"solid", {16, 0, 8, 8}, {}},
+                                             {"hill", {0, 8, 12, 12}, {}}};
     const int id = AtlasRegistry::Instance().Add("sdl-paths", png, frames)->Id();
     SdlReference reference(backend->window(), art.rgba, PathAtlas::W, PathAtlas::H);
     ExpectSdlsPixels(*this, reference, id, {
@@ -319,6 +323,11 @@ TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
         {"opaque over the whole view", {16, 0, 8, 8}, {-4, -4, 104, 72}},
         {"see-through edges over the whole view", {0, 0, 8, 8}, {-4, -4, 104, 72}},
         {"part of a frame", {2, 3, 5, 4}, {60, 40, 10, 8}},
+        {"a hill as it is", {0, 8, 12, 12}, {30, 30, 12, 12}},
+        {"a hill, tinted", {0, 8, 12, 12}, {30, 30, 12, 12}, false, false, {0.8f, 0.5f, 0.9f, 1.0f}},
+        {"a hill flipped sideways", {0, 8, 12, 12}, {30, 30, 12, 12}, true},
+        {"a hill upside down", {0, 8, 12, 12}, {30, 30, 12, 12}, false, true},
+        {"a hill stretched across the bottom edge", {0, 8, 12, 12}, {10, 30, 40, 40}},
     });
 }
 

@@ -44,7 +44,18 @@ FrameShape ShapeOf(const unsigned char* pixels, int pitch, int width, int height
         }
     }
     if (shape.uniform) shape.colour = first;
+    shape.opaqueBottom = OpaqueRowsAtBottom(pixels, pitch, shape.box);
     return shape;
+}
+
+int OpaqueRowsAtBottom(const unsigned char* pixels, int pitch, PixelBox box) {
+    int rows = 0;
+    for (int y = box.y + box.h - 1; y >= box.y; --y, ++rows) {
+        const unsigned char* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = box.x; x < box.x + box.w; ++x)
+            if (row[x * 4 + 3] != 255) return rows;
+    }
+    return rows;
 }
 
 }  // namespace tw

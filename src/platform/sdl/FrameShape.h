@@ -19,7 +19,11 @@ struct FrameShape {
     bool rowConstant = false;  ///< every row of `box` is one colour: stretching it sideways changes nothing
     bool uniform = false;      ///< the whole of `box` is one colour
     std::uint32_t colour = 0;  ///< that colour when uniform, as the pixel's four bytes B G R A
+    int opaqueBottom = 0;      ///< rows at the bottom of `box` with every pixel opaque (a hill's body)
 };
+
+/// The rows at the bottom of a B G R A image's rectangle with every pixel opaque.
+int OpaqueRowsAtBottom(const unsigned char* pixels, int pitch, PixelBox box);
 
 /// The shape of the part `frame` of a B G R A image (rows `pitch` bytes apart), clipped to it.
 FrameShape ShapeOf(const unsigned char* pixels, int pitch, int width, int height, PixelBox frame);

@@ -24,6 +24,8 @@ constexpr std::size_t TWIN_SCREENS = 8;
 constexpr int STRIP_WIDTH = 256;
 // A plain colour stretched across the edge of the view is copied in bands this many rows high.
 constexpr int UNIFORM_TILE_ROWS = 64;
+// Opaque rows at the bottom of a frame are copied from a band of their own when there are this many.
+constexpr int MIN_BAND_ROWS = 8;
 
 /// The renderer's first 32-bit format with alpha (ARGB8888 for SDL's own renderers).
 Uint32 NativeFormat(SDL_Renderer* renderer) {
@@ -210,7 +212,8 @@ bool SdlRenderBackend::MakeTexture(Texture& t, LoadedImage& loaded, const std::s
         const int w = std::min(f.w, STRIP_WIDTH);
         const bool solid = software_ && SDL_BYTESPERPIXEL(windowFormat_) == BYTES_PER_PIXEL &&
                            !SDL_ISPIXELFORMAT_ALPHA(windowFormat_);
-        SDL_Texture* strip = SDL_CreateTexture(renderer_, solid ? windowFormat_ : format, SDL_TEXTUREACCESS_STATIC, w, f.h);
+        SDL_Texture* strip = SDL_CreateTexture(renderer_, solid ? windowFormat_ : format,
+                                               software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, f.h);
         if (!strip) continue;
         // The same bytes serve both: an opaque pixel's alpha byte is ignored by a format without one.
         SDL_UpdateTexture(strip, nullptr, im.pixels.data() + static_cast<std::ptrdiff_t>(f.y) * im.Pitch() + f.x * BYTES_PER_PIXEL,
@@ -372,8 +375,7 @@ void SdlRenderBackend::DrawSoftware(const DrawQuad& q, Texture& tex, const Frame
     }
     if (q.flipX || q.flipY || (scaled && (crossing || !artMatchesScreen_))) {
         if (const Twin* twin = TwinOf(tex, box, q.flipX, q.flipY, to.w, to.h, solid)) {
-            Blit(twin->texture, twin->solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, c,
-                 SDL_Rect{0, 0, twin->width, twin->height}, to);
+            BlitTwin(*twin, c, to);
             return;
         }
         // No room for a twin: SDL flips and stretches it itself (through temporary surfaces).
@@ -391,6 +393,18 @@ void SdlRenderBackend::DrawSoftware(const DrawQuad& q, Texture& tex, const Frame
     if (solid && !scaled) {
         if (const Twin* twin = TwinOf(tex, box, false, false, box.w, box.h, true)) {
             Blit(twin->texture, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, box.w, box.h}, to);
+            return;
+        }
+    }
+    const int band = shape.opaqueBottom;
+    if (!solid && !scaled && c.a == 255 && band >= MIN_BAND_ROWS && band < box.h) {
+        // Blended above, copied below: the opaque bottom rows come from a band of their own.
+        const PixelBox bandBox{box.x, box.y + box.h - band, box.w, band};
+        if (const Twin* twin = TwinOf(tex, bandBox, false, false, box.w, band, true)) {
+            Blit(tex.texture, SDL_BLENDMODE_BLEND, c, InTexture(PixelBox{box.x, box.y, box.w, box.h - band}, tex.top),
+                 SDL_Rect{to.x, to.y, to.w, to.h - band});
+            Blit(twin->texture, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, box.w, band},
+                 SDL_Rect{to.x, to.y + to.h - band, to.w, band});
             return;
         }
     }
@@ -435,8 +449,13 @@ void SdlRenderBackend::DrawRowConstant(Texture& tex, const FrameShape& shape, co
     const PixelBox stripBox{box.x, box.y, strip, box.h};
     const auto kept = tex.strips.find(BoxKey(box));
     const Twin* twin = kept != tex.strips.end() ? &kept->second : TwinOf(tex, stripBox, false, false, strip, box.h, true);
+    // Stretched up or down as well: a strip of the drawn height, stretched once, not every frame.
+    if (twin && to.h != box.h) {
+        const SDL_Rect whole{0, 0, twin->width, twin->height};
+        if (const Twin* tall = TwinFrom(tex, twin->texture, whole, stripBox, false, false, strip, to.h, true)) twin = tall;
+    }
     SDL_Texture* texture = twin ? twin->texture : tex.texture;
-    const SDL_Rect source = twin ? SDL_Rect{0, 0, strip, box.h} : SDL_Rect{box.x, box.y - tex.top, strip, box.h};
+    const SDL_Rect source = twin ? SDL_Rect{0, 0, strip, twin->height} : SDL_Rect{box.x, box.y - tex.top, strip, box.h};
     const SDL_BlendMode blend = twin && twin->solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
@@ -449,6 +468,12 @@ void SdlRenderBackend::DrawRowConstant(Texture& tex, const FrameShape& shape, co
 
 const SdlRenderBackend::Twin* SdlRenderBackend::TwinOf(Texture& tex, const PixelBox& box, bool flipX, bool flipY,
                                                        int width, int height, bool solid) {
+    return TwinFrom(tex, tex.texture, InTexture(box, tex.top), box, flipX, flipY, width, height, solid);
+}
+
+const SdlRenderBackend::Twin* SdlRenderBackend::TwinFrom(Texture& tex, SDL_Texture* source, const SDL_Rect& from,
+                                                         const PixelBox& box, bool flipX, bool flipY, int width,
+                                                         int height, bool solid) {
     // A copy in the window's own format is copied row by row onto it without blending.
     solid = solid && SDL_BYTESPERPIXEL(windowFormat_) == BYTES_PER_PIXEL && !SDL_ISPIXELFORMAT_ALPHA(windowFormat_);
     const auto key = TwinKey(box, flipX, flipY, width, height, solid);
@@ -459,43 +484,67 @@ const SdlRenderBackend::Twin* SdlRenderBackend::TwinOf(Texture& tex, const Pixel
     const std::size_t screen = static_cast<std::size_t>(std::max(ScreenWidth(), 1)) *
                                static_cast<std::size_t>(std::max(ScreenHeight(), 1)) * BYTES_PER_PIXEL;
     if (twinBytes_ + bytes > TWIN_BYTES_BASE + TWIN_SCREENS * screen) return nullptr;  // remembered as none
-    const Uint32 atlasFormat = NativeFormat(renderer_);
-    const Uint32 format = solid ? windowFormat_ : atlasFormat;
+    Uint32 sourceFormat = 0;
+    int sourceWidth = 0, sourceHeight = 0;
+    SDL_QueryTexture(source, &sourceFormat, nullptr, &sourceWidth, &sourceHeight);
+    const Uint32 format = solid ? windowFormat_ : NativeFormat(renderer_);
     SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) return nullptr;
     {
-        Pixels from(tex.texture);
-        Pixels to(texture);
-        if (!from.data || !to.data) {
+        Pixels in(source);
+        Pixels out(texture);
+        if (!in.data || !out.data) {
             SDL_DestroyTexture(texture);
             return nullptr;
         }
-        if (width == box.w && height == box.h && format == atlasFormat) {
+        if (width == from.w && height == from.h && format == sourceFormat) {
             for (int y = 0; y < height; ++y)
-                std::memcpy(to.data + static_cast<std::ptrdiff_t>(y) * to.pitch,
-                            from.data + static_cast<std::ptrdiff_t>(box.y - tex.top + y) * from.pitch + box.x * BYTES_PER_PIXEL,
+                std::memcpy(out.data + static_cast<std::ptrdiff_t>(y) * out.pitch,
+                            in.data + static_cast<std::ptrdiff_t>(from.y + y) * in.pitch + from.x * BYTES_PER_PIXEL,
                             static_cast<std::size_t>(width) * BYTES_PER_PIXEL);
         } else {
             // SDL's own nearest-pixel stretch, the one its renderer uses for a stretched copy.
-            SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from.data, tex.width, tex.bottom - tex.top, 32, from.pitch,
-                                                                atlasFormat);
-            SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(to.data, width, height, 32, to.pitch, format);
+            SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(in.data, sourceWidth, sourceHeight, 32, in.pitch, sourceFormat);
+            SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(out.data, width, height, 32, out.pitch, format);
             if (a && b) {
                 SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE);
-                SDL_Rect sr = InTexture(box, tex.top);
+                SDL_Rect sr = from;
                 SDL_Rect dr{0, 0, width, height};
-                if (width == box.w && height == box.h) SDL_BlitSurface(a, &sr, b, &dr);
+                if (width == from.w && height == from.h) SDL_BlitSurface(a, &sr, b, &dr);
                 else SDL_BlitScaled(a, &sr, b, &dr);
             }
             SDL_FreeSurface(a);
             SDL_FreeSurface(b);
         }
-        Flip(to.data, to.pitch, width, height, flipX, flipY);
+        Flip(out.data, out.pitch, width, height, flipX, flipY);
+        twin = Twin{texture, width, height, solid};
+        const int band = solid ? 0 : OpaqueRowsAtBottom(out.data, out.pitch, PixelBox{0, 0, width, height});
+        const bool copyable = SDL_BYTESPERPIXEL(windowFormat_) == BYTES_PER_PIXEL && !SDL_ISPIXELFORMAT_ALPHA(windowFormat_);
+        if (copyable && band >= MIN_BAND_ROWS && band < height) {
+            twin.bandFrom = height - band;
+            twin.band = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_STATIC, width, band);
+            if (twin.band) {
+                // The same bytes: an opaque pixel's alpha byte is ignored by the window's format.
+                SDL_UpdateTexture(twin.band, nullptr, out.data + static_cast<std::ptrdiff_t>(twin.bandFrom) * out.pitch,
+                                  out.pitch);
+                twinBytes_ += static_cast<std::size_t>(width) * static_cast<std::size_t>(band) * BYTES_PER_PIXEL;
+            }
+        }
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    twin = Twin{texture, width, height, solid};
     twinBytes_ += bytes;
     return &twin;
+}
+
+void SdlRenderBackend::BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to) {
+    if (twin.band && c.a == 255) {
+        const int rest = twin.height - twin.bandFrom;
+        Blit(twin.texture, SDL_BLENDMODE_BLEND, c, SDL_Rect{0, 0, twin.width, twin.bandFrom},
+             SDL_Rect{to.x, to.y, to.w, twin.bandFrom});
+        Blit(twin.band, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, twin.width, rest}, SDL_Rect{to.x, to.y + twin.bandFrom, to.w, rest});
+        return;
+    }
+    Blit(twin.texture, twin.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, c, SDL_Rect{0, 0, twin.width, twin.height}, to);
 }
 
 void SdlRenderBackend::Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from,

@@ -160,8 +160,10 @@ SdlRenderBackend::SdlRenderBackend(SDL_Window* window, SDL_Renderer* renderer)
 SdlRenderBackend::~SdlRenderBackend() {
     for (Texture& t : textures_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
-        for (auto& [key, twin] : t.twins)
+        for (auto& [key, twin] : t.twins) {
             if (twin.texture) SDL_DestroyTexture(twin.texture);
+            if (twin.band) SDL_DestroyTexture(twin.band);
+        }
         for (auto& [key, strip] : t.strips) SDL_DestroyTexture(strip.texture);
     }
     SDL_DestroyRenderer(renderer_);

@@ -54,6 +54,10 @@ private:
         int width = 0;
         int height = 0;
         bool solid = false;  ///< in the window's format, copied without blending
+        /// Rows [bandFrom, height) are opaque and kept again in the window's format, copied
+        /// rather than blended (a hill's body under its edge).
+        SDL_Texture* band = nullptr;
+        int bandFrom = 0;
     };
     /// One atlas image in one texture, in the renderer's format. The software renderer's are
     /// streaming textures, so their pixels stay readable for frame shapes and twins. A large frame
@@ -96,7 +100,12 @@ private:
     bool DrawUniformTiles(Texture& tex, const FrameShape& shape, const SDL_Rect& to, SDL_Color c);
     bool CrossesScreenEdge(const SDL_Rect& to) const;
     const Twin* TwinOf(Texture& tex, const PixelBox& box, bool flipX, bool flipY, int width, int height, bool solid);
+    /// A twin made from another texture's rectangle (a strip), kept with the atlas's twins.
+    const Twin* TwinFrom(Texture& tex, SDL_Texture* source, const SDL_Rect& from, const PixelBox& box, bool flipX,
+                         bool flipY, int width, int height, bool solid);
     void Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
+    /// A twin at its own size: blended, or copied where it is opaque.
+    void BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to);
     /// Makes the texture of an image the worker has finished, one a frame, so that none waits
     /// for the frame that first draws it.
     void AdoptOnePrefetched();
