@@ -31,6 +31,8 @@ public:
     float Height() const { return referenceHeight; }
     /// World units per canvas unit.
     float WorldScale() const;
+    /// Lays the canvas out as soon as it is shown, not at its first frame (that frame has enough to do).
+    void OnEnabled() override;
     void EveryFrame() override;
     /// Places the canvas in front of the main camera (also called by the engine before rendering
     /// and before UI hit tests); lays its rectangles out again when its width changed.

@@ -26,6 +26,8 @@ float UiCanvas::Width() const { return referenceHeight * ScreenAspect(); }
 
 float UiCanvas::WorldScale() const { return referenceHeight > 0.0f ? Camera::VIEW_HEIGHT / referenceHeight : 1.0f; }
 
+void UiCanvas::OnEnabled() { FollowCamera(); }
+
 void UiCanvas::EveryFrame() { FollowCamera(); }
 
 void UiCanvas::FollowCamera() {
