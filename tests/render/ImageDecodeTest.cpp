@@ -2,6 +2,7 @@
 // from the pixels, and the worker that decodes ahead: checked against stb_image, which the game
 // used before, on the game's art and on images of every kind and row filter.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -25,7 +26,8 @@ namespace tw {
 namespace {
 
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("tapway-png-" + name)).string();
+    // ctest runs the tests in processes of their own, side by side: each keeps to its own files.
+    return (std::filesystem::temp_directory_path() / ("tapway-png-" + std::to_string(getpid()) + "-" + name)).string();
 }
 
 /// Whether our decode of the file is stb's RGBA with red and blue swapped, pixel for pixel.

@@ -1,6 +1,7 @@
 // The SDL renderer and input under SDL's dummy (or offscreen) video driver: a screenshot shows the
 // drawn quads in order, culled and filled; queued events become one frame of input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -26,7 +27,8 @@ constexpr int WIDTH = 96;
 constexpr int HEIGHT = 64;
 
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("tapway-sdl-" + name)).string();
+    // ctest runs the tests in processes of their own, side by side: each keeps to its own files.
+    return (std::filesystem::temp_directory_path() / ("tapway-sdl-" + std::to_string(getpid()) + "-" + name)).string();
 }
 
 struct Pixel {

@@ -59,21 +59,23 @@ constexpr Uint32 Div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
 void BlendRows(Uint8* first, int pitch, int width, int height, SDL_Color c) {
     const Uint32 keep = 255u - c.a;
     const Uint32 addR = Div255(Uint32{c.r} * c.a), addG = Div255(Uint32{c.g} * c.a), addB = Div255(Uint32{c.b} * c.a);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keepAll = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i add = _mm_setr_epi16(static_cast<short>(addB), static_cast<short>(addG), static_cast<short>(addR), 0,
+                                       static_cast<short>(addB), static_cast<short>(addG), static_cast<short>(addR), 0);
+    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+    auto blend = [&](__m128i channels) {  // eight 16-bit channels of two pixels
+        const __m128i product = _mm_mullo_epi16(channels, keepAll);
+        const __m128i quotient = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
+        return _mm_add_epi16(quotient, add);
+    };
+#endif
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<Uint32*>(first + static_cast<std::ptrdiff_t>(y) * pitch);
         int x = 0;
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i keepAll = _mm_set1_epi16(static_cast<short>(keep));
-        const __m128i one = _mm_set1_epi16(1);
-        const __m128i add = _mm_setr_epi16(static_cast<short>(addB), static_cast<short>(addG), static_cast<short>(addR), 0,
-                                           static_cast<short>(addB), static_cast<short>(addG), static_cast<short>(addR), 0);
-        const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
-        auto blend = [&](__m128i channels) {  // eight 16-bit channels of two pixels
-            const __m128i product = _mm_mullo_epi16(channels, keepAll);
-            const __m128i quotient = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
-            return _mm_add_epi16(quotient, add);
-        };
         for (; x + 4 <= width; x += 4) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
             const __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(p, zero)), blend(_mm_unpackhi_epi8(p, zero)));
