@@ -274,9 +274,9 @@ void OpenALAudio::Advance(float realSeconds) {
     }
 }
 
-std::unique_ptr<AudioDevice> CreateOpenALAudio(bool& silent, bool muted) {
-    QuietDeviceProbe();
-    auto audio = std::make_unique<OpenALAudio>();
+namespace {
+
+std::unique_ptr<AudioDevice> Announce(std::unique_ptr<OpenALAudio> audio, bool& silent, bool muted) {
     if (audio->ok()) {
         silent = false;
         audio->SetMuted(muted);
@@ -287,6 +287,27 @@ std::unique_ptr<AudioDevice> CreateOpenALAudio(bool& silent, bool muted) {
                audio->failure().c_str());
     silent = true;
     return std::make_unique<NullAudio>();
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> CreateOpenALAudio(bool& silent, bool muted) {
+    QuietDeviceProbe();
+    return Announce(std::make_unique<OpenALAudio>(), silent, muted);
+}
+
+OpenALAudioOpening::OpenALAudioOpening(bool muted) : muted_(muted) {
+    QuietDeviceProbe();  // here: it sets the environment, which no other thread may read meanwhile
+    opening_ = std::thread([this] { audio_ = std::make_unique<OpenALAudio>(); });
+}
+
+OpenALAudioOpening::~OpenALAudioOpening() {
+    if (opening_.joinable()) opening_.join();
+}
+
+std::unique_ptr<AudioDevice> OpenALAudioOpening::Finish(bool& silent) {
+    if (opening_.joinable()) opening_.join();
+    return Announce(std::move(audio_), silent, muted_);
 }
 
 }  // namespace tw
