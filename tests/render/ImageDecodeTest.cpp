@@ -248,5 +248,38 @@ TEST(ImageLoaderTest, PrefetchedImagesAreTheImagesAndFollowTheFramesAskedFor) {
     EXPECT_FALSE(missing->error.empty());
 }
 
+// The web build's loader has no worker: what is asked for ahead waits until the frame decodes it,
+// one image a call, oldest first; an image taken before its turn is decoded there and then.
+TEST(ImageLoaderTest, WithoutAWorkerImagesAreDecodedOneACallOnTheCallingThread) {
+    const std::string first = std::string(TAPWAY_ASSET_DIR) + "/art/1x/character.png";
+    const std::string second = std::string(TAPWAY_ASSET_DIR) + "/art/1x/ui.png";
+    const std::string third = std::string(TAPWAY_ASSET_DIR) + "/art/1x/backgrounds.png";
+    const std::vector<PixelBox> frames = {{1, 1, 24, 32}};
+    ImageLoader loader(false);
+    EXPECT_FALSE(loader.DecodeOneHere()) << "nothing asked for";
+    loader.Prefetch(first, frames);
+    loader.Prefetch(second, {});
+    loader.Prefetch(third, {});
+    EXPECT_FALSE(loader.Ready(first)) << "no worker: nothing decodes by itself";
+    ASSERT_TRUE(loader.DecodeOneHere());
+    EXPECT_TRUE(loader.Ready(first));
+    EXPECT_FALSE(loader.Ready(second));
+
+    const std::unique_ptr<LoadedImage> early = loader.Take(third, {});  // before its turn
+    ASSERT_TRUE(early->error.empty()) << early->error;
+    ASSERT_TRUE(loader.DecodeOneHere());
+    EXPECT_TRUE(loader.Ready(second));
+    EXPECT_FALSE(loader.DecodeOneHere()) << "the third was taken, not left queued";
+
+    const std::unique_ptr<LoadedImage> ahead = loader.Take(first, frames);
+    const std::unique_ptr<LoadedImage> here = ImageLoader::Load(first, frames);
+    ASSERT_TRUE(ahead->error.empty()) << ahead->error;
+    ASSERT_EQ(ahead->image.pixels.size(), here->image.pixels.size());
+    EXPECT_EQ(std::memcmp(ahead->image.pixels.data(), here->image.pixels.data(), here->image.pixels.size()), 0);
+    ASSERT_EQ(ahead->shapes.size(), 1u);
+    EXPECT_EQ(ahead->shapes[0].box, here->shapes[0].box);
+    EXPECT_FALSE(loader.Ready(first));
+}
+
 }  // namespace
 }  // namespace tw

@@ -13,6 +13,7 @@
 
 #include "platform/null/NullBackends.h"
 #include "platform/openal/ClipDecoder.h"
+#include "platform/Threads.h"
 #include "engine/api/Log.h"
 
 namespace tw {
@@ -298,7 +299,8 @@ std::unique_ptr<AudioDevice> CreateOpenALAudio(bool& silent, bool muted) {
 
 OpenALAudioOpening::OpenALAudioOpening(bool muted) : muted_(muted) {
     QuietDeviceProbe();  // here: it sets the environment, which no other thread may read meanwhile
-    opening_ = std::thread([this] { audio_ = std::make_unique<OpenALAudio>(); });
+    if constexpr (PLATFORM_HAS_THREADS) opening_ = std::thread([this] { audio_ = std::make_unique<OpenALAudio>(); });
+    else audio_ = std::make_unique<OpenALAudio>();  // no threads: at once
 }
 
 OpenALAudioOpening::~OpenALAudioOpening() {

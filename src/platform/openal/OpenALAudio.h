@@ -99,7 +99,8 @@ std::unique_ptr<AudioDevice> CreateOpenALAudio(bool& silent, bool muted = false)
 
 /// CreateOpenALAudio in two steps, so that the device opens on a thread of its own while the
 /// window and its renderer start: made on the main thread, Finish waits for the device and then
-/// says its one line. Dropped without Finish, the device closes without a word.
+/// says its one line. Dropped without Finish, the device closes without a word. A build without
+/// threads opens the device in the constructor.
 class OpenALAudioOpening {
 public:
     explicit OpenALAudioOpening(bool muted);

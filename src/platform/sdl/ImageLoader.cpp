@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/Threads.h"
+
 namespace tw {
 
 ImageLoader& ImageLoader::Instance() {
@@ -13,7 +15,7 @@ ImageLoader& ImageLoader::Instance() {
     static pid_t owner = 0;
     static ImageLoader* loader = nullptr;
     if (!loader || owner != getpid()) {
-        loader = new ImageLoader();
+        loader = new ImageLoader(PLATFORM_HAS_THREADS);
         owner = getpid();
     }
     return *loader;
@@ -39,7 +41,7 @@ void ImageLoader::Prefetch(const std::string& path, std::vector<PixelBox> frames
         if (busyWith_ == path || done_.count(path)) return;
         if (std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.path == path; })) return;
         queue_.push_back(Job{path, std::move(frames)});
-        if (!working_) {
+        if (worker_ && !working_) {
             working_ = true;
             std::thread(&ImageLoader::Work, this).detach();
         }
@@ -77,6 +79,21 @@ std::unique_ptr<LoadedImage> ImageLoader::Take(const std::string& path, std::vec
         }
     }
     return Load(path, std::move(frames));
+}
+
+bool ImageLoader::DecodeOneHere() {
+    if (worker_) return false;
+    Job job;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.empty()) return false;
+        job = std::move(queue_.front());
+        queue_.pop_front();
+    }
+    std::unique_ptr<LoadedImage> loaded = Load(job.path, std::move(job.frames));
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_[job.path] = std::move(loaded);
+    return true;
 }
 
 void ImageLoader::Work() {

@@ -2,7 +2,8 @@
 // Decoding of atlas images away from the frame: a worker thread decodes what is asked for ahead
 // (the first frame's images while the renderer starts, a level's during the fade) and works out
 // the shapes of their frames; the renderer takes the result when it first draws the image, and
-// decodes on its own thread only what nobody asked for in time.
+// decodes on its own thread only what nobody asked for in time. A build without threads decodes
+// what was asked for ahead on the main thread, one image each time DecodeOneHere is called.
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -25,8 +26,12 @@ struct LoadedImage {
 
 class ImageLoader {
 public:
-    /// This process's loader (a forked child gets a fresh one: the worker does not follow it).
+    /// This process's loader (a forked child gets a fresh one: the worker does not follow it),
+    /// with a worker where the build has threads.
     static ImageLoader& Instance();
+
+    /// A loader with a worker thread lives until the program ends; one without may be freed.
+    explicit ImageLoader(bool worker) : worker_(worker) {}
 
     /// Queues the image for the worker; nothing happens when it is queued, decoding or done.
     void Prefetch(const std::string& path, std::vector<PixelBox> frames);
@@ -36,11 +41,13 @@ public:
     /// decoded on the calling thread. The loader keeps nothing of it afterwards.
     std::unique_ptr<LoadedImage> Take(const std::string& path, std::vector<PixelBox> frames);
 
+    /// Without a worker: decodes the image asked for longest ago here. Returns whether it did.
+    bool DecodeOneHere();
+
     /// Decodes and shapes on the calling thread.
     static std::unique_ptr<LoadedImage> Load(const std::string& path, std::vector<PixelBox> frames);
 
 private:
-    ImageLoader() = default;
     void Work();
 
     struct Job {
@@ -52,6 +59,7 @@ private:
     std::deque<Job> queue_;
     std::string busyWith_;  ///< the path the worker decodes now
     std::map<std::string, std::unique_ptr<LoadedImage>> done_;
+    const bool worker_;
     bool working_ = false;  ///< the worker thread runs (it waits for work while the queue is empty)
 };
 

@@ -265,6 +265,9 @@ bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const s
     SignalFirstFrame();
     times_.presentMs = MsSince(presentStart);
     times_.presentCpuMs = ThreadCpuMs() - cpuDrawn;
+    // Without a worker thread the images asked for ahead are decoded here, one a frame, after the
+    // frame is shown; the next frame makes its texture.
+    ImageLoader::Instance().DecodeOneHere();
     return shotOk;
 }
 
