@@ -6,6 +6,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -219,6 +220,40 @@ TEST(FrameShapeTest, VisibleBoxOpacityAndRowsOfOneColour) {
     EXPECT_EQ(Picture("..x..." "axxxa." "xxxxxy" "yxxxxy").Shape({0, 0, 6, 4}).opaqueBottom, 2);
     EXPECT_EQ(Picture("xxxxxx" "xxxxxx" "xxxxxx" "xxxxx.").Shape({0, 0, 6, 4}).opaqueBottom, 0);
     EXPECT_EQ(Picture("xxxxxx" "xxxxxx" "xxxxxx" "xxxxxx").Shape({0, 0, 6, 4}).opaqueBottom, 4);
+}
+
+// Drawing only the pieces must still draw every pixel that is not clear, up to the last partial
+// cell of each row of cells, and leave most of a sparse picture out.
+TEST(FrameShapeTest, VisiblePiecesHoldEveryPixelThatShows) {
+    constexpr int W = 203, H = 75;  // cells of 32: partial ones at the right and the bottom
+    std::vector<unsigned char> pixels(W * H * 4, 0);
+    std::uint32_t seed = 99;
+    for (int blob = 0; blob < 6; ++blob) {
+        seed = seed * 1664525u + 1013904223u;
+        const int bx = static_cast<int>(seed >> 8) % W, by = static_cast<int>(seed >> 20) % H;
+        for (int y = by; y < std::min(by + 5, H); ++y)
+            for (int x = bx; x < std::min(bx + 7, W); ++x) pixels[static_cast<std::size_t>((y * W + x) * 4 + 3)] = 200;
+    }
+    pixels[static_cast<std::size_t>(((H - 1) * W + W - 1) * 4 + 3)] = 1;  // the very last pixel
+    const PixelBox area{0, 0, W, H};
+    const std::vector<PixelBox> pieces = VisiblePieces(pixels.data(), W * 4, area, 32);
+    long long drawn = 0;
+    for (const PixelBox& p : pieces) {
+        drawn += static_cast<long long>(p.w) * p.h;
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.w <= W && p.y + p.h <= H);
+    }
+    EXPECT_LT(drawn, static_cast<long long>(W) * H / 2);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (pixels[static_cast<std::size_t>((y * W + x) * 4 + 3)] == 0) continue;
+            const bool inside = std::any_of(pieces.begin(), pieces.end(), [&](const PixelBox& p) {
+                return x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
+            });
+            EXPECT_TRUE(inside) << x << "," << y;
+        }
+    // Nearly all of it showing: one piece, the whole.
+    std::vector<unsigned char> full(W * H * 4, 255);
+    EXPECT_EQ(VisiblePieces(full.data(), W * 4, area, 32), std::vector<PixelBox>{area});
 }
 
 TEST(ImageLoaderTest, PrefetchedImagesAreTheImagesAndFollowTheFramesAskedFor) {

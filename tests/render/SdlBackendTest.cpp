@@ -5,6 +5,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -360,6 +361,36 @@ TEST_F(SdlBackendTest, SeeThroughRectanglesBlendAsSdlBlendsThem) {
             if (ours[i] != sdl[i] || ours[i + 1] != sdl[i + 1] || ours[i + 2] != sdl[i + 2]) ++differing;
         EXPECT_EQ(differing, 0) << "alpha " << int{f.colour.a};
     }
+}
+
+// A large frame that is mostly clear (clouds, hills against the sky) is drawn in pieces, its
+// opaque bottom rows copied: every pixel as SDL draws the whole frame, flipped and stretched too.
+TEST_F(SdlBackendTest, LargeSparseFramesDrawnInPiecesLookTheSame) {
+    constexpr int W = 300, H = 140;
+    std::vector<unsigned char> rgba(W * H * 4, 0);
+    auto set = [&](int x, int y, int a) {
+        unsigned char* p = &rgba[static_cast<std::size_t>((y * W + x) * 4)];
+        p[0] = static_cast<unsigned char>(x % 256), p[1] = static_cast<unsigned char>(y * 2);
+        p[2] = static_cast<unsigned char>((x + y) % 256), p[3] = static_cast<unsigned char>(a);
+    };
+    for (int blob = 0; blob < 9; ++blob)  // soft blobs, one at the right edge
+        for (int y = 10 * blob % 110; y < 10 * blob % 110 + 12; ++y)
+            for (int x = 33 * blob; x < std::min(33 * blob + 20, W); ++x) set(x, y, (x + y) % 4 ? 255 : 90);
+    for (int y = 0; y < 12; ++y) set(W - 1, y + 40, 200);
+    for (int y = 128; y < H; ++y)  // an opaque body at the bottom
+        for (int x = 0; x < W; ++x) set(x, y, 255);
+    const std::string png = TempPath("sparse.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), W, H, 4, rgba.data(), W * 4), 0);
+    const int id = AtlasRegistry::Instance().Add("sdl-sparse", png, {{"cloud", {0, 0, W, H}, {}}})->Id();
+    SdlReference reference(backend->window(), rgba, W, H);
+    ExpectSdlsPixels(*this, reference, id, {
+        {"its right side", {0, 0, W, H}, {-204, -30, W, H}},
+        {"its bottom", {0, 0, W, H}, {-50, -90, W, H}},
+        {"tinted", {0, 0, W, H}, {-120, -80, W, H}, false, false, {0.6f, 0.9f, 0.4f, 1.0f}},
+        {"faded", {0, 0, W, H}, {-120, -80, W, H}, false, false, {1.0f, 1.0f, 1.0f, 0.6f}},
+        {"flipped sideways", {0, 0, W, H}, {-100, -80, W, H}, true},
+        {"stretched across the edges", {0, 0, W, H}, {-150, -160, 400, 230}},
+    });
 }
 
 // A wide sky of its own rows is kept as a strip, out of the atlas's texture; drawn any way, and

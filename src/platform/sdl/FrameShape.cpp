@@ -58,4 +58,35 @@ int OpaqueRowsAtBottom(const unsigned char* pixels, int pitch, PixelBox box) {
     return rows;
 }
 
+std::vector<PixelBox> VisiblePieces(const unsigned char* pixels, int pitch, PixelBox area, int cell) {
+    constexpr long long MOSTLY = 85;  // percent of the area: then one blit does it
+    std::vector<PixelBox> pieces;
+    long long covered = 0;
+    const int right = area.x + area.w;
+    auto visibleCell = [&](int x0, int y0, int cols, int rows) {
+        for (int y = y0; y < y0 + rows; ++y) {
+            const unsigned char* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+            for (int x = x0; x < x0 + cols; ++x)
+                if (row[x * 4 + 3] != 0) return true;
+        }
+        return false;
+    };
+    for (int y0 = area.y; y0 < area.y + area.h; y0 += cell) {
+        const int rows = std::min(cell, area.y + area.h - y0);
+        int runStart = -1;
+        for (int x0 = area.x; x0 < right; x0 += cell) {
+            const bool visible = visibleCell(x0, y0, std::min(cell, right - x0), rows);
+            if (visible && runStart < 0) runStart = x0;
+            if (!visible && runStart >= 0) {
+                pieces.push_back(PixelBox{runStart, y0, x0 - runStart, rows});
+                runStart = -1;
+            }
+        }
+        if (runStart >= 0) pieces.push_back(PixelBox{runStart, y0, right - runStart, rows});
+    }
+    for (const PixelBox& p : pieces) covered += static_cast<long long>(p.w) * p.h;
+    if (covered * 100 >= static_cast<long long>(area.w) * area.h * MOSTLY) return {area};
+    return pieces;
+}
+
 }  // namespace tw

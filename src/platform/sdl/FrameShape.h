@@ -2,6 +2,7 @@
 // What drawing needs to know of a frame's pixels, worked out once from the decoded image: where
 // its visible pixels are and whether they can be copied instead of blended or stretched.
 #include <cstdint>
+#include <vector>
 
 namespace tw {
 
@@ -24,6 +25,10 @@ struct FrameShape {
 
 /// The rows at the bottom of a B G R A image's rectangle with every pixel opaque.
 int OpaqueRowsAtBottom(const unsigned char* pixels, int pitch, PixelBox box);
+
+/// The parts of the rectangle with something to show: cells of `cell` pixels square with any
+/// pixel not clear, joined along each row of cells. The whole rectangle when that is nearly all.
+std::vector<PixelBox> VisiblePieces(const unsigned char* pixels, int pitch, PixelBox area, int cell);
 
 /// The shape of the part `frame` of a B G R A image (rows `pitch` bytes apart), clipped to it.
 FrameShape ShapeOf(const unsigned char* pixels, int pitch, int width, int height, PixelBox frame);

@@ -26,6 +26,9 @@ constexpr int STRIP_WIDTH = 256;
 constexpr int UNIFORM_TILE_ROWS = 64;
 // Opaque rows at the bottom of a frame are copied from a band of their own when there are this many.
 constexpr int MIN_BAND_ROWS = 8;
+// Large blended rectangles are drawn in pieces of these cells, leaving out the clear ones.
+constexpr int PIECE_CELL = 32;
+constexpr int PIECES_FROM_AREA = 256 * 128;
 
 /// The renderer's first 32-bit format with alpha (ARGB8888 for SDL's own renderers).
 Uint32 NativeFormat(SDL_Renderer* renderer) {
@@ -219,7 +222,11 @@ bool SdlRenderBackend::MakeTexture(Texture& t, LoadedImage& loaded, const std::s
         SDL_UpdateTexture(strip, nullptr, im.pixels.data() + static_cast<std::ptrdiff_t>(f.y) * im.Pitch() + f.x * BYTES_PER_PIXEL,
                           im.Pitch());
         SDL_SetTextureScaleMode(strip, SDL_ScaleModeNearest);
-        t.strips[BoxKey(f)] = Twin{strip, w, f.h, solid};
+        Twin& kept = t.strips[BoxKey(f)];
+        kept.texture = strip;
+        kept.width = w;
+        kept.height = f.h;
+        kept.solid = solid;
         twinBytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(f.h) * BYTES_PER_PIXEL;
     }
     for (std::size_t i = 0; i < loaded.frames.size(); ++i) t.shapes.emplace(BoxKey(loaded.frames[i]), loaded.shapes[i]);
@@ -396,20 +403,47 @@ void SdlRenderBackend::DrawSoftware(const DrawQuad& q, Texture& tex, const Frame
             return;
         }
     }
-    const int band = shape.opaqueBottom;
-    if (!solid && !scaled && c.a == 255 && band >= MIN_BAND_ROWS && band < box.h) {
-        // Blended above, copied below: the opaque bottom rows come from a band of their own.
-        const PixelBox bandBox{box.x, box.y + box.h - band, box.w, band};
-        if (const Twin* twin = TwinOf(tex, bandBox, false, false, box.w, band, true)) {
-            Blit(tex.texture, SDL_BLENDMODE_BLEND, c, InTexture(PixelBox{box.x, box.y, box.w, box.h - band}, tex.top),
-                 SDL_Rect{to.x, to.y, to.w, to.h - band});
-            Blit(twin->texture, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, box.w, band},
-                 SDL_Rect{to.x, to.y + to.h - band, to.w, band});
-            return;
+    if (solid || scaled) {
+        Blit(tex.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, c, InTexture(box, tex.top), to);
+        SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    // Blended above, copied below: the opaque bottom rows come from a band of their own.
+    int band = shape.opaqueBottom;
+    const Twin* bandTwin = nullptr;
+    if (c.a == 255 && band >= MIN_BAND_ROWS && band < box.h)
+        bandTwin = TwinOf(tex, PixelBox{box.x, box.y + box.h - band, box.w, band}, false, false, box.w, band, true);
+    if (!bandTwin) band = 0;
+    const PixelBox blended{box.x, box.y, box.w, box.h - band};
+    BlitPieces(tex.texture, PiecesOf(tex, blended), InTexture(blended, tex.top), c, SDL_Rect{to.x, to.y, to.w, to.h - band});
+    if (bandTwin) Blit(bandTwin->texture, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, box.w, band},
+                       SDL_Rect{to.x, to.y + to.h - band, to.w, band});
+}
+
+const std::vector<PixelBox>& SdlRenderBackend::PiecesOf(Texture& tex, const PixelBox& area) {
+    const auto found = tex.pieces.find(BoxKey(area));
+    if (found != tex.pieces.end()) return found->second;
+    std::vector<PixelBox> pieces;
+    if (static_cast<long long>(area.w) * area.h >= PIECES_FROM_AREA) {
+        Pixels p(tex.texture);
+        if (p.data) {
+            const PixelBox inTexture{area.x, area.y - tex.top, area.w, area.h};
+            pieces = VisiblePieces(p.data, p.pitch, inTexture, PIECE_CELL);
+            for (PixelBox& piece : pieces) piece = PixelBox{piece.x - inTexture.x, piece.y - inTexture.y, piece.w, piece.h};
         }
     }
-    Blit(tex.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, c, InTexture(box, tex.top), to);
-    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+    return tex.pieces.emplace(BoxKey(area), std::move(pieces)).first->second;
+}
+
+void SdlRenderBackend::BlitPieces(SDL_Texture* texture, const std::vector<PixelBox>& pieces, const SDL_Rect& area,
+                                  SDL_Color c, const SDL_Rect& to) {
+    if (pieces.empty()) {
+        Blit(texture, SDL_BLENDMODE_BLEND, c, area, to);
+        return;
+    }
+    for (const PixelBox& p : pieces)
+        Blit(texture, SDL_BLENDMODE_BLEND, c, SDL_Rect{area.x + p.x, area.y + p.y, p.w, p.h},
+             SDL_Rect{to.x + p.x, to.y + p.y, p.w, p.h});
 }
 
 // One colour stretched across the edge of the view: a small twin of it copied side by side over
@@ -517,7 +551,10 @@ const SdlRenderBackend::Twin* SdlRenderBackend::TwinFrom(Texture& tex, SDL_Textu
             SDL_FreeSurface(b);
         }
         Flip(out.data, out.pitch, width, height, flipX, flipY);
-        twin = Twin{texture, width, height, solid};
+        twin.texture = texture;
+        twin.width = width;
+        twin.height = height;
+        twin.solid = solid;
         const int band = solid ? 0 : OpaqueRowsAtBottom(out.data, out.pitch, PixelBox{0, 0, width, height});
         const bool copyable = SDL_BYTESPERPIXEL(windowFormat_) == BYTES_PER_PIXEL && !SDL_ISPIXELFORMAT_ALPHA(windowFormat_);
         if (copyable && band >= MIN_BAND_ROWS && band < height) {
@@ -530,6 +567,9 @@ const SdlRenderBackend::Twin* SdlRenderBackend::TwinFrom(Texture& tex, SDL_Textu
                 twinBytes_ += static_cast<std::size_t>(width) * static_cast<std::size_t>(band) * BYTES_PER_PIXEL;
             }
         }
+        const int blendedRows = twin.band ? twin.bandFrom : height;
+        if (!solid && static_cast<long long>(width) * blendedRows >= PIECES_FROM_AREA)
+            twin.pieces = VisiblePieces(out.data, out.pitch, PixelBox{0, 0, width, blendedRows}, PIECE_CELL);
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     twinBytes_ += bytes;
@@ -537,14 +577,25 @@ const SdlRenderBackend::Twin* SdlRenderBackend::TwinFrom(Texture& tex, SDL_Textu
 }
 
 void SdlRenderBackend::BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to) {
-    if (twin.band && c.a == 255) {
-        const int rest = twin.height - twin.bandFrom;
-        Blit(twin.texture, SDL_BLENDMODE_BLEND, c, SDL_Rect{0, 0, twin.width, twin.bandFrom},
-             SDL_Rect{to.x, to.y, to.w, twin.bandFrom});
-        Blit(twin.band, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, twin.width, rest}, SDL_Rect{to.x, to.y + twin.bandFrom, to.w, rest});
+    if (twin.solid) {
+        Blit(twin.texture, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, twin.width, twin.height}, to);
         return;
     }
-    Blit(twin.texture, twin.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, c, SDL_Rect{0, 0, twin.width, twin.height}, to);
+    const bool banded = twin.band && c.a == 255;
+    const int blendedRows = banded ? twin.bandFrom : twin.height;
+    // The pieces cover the rows above the band; without the band, blend it whole.
+    const bool inPieces = !twin.pieces.empty() && (banded || !twin.band);
+    if (inPieces) {
+        BlitPieces(twin.texture, twin.pieces, SDL_Rect{0, 0, twin.width, blendedRows}, c,
+                   SDL_Rect{to.x, to.y, to.w, blendedRows});
+    } else {
+        Blit(twin.texture, SDL_BLENDMODE_BLEND, c, SDL_Rect{0, 0, twin.width, blendedRows},
+             SDL_Rect{to.x, to.y, to.w, blendedRows});
+    }
+    if (banded) {
+        const int rest = twin.height - twin.bandFrom;
+        Blit(twin.band, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, twin.width, rest}, SDL_Rect{to.x, to.y + twin.bandFrom, to.w, rest});
+    }
 }
 
 void SdlRenderBackend::Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from,

@@ -60,6 +60,7 @@ private:
         /// rather than blended (a hill's body under its edge).
         SDL_Texture* band = nullptr;
         int bandFrom = 0;
+        std::vector<PixelBox> pieces;  ///< where rows [0, bandFrom) show anything; empty: all of them
     };
     /// One atlas image in one texture, in the renderer's format. The software renderer's are
     /// streaming textures, so their pixels stay readable for frame shapes and twins. A large frame
@@ -75,6 +76,7 @@ private:
         bool whole = false;  ///< keeps every row (a rectangle asked for rows it had left out)
         int id = -1;
         std::unordered_map<std::uint64_t, Twin> strips;  ///< by frame
+        std::unordered_map<std::uint64_t, std::vector<PixelBox>> pieces;  ///< of large blended rectangles
         std::unordered_map<std::uint64_t, FrameShape> shapes;  ///< by source rectangle
         std::map<std::pair<std::uint64_t, std::uint64_t>, Twin> twins;  ///< by frame, and size and kind
     };
@@ -110,6 +112,12 @@ private:
     void Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
     /// A twin at its own size: blended, or copied where it is opaque.
     void BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to);
+    /// The visible pieces of a large blended rectangle of the image, relative to its corner;
+    /// empty for a small one (drawn whole).
+    const std::vector<PixelBox>& PiecesOf(Texture& tex, const PixelBox& area);
+    /// A blended rectangle (`area`, in the texture) drawn as its pieces, or whole without any.
+    void BlitPieces(SDL_Texture* texture, const std::vector<PixelBox>& pieces, const SDL_Rect& area, SDL_Color c,
+                    const SDL_Rect& to);
     /// Makes the texture of an image the worker has finished, one a frame, so that none waits
     /// for the frame that first draws it.
     void AdoptOnePrefetched();
