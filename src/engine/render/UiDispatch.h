@@ -16,8 +16,10 @@ namespace tw {
 /// dynamic_cast, which walks the class tree and compares names.
 template <class T>
 T* UiComponentOn(const SceneObject& o) {
-    for (const auto& c : o.Components())
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    for (const auto& c : o.Components()) {
+        Component& component = *c;
+        if (typeid(component) == typeid(T)) return static_cast<T*>(&component);
+    }
     return nullptr;
 }
 
