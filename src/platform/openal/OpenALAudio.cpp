@@ -10,6 +10,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/efx.h>
+#endif
 
 #include "platform/null/NullBackends.h"
 #include "platform/openal/ClipDecoder.h"
@@ -98,9 +101,17 @@ bool OpenALAudio::OpenDevice(Output output) {
         failure_ = output == Output::Loopback ? "OpenAL has no loopback device" : "no audio device could be opened";
         return false;
     }
-    const ALCint loopbackAttributes[] = {FORMAT_CHANNELS_SOFT, STEREO_SOFT, FORMAT_TYPE_SOFT,
-                                         FLOAT_SOFT, ALC_FREQUENCY, LOOPBACK_RATE, 0};
-    context_ = alcCreateContext(device_, output == Output::Loopback ? loopbackAttributes : nullptr);
+    std::vector<ALCint> attributes;
+#ifndef __EMSCRIPTEN__
+    // OpenAL Soft sets aside mixing state for every source and effect send it offers (256 sources
+    // by default, about a megabyte): only the pool's sources, and no sends.
+    attributes = {ALC_MONO_SOURCES, MAX_VOICES, ALC_STEREO_SOURCES, 0, ALC_MAX_AUXILIARY_SENDS, 0};
+#endif
+    if (output == Output::Loopback)
+        attributes.insert(attributes.end(), {FORMAT_CHANNELS_SOFT, STEREO_SOFT, FORMAT_TYPE_SOFT, FLOAT_SOFT,
+                                             ALC_FREQUENCY, LOOPBACK_RATE});
+    attributes.push_back(0);
+    context_ = alcCreateContext(device_, attributes.data());
     if (!context_ || alcMakeContextCurrent(context_) != ALC_TRUE) {
         failure_ = "the audio device refused a context";
         if (context_) alcDestroyContext(context_);
