@@ -1,20 +1,28 @@
 // tapway_solver: finds and checks winning tap sequences for the levels by re-running the
 // deterministic headless game.
 //
-//   tapway_solver solve N [--out FILE] [--budget ROLLOUTS] [--step FRAMES]
+//   tapway_solver solve N [--out FILE] [--budget ROLLOUTS] [--step FRAMES] [--workers W] ...
+//                                    a winning replay with wide timing windows
 //   tapway_solver play FILE          plays a replay and prints where it ends
-//   tapway_solver rescore FILE       plays a replay and rewrites its header (new time limit)
+//   tapway_solver rescore FILE       plays a replay and rewrites its header (new time limit),
+//                                    its timing windows measured again
 //   tapway_solver trace N [TAPS]     prints the character's path; TAPS is a replay file or a list
 //                                    like "120j,180t" (frame, j = jump side, t = turn side)
+//   tapway_solver windows N [FILE] [--workers W] [--max-shift FRAMES]
+//                                    each tap's timing window, the tightest and the median
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/AssetFolder.h"
 #include "engine/replay/ReplayFile.h"
 #include "solver/Search.h"
 #include "solver/Simulation.h"
+#include "solver/Widen.h"
+#include "solver/Windows.h"
 
 namespace tw::solver {
 namespace {
@@ -23,10 +31,12 @@ constexpr int TRACE_FRAMES = 60 * 200;
 constexpr int TRACE_EVERY = 6;
 
 int Usage() {
-    std::fputs("usage: tapway_solver solve N [--out FILE] [--budget ROLLOUTS] [--step FRAMES]\n"
+    std::fputs("usage: tapway_solver solve N [--out FILE] [--budget ROLLOUTS] [--step FRAMES] [--workers W]\n"
+               "                          [--solutions N] [--wider-budget ROLLOUTS] [--tries N] [--enough FRAMES] [--verbose]\n"
                "       tapway_solver play FILE\n"
                "       tapway_solver rescore FILE\n"
-               "       tapway_solver trace N [FRAMEj|FRAMEt,...]\n", stderr);
+               "       tapway_solver trace N [FRAMEj|FRAMEt,...]\n"
+               "       tapway_solver windows N [FILE] [--workers W] [--max-shift FRAMES]\n", stderr);
     return 2;
 }
 
@@ -112,15 +122,73 @@ int Rescore(const std::string& path) {
     }
     SearchResult found;
     found.taps = taps;
+    const WindowReport windows = MeasureWindows(level, taps, WindowOptions{});
+    found.tightest = windows.Tightest();
+    found.median = windows.Median();
     if (!WriteReplay(path, level, found, r)) return 1;
-    std::printf("level %d: total %d (was %s)\n", level, r.total, headers["total"].c_str());
+    std::printf("level %d: total %d (was %s), tightest window %d, median %.1f\n", level, r.total,
+                headers["total"].c_str(), found.tightest, found.median);
     return 0;
 }
 
+std::string DefaultReplay(int level) {
+    return FindAssetFolder() + "/replays/TileMap_" + std::to_string(level) + ".replay";
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int Windows(int argc, char** argv) {
+    const int level = std::atoi(argv[2]);
+    std::string path = DefaultReplay(level);
+    WindowOptions options;
+    for (int i = 3; i < argc; ++i) {
+        const std::string key = argv[i];
+        if (key == "--workers" && i + 1 < argc) options.workers = std::atoi(argv[++i]);
+        else if (key == "--max-shift" && i + 1 < argc) options.maxShift = std::atoi(argv[++i]);
+        else if (key.rfind("--", 0) == 0) return Usage();
+        else path = key;
+    }
+    if (level <= 0) return Usage();
+    std::vector<ScriptedTap> taps;
+    std::string error;
+    if (!LoadReplay(path, taps, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const WindowReport r = MeasureWindows(level, taps, options);
+    const double seconds = SecondsSince(start);
+    if (!r.won) {
+        std::fprintf(stderr, "level %d: %s does not reach the goal\n", level, path.c_str());
+        return 1;
+    }
+    std::printf("level %d: %zu taps under control, goal at frame %lld\n", level, r.taps.size(), r.goalFrame);
+    std::printf("  tap  frame  side    cell     early  late  window  moved\n");
+    for (const TapWindow& w : r.taps) {
+        const ScriptedTap& t = taps[static_cast<std::size_t>(w.index)];
+        std::printf("  %3d  %5d  %-5s  %3d,%-3d  %5d  %4d  %6d  %s\n", w.index + 1, w.frame,
+                    t.x > SCREEN_WIDTH * 0.5f ? "right" : "left", static_cast<int>(w.x / 24.0f),
+                    static_cast<int>(w.y / 24.0f), -w.early, w.late, w.Width(),
+                    w.withLater ? "with later taps" : "alone");
+    }
+    const int k = r.TightestTap();
+    std::printf("level %d: tightest %d frames (tap %d, frame %d), median %.1f, %d tries in %.2f s on %d workers\n",
+                level, r.Tightest(), k < 0 ? 0 : r.taps[static_cast<std::size_t>(k)].index + 1,
+                k < 0 ? 0 : r.taps[static_cast<std::size_t>(k)].frame, r.Median(), r.trials, seconds, options.workers);
+    return 0;
+}
+
+/// Tries each solution the search found: the taps it needs, centred in their windows; keeps
+/// the one whose tightest window is widest.
 int Solve(int argc, char** argv) {
     SearchOptions options;
     options.level = std::atoi(argv[2]);
+    options.workers = 8;
     std::string out = "TileMap_" + std::to_string(options.level) + ".replay";
+    int tries = 4;
+    int enough = 24;
     for (int i = 3; i < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--verbose") {
@@ -129,35 +197,65 @@ int Solve(int argc, char** argv) {
             continue;
         }
         if (i + 1 >= argc) return Usage();
+        const int value = std::atoi(argv[i + 1]);
         if (key == "--out") out = argv[i + 1];
-        else if (key == "--budget") options.budget = std::atoi(argv[i + 1]);
-        else if (key == "--step") options.step = std::atoi(argv[i + 1]);
-        else if (key == "--workers") options.workers = std::atoi(argv[i + 1]);
+        else if (key == "--budget") options.budget = value;
+        else if (key == "--step") options.step = value;
+        else if (key == "--workers") options.workers = value;
+        else if (key == "--solutions") options.solutions = value;
+        else if (key == "--wider-budget") options.widerBudget = value;
+        else if (key == "--tries") tries = value;
+        else if (key == "--enough") enough = value;
         else return Usage();
     }
     if (options.level <= 0) return Usage();
-    SearchResult r = Search(options);
+    const auto start = std::chrono::steady_clock::now();
+    const SearchResult r = Search(options);
+    const double searchSeconds = SecondsSince(start);
     if (!r.solved) {
         std::fprintf(stderr, "level %d: no solution within %d rollouts (best distance %d)\n", options.level,
                      r.rollouts, r.bestDistance);
         return 1;
     }
-    // The search ran in forks of one process; a fresh run must see the same.
-    PlayResult check = PlayReplay(options.level, r.taps);
-    if (!check.scorePanel || check.total != r.total) {
-        std::fprintf(stderr, "level %d: the found taps do not replay the same (total %d vs %d)\n",
-                     options.level, check.total, r.total);
-        return 1;
+    WindowOptions windows;
+    windows.workers = options.workers;
+    bool have = false;
+    Centred best;
+    PlayResult bestCheck;
+    for (std::size_t k = 0; k < r.found.size() && static_cast<int>(k) < tries; ++k) {
+        const FoundTaps& f = r.found[k];
+        // The search ran in forks of one process; a fresh run must see the same.
+        PlayResult check = PlayReplay(options.level, f.taps);
+        if (!check.scorePanel || check.total != f.total) {
+            std::fprintf(stderr, "level %d: solution %zu does not replay the same (total %d vs %d)\n", options.level,
+                         k + 1, check.total, f.total);
+            continue;
+        }
+        const std::vector<ScriptedTap> needed = Simplify(options.level, f.taps, check);
+        Centred c = CentreTaps(options.level, needed, windows, 2);
+        check = PlayReplay(options.level, c.taps);
+        if (!check.scorePanel) continue;
+        std::printf("level %d: solution %zu: %zu of %zu taps needed, narrowest run %d, tightest window %d, median %.1f\n",
+                    options.level, k + 1, c.taps.size(), f.taps.size(), f.narrowest, c.report.Tightest(),
+                    c.report.Median());
+        if (!have || PreferredTo(c.report, best.report, enough)) {
+            best = std::move(c);
+            bestCheck = check;
+            have = true;
+        }
     }
-    const std::size_t found = r.taps.size();
-    r.taps = Simplify(options.level, r.taps, check);
-    std::printf("level %d: %d of %d taps needed\n", options.level, static_cast<int>(r.taps.size()),
-                static_cast<int>(found));
-    if (!WriteReplay(out, options.level, r, check)) return 1;
-    std::printf("level %d: %d taps, goal at %.2f s of play, score panel at frame %lld, total %d, %d rollouts -> %s\n",
-                options.level, static_cast<int>(r.taps.size()),
-                static_cast<double>(check.goalFrame - check.startFrame) / 60.0, check.frame, check.total,
-                r.rollouts, out.c_str());
+    if (!have) return 1;
+    SearchResult chosen;
+    chosen.taps = best.taps;
+    chosen.tightest = best.report.Tightest();
+    chosen.median = best.report.Median();
+    if (!WriteReplay(out, options.level, chosen, bestCheck)) return 1;
+    std::printf("level %d: %d taps, goal at %.2f s of play, score panel at frame %lld, total %d, tightest window %d, "
+                "median %.1f; %d rollouts, search %.1f s, all %.1f s -> %s\n",
+                options.level, static_cast<int>(best.taps.size()),
+                static_cast<double>(bestCheck.goalFrame - bestCheck.startFrame) / 60.0, bestCheck.frame,
+                bestCheck.total, best.report.Tightest(), best.report.Median(), r.rollouts, searchSeconds,
+                SecondsSince(start), out.c_str());
     return 0;
 }
 
@@ -184,5 +282,6 @@ int main(int argc, char** argv) {
     if (command == "play") return Play(argv[2]);
     if (command == "rescore") return Rescore(argv[2]);
     if (command == "solve") return Solve(argc, argv);
+    if (command == "windows") return Windows(argc, argv);
     return Usage();
 }
