@@ -319,6 +319,16 @@ public:
             if (Better(outcomes[b.centre], outcomes[a.centre])) return false;
             return a.width > b.width;
         });
+        // Second, the widest run that gets closer unhurt: the surest step on, if not the furthest.
+        std::size_t widest = runs.size();
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            const Outcome& o = outcomes[runs[i].centre];
+            if (o.best <= here || o.hurt) continue;
+            if (widest == runs.size() || runs[i].width > runs[widest].width) widest = i;
+        }
+        if (widest < runs.size() && widest > 1 && runs[widest].width > runs[0].width)
+            std::rotate(runs.begin() + 1, runs.begin() + static_cast<std::ptrdiff_t>(widest),
+                        runs.begin() + static_cast<std::ptrdiff_t>(widest) + 1);
         // A run counts towards a path's narrowest only when its taps land unhurt: a jump that
         // needs a second tap to get anywhere is measured by that tap's run.
         const auto narrowed = [&](const Run& r) {
@@ -417,12 +427,15 @@ SearchResult Search(const SearchOptions& options) {
     const pid_t pid = fork();
     if (pid == 0) {
         Simulation sim(options.level, options.mapFile);
-        std::vector<ScriptedTap> taps;
+        std::vector<ScriptedTap> taps = options.prefix;
+        for (const ScriptedTap& t : taps) sim.TapAt(t);
         for (int f = 0; f < START_FRAMES && !sim.started(); ++f) {
             ScriptedTap go;
             if (taps.empty() && sim.instructionsShown() && sim.TapButton(INSTRUCTIONS_BUTTON, go)) taps.push_back(go);
             sim.Step();
         }
+        if (!taps.empty())
+            while (sim.frame() < taps.back().frame && !IsHurt(sim.playerState())) sim.Step();
         Searcher searcher(options, shared, field);
         searcher.Node(sim, taps, 0, options.maxDelay);
         _exit(0);

@@ -30,6 +30,9 @@ struct SearchOptions {
     int branching = 3;    ///< children tried per node
     int workers = 2;      ///< rollouts run at once
     int maxTaps = 200;
+    /// Taps played before the search starts (from the frame after the last of them); they lead
+    /// every solution.
+    std::vector<ScriptedTap> prefix;
     bool verbose = false; ///< prints each node and its best candidates
 };
 

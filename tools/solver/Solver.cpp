@@ -10,6 +10,8 @@
 //                                    like "120j,180t" (frame, j = jump side, t = turn side)
 //   tapway_solver windows N [FILE] [--workers W] [--max-shift FRAMES]
 //                                    each tap's timing window, the tightest and the median
+//   tapway_solver widen N [FILE] [--out FILE]
+//                                    centres a replay's taps in their windows, widens the tightest
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,11 +34,13 @@ constexpr int TRACE_EVERY = 6;
 
 int Usage() {
     std::fputs("usage: tapway_solver solve N [--out FILE] [--budget ROLLOUTS] [--step FRAMES] [--workers W]\n"
-               "                          [--solutions N] [--wider-budget ROLLOUTS] [--tries N] [--enough FRAMES] [--verbose]\n"
+               "                          [--solutions N] [--wider-budget ROLLOUTS] [--tries N] [--enough FRAMES]\n"
+               "                          [--repairs N] [--improve MOVES] [--verbose]\n"
                "       tapway_solver play FILE\n"
                "       tapway_solver rescore FILE\n"
                "       tapway_solver trace N [FRAMEj|FRAMEt,...]\n"
-               "       tapway_solver windows N [FILE] [--workers W] [--max-shift FRAMES]\n", stderr);
+               "       tapway_solver windows N [FILE] [--workers W] [--max-shift FRAMES]\n"
+               "       tapway_solver widen N [FILE] [--out FILE] [--workers W] [--improve MOVES]\n", stderr);
     return 2;
 }
 
@@ -139,6 +143,48 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+/// Centres a replay's taps in their windows and widens its tightest window, into --out.
+int Widen(int argc, char** argv) {
+    const int level = std::atoi(argv[2]);
+    std::string path = DefaultReplay(level);
+    std::string out;
+    WindowOptions options;
+    int improve = 6;
+    for (int i = 3; i < argc; ++i) {
+        const std::string key = argv[i];
+        if (key == "--workers" && i + 1 < argc) options.workers = std::atoi(argv[++i]);
+        else if (key == "--improve" && i + 1 < argc) improve = std::atoi(argv[++i]);
+        else if (key == "--out" && i + 1 < argc) out = argv[++i];
+        else if (key.rfind("--", 0) == 0) return Usage();
+        else path = key;
+    }
+    if (level <= 0) return Usage();
+    if (out.empty()) out = path;
+    std::vector<ScriptedTap> taps;
+    std::string error;
+    if (!LoadReplay(path, taps, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Centred before = CentreTaps(level, taps, options, 0);
+    const Centred after = ImproveTightest(level, CentreTaps(level, taps, options, 2), options, improve);
+    const PlayResult check = PlayReplay(level, after.taps);
+    if (!after.report.won || !check.scorePanel) {
+        std::fprintf(stderr, "level %d: %s does not win\n", level, path.c_str());
+        return 1;
+    }
+    SearchResult found;
+    found.taps = after.taps;
+    found.tightest = after.report.Tightest();
+    found.median = after.report.Median();
+    if (!WriteReplay(out, level, found, check)) return 1;
+    std::printf("level %d: tightest window %d -> %d, median %.1f -> %.1f, %.1f s -> %s\n", level,
+                before.report.Tightest(), found.tightest, before.report.Median(), found.median, SecondsSince(start),
+                out.c_str());
+    return 0;
+}
+
 int Windows(int argc, char** argv) {
     const int level = std::atoi(argv[2]);
     std::string path = DefaultReplay(level);
@@ -180,8 +226,45 @@ int Windows(int argc, char** argv) {
     return 0;
 }
 
-/// Tries each solution the search found: the taps it needs, centred in their windows; keeps
-/// the one whose tightest window is widest.
+struct Candidate {
+    Centred centred;
+    PlayResult check;
+};
+
+/// The solutions of one search, each cut to the taps it needs and centred in its windows; the
+/// preferred one joins `best` if it beats it. Returns how many were tried.
+int TryFound(const SearchOptions& options, const SearchResult& r, const WindowOptions& windows, int tries, int enough,
+             bool& have, Candidate& best) {
+    int tried = 0;
+    for (std::size_t k = 0; k < r.found.size() && tried < tries; ++k) {
+        const FoundTaps& f = r.found[k];
+        // The search ran in forks of one process; a fresh run must see the same.
+        PlayResult check = PlayReplay(options.level, f.taps);
+        if (!check.scorePanel || check.total != f.total) {
+            std::fprintf(stderr, "level %d: a solution does not replay the same (total %d vs %d)\n", options.level,
+                         check.total, f.total);
+            continue;
+        }
+        ++tried;
+        const std::vector<ScriptedTap> needed = Simplify(options.level, f.taps, check);
+        Centred c = CentreTaps(options.level, needed, windows, 1);
+        check = PlayReplay(options.level, c.taps);
+        if (!check.scorePanel) continue;
+        if (options.verbose)
+            std::fprintf(stderr, "level %d: %zu of %zu taps needed, narrowest run %d, tightest window %d, median %.1f\n",
+                         options.level, c.taps.size(), f.taps.size(), f.narrowest, c.report.Tightest(),
+                         c.report.Median());
+        if (!have || PreferredTo(c.report, best.centred.report, enough)) {
+            best = Candidate{std::move(c), check};
+            have = true;
+        }
+    }
+    return tried;
+}
+
+/// Searches, keeps the found solution whose taps, centred in their windows, leave the widest
+/// tightest window, then searches again from a little before its tightest tap (a tap or two
+/// further back each time that does not help) while that tap is narrower than `enough`.
 int Solve(int argc, char** argv) {
     SearchOptions options;
     options.level = std::atoi(argv[2]);
@@ -189,6 +272,8 @@ int Solve(int argc, char** argv) {
     std::string out = "TileMap_" + std::to_string(options.level) + ".replay";
     int tries = 4;
     int enough = 24;
+    int repairs = 2;
+    int improve = 3;
     for (int i = 3; i < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--verbose") {
@@ -206,56 +291,68 @@ int Solve(int argc, char** argv) {
         else if (key == "--wider-budget") options.widerBudget = value;
         else if (key == "--tries") tries = value;
         else if (key == "--enough") enough = value;
+        else if (key == "--repairs") repairs = value;
+        else if (key == "--improve") improve = value;
         else return Usage();
     }
     if (options.level <= 0) return Usage();
     const auto start = std::chrono::steady_clock::now();
-    const SearchResult r = Search(options);
-    const double searchSeconds = SecondsSince(start);
-    if (!r.solved) {
+    const SearchResult first = Search(options);
+    if (!first.solved) {
         std::fprintf(stderr, "level %d: no solution within %d rollouts (best distance %d)\n", options.level,
-                     r.rollouts, r.bestDistance);
+                     first.rollouts, first.bestDistance);
         return 1;
     }
+    int rollouts = first.rollouts;
     WindowOptions windows;
     windows.workers = options.workers;
     bool have = false;
-    Centred best;
-    PlayResult bestCheck;
-    for (std::size_t k = 0; k < r.found.size() && static_cast<int>(k) < tries; ++k) {
-        const FoundTaps& f = r.found[k];
-        // The search ran in forks of one process; a fresh run must see the same.
-        PlayResult check = PlayReplay(options.level, f.taps);
-        if (!check.scorePanel || check.total != f.total) {
-            std::fprintf(stderr, "level %d: solution %zu does not replay the same (total %d vs %d)\n", options.level,
-                         k + 1, check.total, f.total);
-            continue;
-        }
-        const std::vector<ScriptedTap> needed = Simplify(options.level, f.taps, check);
-        Centred c = CentreTaps(options.level, needed, windows, 2);
-        check = PlayReplay(options.level, c.taps);
-        if (!check.scorePanel) continue;
-        std::printf("level %d: solution %zu: %zu of %zu taps needed, narrowest run %d, tightest window %d, median %.1f\n",
-                    options.level, k + 1, c.taps.size(), f.taps.size(), f.narrowest, c.report.Tightest(),
-                    c.report.Median());
-        if (!have || PreferredTo(c.report, best.report, enough)) {
-            best = std::move(c);
-            bestCheck = check;
-            have = true;
+    Candidate best;
+    TryFound(options, first, windows, tries, enough, have, best);
+    if (!have) return 1;
+    const int firstTightest = best.centred.report.Tightest();
+
+    int back = 2;
+    for (int repair = 0; repair < repairs && best.centred.report.Tightest() < enough; ++repair) {
+        const WindowReport& report = best.centred.report;
+        const int k = report.taps[static_cast<std::size_t>(report.TightestTap())].index;
+        const int keep = k - back;  // taps kept before the search starts again
+        SearchOptions again = options;
+        again.prefix.assign(best.centred.taps.begin(), best.centred.taps.begin() + std::max(keep, 0));
+        if (keep < 0 && options.level == 1) again.prefix.clear();
+        const int before = best.centred.report.Tightest();
+        const SearchResult r = Search(again);
+        rollouts += r.rollouts;
+        if (r.solved) TryFound(again, r, windows, tries, enough, have, best);
+        if (options.verbose)
+            std::fprintf(stderr, "level %d: again from tap %d: tightest window %d -> %d\n", options.level, keep + 1,
+                         before, best.centred.report.Tightest());
+        if (best.centred.report.Tightest() > before) {
+            back = 2;
+        } else {
+            if (keep < 0) break;
+            back += 2;
         }
     }
-    if (!have) return 1;
+
+    if (improve > 0 && best.centred.report.Tightest() < enough) {
+        Centred wider = ImproveTightest(options.level, CentreTaps(options.level, best.centred.taps, windows, 1),
+                                        windows, improve);
+        const PlayResult check = PlayReplay(options.level, wider.taps);
+        if (check.scorePanel && WiderThan(wider.report, best.centred.report)) best = Candidate{std::move(wider), check};
+    }
+
     SearchResult chosen;
-    chosen.taps = best.taps;
-    chosen.tightest = best.report.Tightest();
-    chosen.median = best.report.Median();
-    if (!WriteReplay(out, options.level, chosen, bestCheck)) return 1;
-    std::printf("level %d: %d taps, goal at %.2f s of play, score panel at frame %lld, total %d, tightest window %d, "
-                "median %.1f; %d rollouts, search %.1f s, all %.1f s -> %s\n",
-                options.level, static_cast<int>(best.taps.size()),
-                static_cast<double>(bestCheck.goalFrame - bestCheck.startFrame) / 60.0, bestCheck.frame,
-                bestCheck.total, best.report.Tightest(), best.report.Median(), r.rollouts, searchSeconds,
-                SecondsSince(start), out.c_str());
+    chosen.taps = best.centred.taps;
+    chosen.tightest = best.centred.report.Tightest();
+    chosen.median = best.centred.report.Median();
+    if (!WriteReplay(out, options.level, chosen, best.check)) return 1;
+    std::printf("level %d: %d taps, goal at %.2f s of play, score panel at frame %lld, total %d, tightest window %d "
+                "(first found %d), median %.1f; %d rollouts, %.1f s -> %s\n",
+                options.level, static_cast<int>(chosen.taps.size()),
+                static_cast<double>(best.check.goalFrame - best.check.startFrame) / 60.0, best.check.frame,
+                best.check.total, chosen.tightest, firstTightest, chosen.median, rollouts, SecondsSince(start),
+                out.c_str());
     return 0;
 }
 
@@ -283,5 +380,6 @@ int main(int argc, char** argv) {
     if (command == "rescore") return Rescore(argv[2]);
     if (command == "solve") return Solve(argc, argv);
     if (command == "windows") return Windows(argc, argv);
+    if (command == "widen") return Widen(argc, argv);
     return Usage();
 }

@@ -18,6 +18,12 @@ struct Centred {
 /// so the replay still wins. Returns the best replay seen by WiderThan.
 Centred CentreTaps(int level, std::vector<ScriptedTap> taps, const WindowOptions& options, int rounds);
 
+/// Widens the tightest window by moving the taps next to the tightest tap within their own
+/// windows (a tap's window often ends where an earlier tap leaves the character, or where a
+/// later one must follow), keeping each move that widens the tightest window, for up to `rounds`
+/// moves. `best` is the centred replay to start from.
+Centred ImproveTightest(int level, Centred best, const WindowOptions& options, int rounds);
+
 /// Wider: the tightest window first, then the median.
 bool WiderThan(const WindowReport& a, const WindowReport& b);
 
