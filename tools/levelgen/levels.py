@@ -33,18 +33,18 @@ def level(number, height, duration, title, introduces, theme='grass'):
 @level(1, 14, 25, 'First steps', ['jump', 'turn', 'CoinNormal', 'Goal'])
 def first_steps(L):
     # Facing right at the start, but the way on is to the left: the ground on the right ends over
-    # a pit. Turn round, then jump a step and a gap on the way to the goal.
-    L.floor(1, 8, 2)
+    # a pit. Turn round, then jump two gaps on the way to the goal.
+    L.floor(1, 13, 2)
     L.goal(3, 3)
-    L.floor(9, 13, 3)
-    L.floor(17, 23, 3)
+    L.floor(17, 21, 2)
     L.floor(24, 50, 2)
     L.spawn(40, 3)
     L.sign(47, 3, WARNING)
     L.coins(26, 36, 3)
-    L.coins(18, 22, 4)
-    L.coin_arc(13, 17, 5, 2)
-    L.coins(9, 12, 4)
+    L.coins(18, 20, 3)
+    L.coin_arc(21, 24, 4, 2)
+    L.coin_arc(13, 17, 4, 2)
+    L.coins(6, 12, 3)
     return 62
 
 
