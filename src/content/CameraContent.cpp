@@ -1,8 +1,10 @@
 // The main camera with its follower, and the scenery that moves with it: a sky fixed to the view,
-// two ranges of hills that lag behind the camera's horizontal movement, and drifting clouds.
+// two ranges of hills that lag behind the camera's horizontal movement, and drifting clouds; the
+// castle stage swaps them for its own (StageScenery).
 #include "camera/BackgroundParallax.h"
 #include "camera/BackgroundScroller.h"
 #include "camera/CameraManager.h"
+#include "camera/StageScenery.h"
 #include "content/Content.h"
 #include "engine/api/Camera.h"
 #include "engine/api/Sprites.h"
@@ -14,6 +16,7 @@ constexpr const char* BACKGROUNDS_ATLAS = "backgrounds";
 // The follower's level bounds assume the camera starts at x 0, y 0.
 constexpr Vec3 CAMERA_POSITION{0.0f, 0.0f, -10.0f};
 constexpr Color SKY_COLOR{0.45f, 0.72f, 0.95f, 1.0f};
+constexpr Color DUSK_COLOR{0.16f, 0.13f, 0.30f, 1.0f};
 // Wide enough for the widest screens (3.2 : 1).
 constexpr Vec2 SKY_SIZE{1024.0f, 320.0f};
 constexpr int SKY_ORDER = -100;
@@ -51,7 +54,7 @@ SceneObject* Layer(Scene& scene, SceneObject* camera, const char* frame, float y
 }
 
 /// A child of the near hills, so the parallax moves both as one.
-void AddHillsFoot(Scene& scene, SceneObject* hills) {
+TiledSprite* AddHillsFoot(Scene& scene, SceneObject* hills) {
     SceneObject* foot = scene.CreateObject("hills_foot", hills);
     foot->Place().SetLocalPosition({0.0f, -(HILLS_HEIGHT + HILLS_FOOT_HEIGHT) * 0.5f + HILLS_FOOT_OVERLAP, 0.0f});
     foot->Place().SetLocalScale({1.0f, -1.0f, 1.0f});
@@ -60,6 +63,7 @@ void AddHillsFoot(Scene& scene, SceneObject* hills) {
     tiled->frame = "hills_near";
     tiled->dimensions = {LAYER_SPAN, HILLS_FOOT_HEIGHT};
     tiled->sortingOrder = HILLS_NEAR_ORDER - 1;
+    return tiled;
 }
 
 void BuildScenery(Scene& scene, SceneObject* camera) {
@@ -76,13 +80,25 @@ void BuildScenery(Scene& scene, SceneObject* camera) {
     scroller->tileSizeZ = CLOUD_WRAP;
 
     auto* parallax = camera->Add<BackgroundParallax>();
-    parallax->backgrounds.emplace_back(Layer(scene, camera, "hills_far", HILLS_FAR_Y, HILLS_HEIGHT, HILLS_FAR_ORDER));
+    SceneObject* hillsFar = Layer(scene, camera, "hills_far", HILLS_FAR_Y, HILLS_HEIGHT, HILLS_FAR_ORDER);
+    parallax->backgrounds.emplace_back(hillsFar);
     SceneObject* hillsNear = Layer(scene, camera, "hills_near", HILLS_NEAR_Y, HILLS_HEIGHT, HILLS_NEAR_ORDER);
-    AddHillsFoot(scene, hillsNear);
+    TiledSprite* foot = AddHillsFoot(scene, hillsNear);
     parallax->backgrounds.emplace_back(hillsNear);
     parallax->parallaxScale = PARALLAX_SCALE;
     parallax->parallaxReductionFactor = PARALLAX_REDUCTION;
     parallax->smoothing = PARALLAX_SMOOTHING;
+
+    auto* stages = camera->Add<StageScenery>();
+    stages->sky = skySprite;
+    stages->skyFrames = {"sky", "castle_sky"};
+    stages->layers = {{clouds->Get<TiledSprite>(), {"clouds", "castle_clouds"}},
+                      {hillsFar->Get<TiledSprite>(), {"hills_far", "castle_far"}},
+                      {hillsNear->Get<TiledSprite>(), {"hills_near", "castle_near"}},
+                      {foot, {"hills_near", "castle_near"}}};
+    stages->camera = camera->Get<Camera>();
+    stages->meadowColor = SKY_COLOR;
+    stages->castleColor = DUSK_COLOR;
 }
 }  // namespace
 

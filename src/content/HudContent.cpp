@@ -7,6 +7,7 @@
 #include "gameplay/GamePlayManager.h"
 #include "hud/HUDManager.h"
 #include "hud/HUD_LevelData.h"
+#include "hud/KeyHints.h"
 #include "hud/ShowScoreManager.h"
 #include "hud/ScoreText.h"
 #include "hud/CountDownTimer.h"
@@ -152,8 +153,11 @@ private:
         ui_.Text("Jump", panel, Anchor::CENTER, {0.0f, 39.0f}, "Tap the side you face: jump", 1.0f);
         ui_.Text("Double", panel, Anchor::CENTER, {0.0f, 22.0f}, "Tap again in the air: double jump", 1.0f);
         ui_.Text("Turn", panel, Anchor::CENTER, {0.0f, 5.0f}, "Tap the other side: turn round", 1.0f);
-        ui_.Text("Keys", panel, Anchor::CENTER, {0.0f, -14.0f}, "Space jumps, arrows tap a side", 1.0f);
-        ui_.Text("Pad", panel, Anchor::CENTER, {0.0f, -31.0f}, "Pad: A jumps, d-pad taps a side", 1.0f);
+        auto* keys = panel->Add<KeyHints>();
+        keys->lines = {
+            ui_.Text("Keys", panel, Anchor::CENTER, {0.0f, -14.0f}, "Space jumps, arrows tap a side", 1.0f)->Owner(),
+            ui_.Text("Pad", panel, Anchor::CENTER, {0.0f, -31.0f}, "Pad: A jumps, d-pad taps a side", 1.0f)->Owner(),
+        };
         ui_.LabelButton("Go", panel, Anchor::CENTER, {0.0f, -58.0f}, WIDE_BUTTON, "GO!",
                         [] { GamePlayManager::Instance()->ExitInstructions(); }, NUMBER_SCALE);
     }

@@ -39,6 +39,8 @@ constexpr float LABEL_SCALE = 1.25f;
 constexpr float HEADER_Y = 134.0f;
 constexpr Vec2 LEVEL_BUTTON{40.0f, 40.0f};
 constexpr const char* LEVEL_NUMBER_FORMAT = "00";
+constexpr Vec2 FINISHED_MARK{16.0f, 16.0f};
+constexpr float BEST_SCORE_SCALE = 0.6f;
 constexpr float NAV_X = 190.0f;
 constexpr float NAV_Y = -15.0f;
 constexpr float NAV_SIZE = 40.0f;
@@ -153,6 +155,11 @@ private:
         Button* on = ui_.MakeButton("Level", holder, Anchor::CENTER, {}, LEVEL_BUTTON, "level_button", nullptr);
         TextMesh* number = ui_.Text("Number", on->Owner(), Anchor::CENTER, {0.0f, 1.0f}, "", LABEL_SCALE);
         number->Owner()->Add<ScoreText>()->scoreFormat = LEVEL_NUMBER_FORMAT;
+        // Shown once the level is finished: a star on the corner and the best score underneath.
+        ui_.PictureObject("Done", on->Owner(), Anchor::TOP_RIGHT, {-2.0f, -2.0f}, FINISHED_MARK, "star_small", 1)
+            ->Hide();
+        ui_.Text("Best", on->Owner(), Anchor::CENTER, {0.0f, -27.0f}, "", BEST_SCORE_SCALE)
+            ->Owner()->Hide();
         grid_->buttonTemplateOn = on->Owner();
     }
 

@@ -7,6 +7,7 @@
 #include "hud/ScoreText.h"
 #include "menus/SettingMenuManager.h"
 #include "engine/api/Log.h"
+#include "engine/api/Preferences.h"
 #include "engine/api/Sprites.h"
 #include "engine/api/Ui.h"
 
@@ -16,6 +17,27 @@ void UILevelButtonSettings::BeforeFirstFrame() {
     for (std::size_t i = 0; i < panelList.size(); ++i)
         if (!BuildStage(i, *panelList[i])) return;
     GameDataManager::Instance()->CheckLevelsCompleted();
+    ShowFinished();
+}
+
+void UILevelButtonSettings::OnEnabled() {
+    if (GameDataManager::Instance()) ShowFinished();
+}
+
+void UILevelButtonSettings::ShowFinished() {
+    const std::vector<Button*>& buttons = GameDataManager::Instance()->buttonList;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const int best = Preferences::Read(GameDataManager::PREF_SCORE_LEVEL + std::to_string(i + 1));
+        const bool finished = best > 0;
+        SceneObject* button = buttons[i]->Owner();
+        if (UiImage* look = button->Get<UiImage>()) look->frame = finished ? FRAME_FINISHED : FRAME_OPEN;
+        if (button->ChildCount() > 1) button->Child(1)->SetShown(finished);
+        if (button->ChildCount() > 2) {
+            SceneObject* score = button->Child(2);
+            if (TextMesh* text = score->Get<TextMesh>()) text->SetText(std::to_string(best));
+            score->SetShown(finished);
+        }
+    }
 }
 
 void UILevelButtonSettings::GridCalculation() {

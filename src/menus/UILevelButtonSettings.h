@@ -1,6 +1,7 @@
 #pragma once
 // Builds the level select once, before its first frame: one grid of numbered level buttons per
-// stage panel, each over a locked copy, numbered across stages from 1.
+// stage panel, each over a locked copy, numbered across stages from 1. A finished level (one with
+// a best score) looks finished, so the open level next to it stands out.
 #include <string>
 #include <vector>
 
@@ -18,14 +19,21 @@ public:
 
     /// The locked look, placed under every level button; no handlers are bound to it.
     Ref<SceneObject> buttonTemplateOff;
-    /// The level button: its rectangle sets the cell size; child 0 carries a ScoreText.
+    /// The level button: its rectangle sets the cell size; child 0 carries a ScoreText, child 1
+    /// (optional) is the finished mark and child 2 (optional) a TextMesh for the best score.
     Ref<SceneObject> buttonTemplateOn;
+    static constexpr const char* FRAME_OPEN = "level_button";
+    static constexpr const char* FRAME_FINISHED = "level_button_done";
     /// The menu's state marker; its next state is the game screen.
     Ref<BasicState> menuBasicState;
     /// The stage panels in stage order; child 0 of each carries the header text.
     std::vector<Ref<SceneObject>> panelList;
 
     void BeforeFirstFrame() override;
+    /// The menu shows again after a level: its marks may have changed.
+    void OnEnabled() override;
+    /// Gives every finished level the finished look, its mark and its best score.
+    void ShowFinished();
     /// Rows and columns: the square root of the level count, rounded up.
     void GridCalculation();
 

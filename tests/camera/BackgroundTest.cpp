@@ -1,4 +1,5 @@
-// Background layers: parallax with the camera's horizontal movement, and the endless scroller.
+// Background layers: parallax with the camera's horizontal movement, the endless scroller and the
+// scenery of each stage.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +8,11 @@
 #include "camera/BackgroundParallax.h"
 #include "camera/BackgroundScroller.h"
 #include "camera/CameraManager.h"
+#include "camera/StageScenery.h"
 #include "engine/core/Engine.h"
+#include "gameplay/GameDataManager.h"
 #include "engine/api/Camera.h"
+#include "engine/api/Sprites.h"
 #include "engine/api/Clock.h"
 
 namespace tw {
@@ -107,6 +111,46 @@ TEST(ScrollerTest, SlidesLeftAndJumpsBackEachWrapLength) {
         last = p.x;
     }
     EXPECT_EQ(jumps, 2);  // at 2 s and 4 s
+}
+
+// Levels 1 to 16 are the meadow, 17 to 32 the castle; going back to a meadow level swaps back.
+TEST(StageSceneryTest, TheCastleLevelsShowTheCastleLayersAndTheMeadowLevelsTheMeadows) {
+    Engine engine{EngineConfig{}};
+    GameDataManager* data = nullptr;
+    StageScenery* scenery = nullptr;
+    Sprite* sky = nullptr;
+    TiledSprite* hills = nullptr;
+    Camera* camera = nullptr;
+    const Color meadow{0.4f, 0.7f, 0.9f, 1.0f};
+    const Color castle{0.2f, 0.1f, 0.3f, 1.0f};
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
+        SceneObject* managers = s.CreateObject("Managers");
+        data = managers->Add<GameDataManager>();
+        managers->Hide();  // only the level number is wanted, not its subscriptions
+        SceneObject* cam = s.CreateObject("ViewCamera");
+        camera = cam->Add<Camera>();
+        sky = s.CreateObject("sky", cam)->Add<Sprite>();
+        hills = s.CreateObject("hills", cam)->Add<TiledSprite>();
+        scenery = cam->Add<StageScenery>();
+        scenery->sky = sky;
+        scenery->skyFrames = {"sky", "castle_sky"};
+        scenery->layers = {{hills, {"hills_near", "castle_near"}}};
+        scenery->camera = camera;
+        scenery->meadowColor = meadow;
+        scenery->castleColor = castle;
+    });
+    const struct {
+        int level;
+        bool castleLook;
+    } cases[] = {{1, false}, {16, false}, {17, true}, {32, true}, {2, false}};
+    for (const auto& c : cases) {
+        data->SetCurrentLevel(c.level);
+        engine.RunFrame();
+        EXPECT_EQ(scenery->stage(), c.castleLook ? 2 : 1) << "level " << c.level;
+        EXPECT_EQ(sky->frame, c.castleLook ? "castle_sky" : "sky") << "level " << c.level;
+        EXPECT_EQ(hills->frame, c.castleLook ? "castle_near" : "hills_near") << "level " << c.level;
+        EXPECT_EQ(camera->clearColor.r, (c.castleLook ? castle : meadow).r) << "level " << c.level;
+    }
 }
 
 }  // namespace

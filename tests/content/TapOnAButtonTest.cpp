@@ -109,5 +109,27 @@ TEST_F(TapAfterAButtonTest, ATapElsewhereInTheNextFrameReachesTheRunner) {
     EXPECT_EQ(PlayerManager::Instance()->facing, -1) << "turned round";
 }
 
+// The how-to panel names keys and pads only to a player who has not played by touch.
+class KeyHintsTest : public testing_content::GameSceneTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void BeforeStart() override { input->asTouches = GetParam(); }
+};
+
+TEST_P(KeyHintsTest, TheHowToPanelNamesKeysOnlyWithoutTouch) {
+    const bool touch = GetParam();
+    ASSERT_TRUE(Tap(Named("Play", "Panel_Start"), "PLAY"));
+    ASSERT_TRUE(Tap(data->buttonList.at(0)->Owner(), "the button of level 1"));
+    SceneObject* go = Named("Go", GameDataManager::PANEL_INSTRUCTIONS);
+    ASSERT_TRUE(RunUntil([&] { return Reachable(go); }, 10 * SECOND));
+    for (const char* line : {"Keys", "Pad"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Named(line, GameDataManager::PANEL_INSTRUCTIONS)->IsShownInTree(), !touch);
+    }
+    EXPECT_TRUE(Named("Turn", GameDataManager::PANEL_INSTRUCTIONS)->IsShownInTree());
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, KeyHintsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return std::string(p.param ? "Touch" : "Mouse"); });
+
 }  // namespace
 }  // namespace tw

@@ -18,7 +18,7 @@ namespace {
 
 class LevelGridTest : public ::testing::Test {
 protected:
-    void Build(const std::vector<std::string>& panelNames, std::vector<int> amounts) {
+    void Build(const std::vector<std::string>& panelNames, std::vector<int> amounts, bool withMarks = false) {
         engine.OpenSceneNow("s", 0, [&](Scene& s) {
             SceneObject* managers = s.CreateObject("Managers");
             data = managers->Add<GameDataManager>();
@@ -36,6 +36,13 @@ protected:
             SceneObject* number = s.CreateObject("Number", on);
             number->Add<TextMesh>();
             number->Add<ScoreText>()->scoreFormat = "00";
+            if (withMarks) {
+                on->Add<UiImage>()->frame = UILevelButtonSettings::FRAME_OPEN;
+                s.CreateObject("Done", on)->Hide();
+                SceneObject* best = s.CreateObject("Best", on);
+                best->Add<TextMesh>();
+                best->Hide();
+            }
             grid->buttonTemplateOn = on;
             for (const std::string& name : panelNames) {
                 SceneObject* panel = s.CreateObject(name, menu);
@@ -147,6 +154,39 @@ TEST_F(LevelGridTest, MorePanelsThanLevelCountsStopsTheBuildBeforeUnlocking) {
     EXPECT_EQ(data->buttonList.size(), 4u);
     // CheckLevelsCompleted never ran, so every button is still shown.
     for (Button* button : data->buttonList) EXPECT_TRUE(button->Owner()->IsShown());
+}
+
+// A level counts as finished once it has a best score; the menu shows again after every level.
+TEST_F(LevelGridTest, AFinishedLevelShowsItsMarkAndBestScoreAndTheOpenOneNextDoesNot) {
+    Preferences::Write("ScoreLevel_1", 3430);
+    Build({"Panel_Stage_1", "Panel_Stage_2"}, {16, 16}, true);
+    struct Look {
+        std::string frame;
+        bool mark;
+        bool score;
+        std::string text;
+    };
+    const auto look = [&](int level) {
+        SceneObject* b = data->buttonList[static_cast<std::size_t>(level - 1)]->Owner();
+        return Look{b->Get<UiImage>()->frame, b->Child(1)->IsShown(), b->Child(2)->IsShown(),
+                    b->Child(2)->Get<TextMesh>()->Text()};
+    };
+    EXPECT_EQ(look(1).frame, UILevelButtonSettings::FRAME_FINISHED);
+    EXPECT_TRUE(look(1).mark);
+    EXPECT_TRUE(look(1).score);
+    EXPECT_EQ(look(1).text, "3430");
+    EXPECT_EQ(look(2).frame, UILevelButtonSettings::FRAME_OPEN);
+    EXPECT_FALSE(look(2).mark);
+    EXPECT_FALSE(look(2).score);
+
+    Preferences::Write("ScoreLevel_2", 2990);
+    SceneObject* menu = grid->Owner();
+    menu->Hide();
+    menu->Show();
+    EXPECT_EQ(look(2).frame, UILevelButtonSettings::FRAME_FINISHED);
+    EXPECT_TRUE(look(2).mark);
+    EXPECT_EQ(look(2).text, "2990");
+    EXPECT_EQ(look(3).frame, UILevelButtonSettings::FRAME_OPEN);
 }
 
 TEST_F(LevelGridTest, ClickingAButtonChoosesItsLevel) {

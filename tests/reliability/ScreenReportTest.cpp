@@ -98,8 +98,9 @@ TEST(ScreenReportTest, AReplayOnAnotherScreenSizeReachesTheSameScorePanel) {
     ASSERT_EQ(headers["screen"], "960x640");
     const int panelFrame = std::stoi(headers["panel_frame"]);
     const int total = std::stoi(headers["total"]);
+    // A second past the stored panel frame, so that the run stops whatever the level's length.
     const ChildResult r = RunTapway({"--headless", "--level", "1", "--replay", replay, "--size", "2532x1170",
-                                     "--frames", "700", "--report-screens"},
+                                     "--frames", std::to_string(panelFrame + 60), "--report-screens"},
                                     home.path().string());
     ASSERT_TRUE(r.exited && r.code == 0) << r.describe() << r.err;
     const std::vector<json> reports = Reports(r.out);

@@ -34,7 +34,8 @@ function option(name, fallback) {
   return at > 0 && process.argv[at + 1] ? process.argv[at + 1] : fallback;
 }
 const site = path.resolve(option('--site', 'build/web'));
-const shots = path.resolve(option('--shots', 'docs/screenshots'));
+const shots = path.resolve(option('--shots', 'build/web-shots'));
+fs.mkdirSync(shots, { recursive: true });
 const assets = path.resolve(option('--assets', 'assets'));
 
 let failures = 0;
@@ -48,7 +49,7 @@ function figure(name, value) {
 }
 async function shoot(page, name) {
   await page.screenshot({ path: path.join(shots, name) });
-  console.log(`     screenshot docs/screenshots/${name}`);
+  console.log(`     screenshot ${path.join(shots, name)}`);
 }
 
 function findBrowser() {

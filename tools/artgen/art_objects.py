@@ -191,14 +191,19 @@ def saw(c, cx, cy, r=10.5, rot=0.0):
         pts.append((cx + math.cos(a2) * r, cy + math.sin(a2) * r))
     blade = R.Polygon(pts)
     c.fill(blade, S.INK, grow=S.LINE)
-    c.fill(blade, R.shaded(blade.bbox, S.METAL, 0.2, 0.35))
-    c.fill(R.Circle(cx, cy, r * 0.62), rgb('#b9c1d2'))
+    # Red-hot teeth round a bright disc: a blade, never a rock.
+    c.fill(blade, R.shaded(blade.bbox, S.DANGER, 0.3, 0.35))
+    c.fill(R.Circle(cx, cy, r * 0.66), S.INK)
+    c.fill(R.Circle(cx, cy, r * 0.62), R.shaded(R.Circle(cx, cy, r * 0.62).bbox, S.METAL, 0.35, 0.2))
     for k in range(3):
         a = math.radians(rot) + k * 2.0 * math.pi / 3
         c.fill(R.Circle(cx + math.cos(a) * r * 0.38, cy + math.sin(a) * r * 0.38, r * 0.1), S.METAL_DARK)
     hub = R.Circle(cx, cy, r * 0.24)
-    c.outlined(hub, S.DANGER, S.INK, 0.5)
+    c.outlined(hub, S.GOLD, S.INK, 0.5)
     c.fill(R.Arc(cx, cy, r * 0.5, math.radians(200), math.radians(250), 0.5), rgb('#ffffff', 0.7))
+    # spin marks
+    for a0 in (20.0, 200.0):
+        c.fill(R.Arc(cx, cy, r * 1.08, math.radians(a0), math.radians(a0 + 55.0), 0.55), rgb('#ffffff', 0.85))
 
 
 def skull(c, cx, cy, r=10.0):

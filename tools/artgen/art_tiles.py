@@ -291,6 +291,18 @@ def lava_fill(c):
             c.fill(sh, S.LAVA_HOT)
 
 
+def pit_top(c):
+    """The top of a pit's shaft: the backdrop fades into the dark, so a pit reads as a drop."""
+    c.fill(_big(), R.linear(0, 0, 0, T, rgb('#1c142e', 0.15), S.PIT))
+
+
+def pit_fill(c):
+    c.fill(_big(), S.PIT)
+    for x, y in ((6.0, 7.0), (17.0, 16.0)):
+        for sh in _wrapped(lambda dx, dy: R.Circle(x + dx, y + dy, 0.7)):
+            c.fill(sh, rgb('#ffffff', 0.08))
+
+
 # ---------------------------------------------------------------- decoration
 
 def bush(big):
@@ -340,6 +352,11 @@ def tuft(c):
     c.fill(u, R.linear(0, 12, 0, 24, R.lighten(S.GRASS, 0.3), S.GRASS_DARK))
 
 
+def x0_crack(pts):
+    """Where a rock's crack starts: a little right of its left foot."""
+    return pts[0][0] + (pts[-1][0] - pts[0][0]) * 0.55
+
+
 def rock(big):
     def draw(c):
         if big:
@@ -348,7 +365,9 @@ def rock(big):
             pts = [(6.0, 24), (7.5, 19.0), (11.5, 16.5), (16.0, 17.5), (18.5, 24)]
         r = R.Polygon(pts, round_r=1.0)
         c.fill(r, S.INK, grow=S.LINE)
-        c.fill(r, R.shaded(r.bbox, S.STONE, 0.35, 0.3))
+        # Warm sandstone: nothing grey and round on the ground may look like a saw blade.
+        c.fill(r, R.shaded(r.bbox, S.SANDSTONE, 0.35, 0.3))
+        c.fill(R.Segment(x0_crack(pts), 22.0, x0_crack(pts) + 2.5, 18.5, 0.45), S.SANDSTONE_DARK)
         x0, y0, x1, y1 = r.bbox
         c.fill(R.Ellipse(x0 + (x1 - x0) * 0.38, y0 + (y1 - y0) * 0.3, (x1 - x0) * 0.16, (y1 - y0) * 0.1),
                rgb('#ffffff', 0.5))
@@ -496,6 +515,8 @@ TILES = {
     71: lava_surface,
     72: water_fill,
     73: lava_fill,
+    74: pit_top,
+    75: pit_fill,
     76: collected_star,
     80: bush(False),
     81: bush(True),

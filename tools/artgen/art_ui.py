@@ -152,11 +152,14 @@ def icon_lock(c, cx=12.0, cy=12.0, k=1.0):
     c.place()
 
 
-def level_button(locked):
+def level_button(locked, finished=False):
     def draw(c):
         if locked:
             button(40, 40, S.UI_GREY, S.UI_GREY_DARK, r=9.0)(c)
             icon_lock(c, 20.0, 17.5, 0.85)
+        elif finished:
+            # green, not the orange of the level that is open next
+            button(40, 40, S.UI_GREEN, S.UI_GREEN_DARK, r=9.0)(c)
         else:
             button(40, 40, S.UI_ORANGE, S.UI_ORANGE_DARK, r=9.0)(c)
     return draw
@@ -286,6 +289,7 @@ def frames():
         ('icon_lock', 24, 24, icon_lock),
         ('level_button', 40, 40, level_button(False)),
         ('level_button_locked', 40, 40, level_button(True)),
+        ('level_button_done', 40, 40, level_button(False, finished=True)),
         ('star_small', 16, 16, lambda c: O.star(c, 8.0, 8.6, 7.2, face=False)),
         ('drawer', 48, 160, drawer),
         ('backdrop', 8, 8, lambda c: c.fill(R.RoundRect(-4, -4, 12, 12, 0), rgb('#0e0a1e', 0.6))),

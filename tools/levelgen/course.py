@@ -104,8 +104,10 @@ class Course:
 
     # ------------------------------------------------------------ pieces
 
-    def stones(self, k, spacing=4, width=1, dy=0, liquid=None, coins=True):
-        """k floating blocks across a gap: spacing free columns before each and after the last."""
+    def stones(self, k, spacing=4, width=1, dy=0, liquid=None, coins=True, last=None):
+        """k floating blocks across a gap: spacing free columns before each and after the last
+        (`last` after the last, if given: a shorter last hop lets a jump from a stone's far end
+        still reach the bank)."""
         start = self.x
         for i in range(k):
             self.gap(spacing, liquid=liquid, arc=False)
@@ -113,8 +115,34 @@ class Course:
             if coins:
                 self.L.coins(self.x, self.x + width - 1, self.g + dy + 2)
             self.x += width
-        self.gap(spacing, liquid=liquid, arc=False)
+        self.gap(spacing if last is None else last, liquid=liquid, arc=False)
         return start
+
+    def low_roof(self, x0, free=3):
+        """A ledge over the course from column x0 to here, `free` rows above the running row: no
+        double jump clears what lies under it, so each obstacle there takes its own timed jump."""
+        self.L.block(x0, self.x - 1, self.g + 1 + free)
+        return self
+
+    def roofed_stones(self, k, spacing, width, liquid='lava', lead=6, tail=6):
+        """Stepping stones under a low roof (the tightest timing of the course pieces)."""
+        x0 = self.x
+        self.run(lead)
+        self.stones(k, spacing=spacing, width=width, liquid=liquid, coins=False)
+        self.run(tail)
+        return self.low_roof(x0)
+
+    def roofed_spikes(self, k, lead=6, tail=6):
+        """Two beds of k spikes one safe cell apart, under a low roof: land on the cell, jump again."""
+        x0 = self.x
+        self.run(lead)
+        for i in range(k):
+            self.L.item(self.x + i, self.row, SPIKES)
+        self.run(k + 1)
+        for i in range(k):
+            self.L.item(self.x + i, self.row, SPIKES)
+        self.run(k + tail)
+        return self.low_roof(x0)
 
     def tube_bridge(self, n, coins=True, lead=3):
         """A pit of n columns crossed by a straight tube in the running row."""

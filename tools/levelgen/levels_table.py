@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Prints the per-level table of docs/LEVELS.md from levels.py and the replays' headers.
+"""Prints the per-level table of docs/LEVELS.md from levels.py and the replays' headers (timing
+windows in frames at 60 per second, as tools/solver measures them).
 
   levels_table.py            the markdown table
   levels_table.py --limits   the time limit each level should get from its replay's time
@@ -29,6 +30,15 @@ def headers(n):
     return out
 
 
+def required_window(n):
+    """The narrowest timing window (frames at 60 per second) any tap of level n may have."""
+    if n <= 4:
+        return 12
+    if n <= 16:
+        return 9
+    return 6
+
+
 def fair_limit(n, seconds):
     """Room for a first try over the replay's run, less of it as the game goes on, and little on
     the level that is about the clock."""
@@ -48,17 +58,18 @@ def main(argv):
             if 'seconds' in h:
                 print(n, fair_limit(n, float(h['seconds'])))
         return 0
-    print('| Level | Stage | Title | Size (tiles) | Time limit | Replay time | Taps | Total | Introduces |')
-    print('|---:|---:|---|---|---:|---:|---:|---:|---|')
+    print('| Level | Stage | Title | Size (tiles) | Time limit | Replay time | Taps | Tightest window | '
+          'Median window | Total | Introduces |')
+    print('|---:|---:|---|---|---:|---:|---:|---:|---:|---:|---|')
     for n in sorted(LEVELS):
         L = LEVELS[n]()
         h = headers(n)
         taps = int(h.get('taps', '0'))
         # Level 1's first tap is the instructions' GO button, not a move.
         moves = taps - 1 if n == 1 else taps
-        print('| %d | %d | %s | %d x %d | %d s | %s s | %d | %s | %s |' % (
+        print('| %d | %d | %s | %d x %d | %d s | %s s | %d | %s | %s | %s | %s |' % (
             n, 1 if n <= 16 else 2, L.title, L.width, L.height, L.duration, h.get('seconds', '?'),
-            moves, h.get('total', '?'), ', '.join(L.introduces)))
+            moves, h.get('tightest', '?'), h.get('median', '?'), h.get('total', '?'), ', '.join(L.introduces)))
     return 0
 
 

@@ -23,7 +23,7 @@ CORNER_DOWN_RIGHT, CORNER_DOWN_LEFT, CORNER_UP_RIGHT, CORNER_UP_LEFT = 32, 33, 3
 PLANK = 40
 BOMB, SPIKES, SAW, SKULL = 50, 51, 52, 53
 STAR, X2, MAGNET, GOAL = 60, 61, 62, 63
-WAVE, LAVA, WATER_FILL, LAVA_FILL = 70, 71, 72, 73
+WAVE, LAVA, WATER_FILL, LAVA_FILL, PIT_TOP, PIT_FILL = 70, 71, 72, 73, 74, 75
 BUSH, BIG_BUSH, RED_FLOWER, WHITE_FLOWER, TUFT, ROCK, BIG_ROCK = 80, 81, 82, 83, 84, 85, 86
 SIGN_RIGHT, SIGN_DOWN, FENCE, FENCE_END, MUSHROOM = 87, 88, 89, 90, 91
 CLOUD_LEFT, CLOUD_MIDDLE, CLOUD_RIGHT, PINE, ARROW_RIGHT, ARROW_DOWN, WARNING, CLOUD_SMALL = (
@@ -32,7 +32,7 @@ CLOUD_LEFT, CLOUD_MIDDLE, CLOUD_RIGHT, PINE, ARROW_RIGHT, ARROW_DOWN, WARNING, C
 COLLECTED_STAR = 76   # put in by the game where a star was taken
 # Every tile the tile set draws.
 TILE_IDS = list(range(0, 13)) + list(range(20, 36)) + list(range(40, 46)) + list(range(50, 54)) + \
-    list(range(60, 64)) + list(range(70, 74)) + [76] + list(range(80, 100))
+    list(range(60, 64)) + list(range(70, 76)) + [76] + list(range(80, 100))
 
 RIGHT, LEFT, UP, DOWN = (1, 0), (-1, 0), (0, 1), (0, -1)
 # A bend joins the side it is entered from and the side it leaves by.
@@ -259,6 +259,29 @@ class Level:
                    and c not in self.tubes and c not in self.deco for c in cells):
                 for c, t in zip(cells, (CLOUD_LEFT, CLOUD_MIDDLE, CLOUD_RIGHT)):
                     self.deco[c] = t
+
+    def shade_pits(self):
+        """Darkens the shaft of every pit (a column open at the bottom, no pool in it) up to the
+        lower of its banks, so that a pit reads as a drop and not as a valley of the backdrop."""
+        def bank_top(x):
+            y = 0
+            while (x, y + 1) in self.solid:
+                y += 1
+            return y
+        footed = [(x, 0) in self.solid for x in range(self.width)]
+        for x in range(self.width):
+            if footed[x] or any(self.items.get((x, y)) in (WAVE, LAVA) for y in range(self.height)):
+                continue
+            left = next((k for k in range(x - 1, -1, -1) if footed[k]), None)
+            right = next((k for k in range(x + 1, self.width) if footed[k]), None)
+            if left is None or right is None:
+                continue
+            top = min(bank_top(left), bank_top(right))
+            for y in range(top + 1):
+                c = (x, y)
+                if c in self.solid or c in self.items or c in self.tubes or c in self.deco:
+                    continue
+                self.deco[c] = PIT_TOP if y == top else PIT_FILL
 
     def sign(self, x, y, tile=SIGN_RIGHT):
         if (x, y) not in self.solid and (x, y) not in self.items:

@@ -244,6 +244,14 @@ void GoalDistance::Flood(const TileMap& map, Cell goal) {
     }
 }
 
+int GoalDistance::Surface(Vec2 world) const {
+    int x = std::clamp(static_cast<int>(std::floor(world.x / TILE)), 0, width_ - 1);
+    const int y = std::clamp(static_cast<int>(std::floor(world.y / TILE)), 0, height_ - 1);
+    if (!node_[static_cast<std::size_t>(Index(x, y))]) return -1;
+    while (x > 0 && node_[static_cast<std::size_t>(Index(x - 1, y))]) --x;
+    return Index(x, y);
+}
+
 int GoalDistance::At(Vec2 world, bool inTube) const {
     const int x = std::clamp(static_cast<int>(std::floor(world.x / TILE)), 0, width_ - 1);
     const int y = std::clamp(static_cast<int>(std::floor(world.y / TILE)), 0, height_ - 1);

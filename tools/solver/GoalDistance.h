@@ -28,6 +28,9 @@ public:
     bool Load(const std::string& tmxPath);
     /// The cost to the goal from a world position; `inTube` while the character rides a tube.
     int At(Vec2 world, bool inTube) const;
+    /// The ground the character stands on at a world position: one id per row-run of standing
+    /// cells (its leftmost cell), or -1 when that cell is no place to stand.
+    int Surface(Vec2 world) const;
     /// True when the graph could not link the spawn to the goal and the flood is used instead.
     bool usesFlood() const { return flood_; }
 

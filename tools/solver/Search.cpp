@@ -25,6 +25,12 @@ constexpr int GOAL_TO_PANEL_FRAMES = 600;
 constexpr int START_FRAMES = 60 * 30;
 constexpr int MAX_CANDIDATES = 256;
 constexpr int MAX_SOLUTION_TAPS = 1024;
+/// Solutions kept, the latest (the widest so far) last.
+constexpr int MAX_SOLUTIONS = 8;
+/// No ground reached after the tap within the look-ahead.
+constexpr int NO_LANDING = -1;
+/// Landing keys of tube rides start here (plus the mouth cell), apart from ground surfaces.
+constexpr int TUBE_LANDING = 1 << 24;
 constexpr std::size_t VISITED_SLOTS = 1u << 20;
 /// The cell size, in world units, of the states the search treats as the same.
 constexpr float SAME_STATE_UNITS = 6.0f;
@@ -48,22 +54,34 @@ struct Outcome {
     bool panel = false;
     int total = 0;
     long long goalFrame = 0;
+    /// Where the tap took the character: the ground it first stood on after leaving the ground,
+    /// the tube it rode into, or NO_LANDING.
+    int landing = NO_LANDING;
 };
 
 struct VisitedSlot {
     std::uint64_t key;
     long long frame;
+    int narrowest;
+};
+
+struct Solution {
+    int narrowest;  ///< the narrowest run of equal outcomes among its taps, in frames
+    int total;
+    long long goalFrame;
+    int count;
+    ScriptedTap taps[MAX_SOLUTION_TAPS];
 };
 
 /// Memory every fork shares: the outcomes of a node's rollouts, the solution, the states seen.
 struct Shared {
     int rollouts;
     int bestDistance;
-    bool solved;
-    int total;
-    long long goalFrame;
-    int solutionTaps;
-    ScriptedTap taps[MAX_SOLUTION_TAPS];
+    int solved;               ///< solutions found
+    int firstRollouts;        ///< rollouts spent when the first was found
+    int narrowest;            ///< of the latest (widest) solution
+    Solution solutions[MAX_SOLUTIONS];
+    ScriptedTap scratch;
     Outcome outcomes[MAX_CANDIDATES];
     VisitedSlot visited[VISITED_SLOTS];
 };
@@ -92,6 +110,22 @@ bool Better(const Outcome& a, const Outcome& b) {
     return !a.hurt && b.hurt;
 }
 
+/// Same outcome for the purpose of a timing window: the tap lands the character on the same
+/// ground (or in the same tube), hurt or not alike.
+bool SameOutcome(const Outcome& a, const Outcome& b) {
+    if (a.goal != b.goal || a.hurt != b.hurt) return false;
+    if (a.goal) return true;
+    if (a.landing != b.landing) return false;
+    return a.landing != NO_LANDING || a.best == b.best;
+}
+
+/// A run of candidate taps of one kind at consecutive delays with the same outcome: a tap
+/// anywhere in it does the same, so the search taps at its middle.
+struct Run {
+    std::size_t centre = 0;  ///< index of the middle candidate
+    int width = 0;           ///< frames the run covers
+};
+
 class Searcher {
 public:
     Searcher(const SearchOptions& o, Shared* shared, const GoalDistance& field)
@@ -99,9 +133,15 @@ public:
 
     int Progress(const Simulation& sim) const {
         const PlayerState s = sim.playerState();
-        const bool inTube = s == PlayerState::ENTRY_TUBE || s == PlayerState::ON_TUBE ||
-                            s == PlayerState::ON_TUBE_CHANGE_DIRECTION;
-        return -field_.At(sim.playerPosition(), inTube);
+        return -field_.At(sim.playerPosition(), InTube(s));
+    }
+
+    static bool InTube(PlayerState s) {
+        return s == PlayerState::ENTRY_TUBE || s == PlayerState::ON_TUBE || s == PlayerState::ON_TUBE_CHANGE_DIRECTION;
+    }
+
+    static bool Airborne(PlayerState s) {
+        return s == PlayerState::JUMP_BASIC || s == PlayerState::JUMP_DOUBLE || s == PlayerState::FALLEN;
     }
 
     /// Runs the candidate from the current state; called in a throwaway fork.
@@ -109,6 +149,7 @@ public:
         Outcome out;
         out.best = Progress(sim);
         out.bestFrame = sim.frame();
+        bool leftGround = false;
         for (int f = 0; f < frames; ++f) {
             if (f == c.delay && c.tap != TapKind::NONE) sim.Tap(c.tap == TapKind::JUMP);
             sim.Step();
@@ -122,9 +163,19 @@ public:
                 out.total = sim.total();
                 break;
             }
-            if (IsHurt(sim.playerState()) || g == GamePlayState::TIME_OVER) {
+            const PlayerState s = sim.playerState();
+            if (IsHurt(s) || g == GamePlayState::TIME_OVER) {
                 out.hurt = true;
                 break;
+            }
+            if (f >= c.delay && out.landing == NO_LANDING) {
+                if (InTube(s)) {
+                    out.landing = TUBE_LANDING + std::max(0, field_.Surface(sim.playerPosition()));
+                } else if (Airborne(s)) {
+                    leftGround = true;
+                } else if (leftGround && s == PlayerState::RUN) {
+                    out.landing = field_.Surface(sim.playerPosition());
+                }
             }
             const int p = Progress(sim);
             if (p > out.best) {
@@ -161,8 +212,9 @@ public:
         while (running-- > 0) wait(nullptr);
     }
 
-    /// Whether a state like this one was already searched from at this frame or earlier.
-    bool SeenBefore(const Simulation& sim) {
+    /// Whether a state like this one was already searched from, at this frame or earlier, on a
+    /// path whose taps were no narrower.
+    bool SeenBefore(const Simulation& sim, int narrowest) {
         const Vec2 p = sim.playerPosition();
         const auto qx = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(p.x / SAME_STATE_UNITS)) & 0xFFFFF);
         const auto qy = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(p.y / SAME_STATE_UNITS)) & 0xFFFFF);
@@ -173,47 +225,82 @@ public:
         for (std::size_t probe = 0; probe < VISITED_SLOTS; ++probe, slot = (slot + 1) % VISITED_SLOTS) {
             VisitedSlot& s = shared_->visited[slot];
             if (s.key == 0) {
-                s.key = key;
-                s.frame = sim.frame();
+                s = VisitedSlot{key, sim.frame(), narrowest};
                 return false;
             }
             if (s.key == key) {
-                if (s.frame <= sim.frame()) return true;
-                s.frame = sim.frame();
+                if (s.frame <= sim.frame() && s.narrowest >= narrowest) return true;
+                s.frame = std::min(s.frame, sim.frame());
+                s.narrowest = std::max(s.narrowest, narrowest);
                 return false;
             }
         }
         return false;
     }
 
-    void RecordSolution(const std::vector<ScriptedTap>& taps, const Outcome& o) {
-        shared_->solved = true;
-        shared_->total = o.total;
-        shared_->goalFrame = o.goalFrame;
-        shared_->solutionTaps = static_cast<int>(std::min<std::size_t>(taps.size(), MAX_SOLUTION_TAPS));
-        std::copy_n(taps.begin(), shared_->solutionTaps, shared_->taps);
+    void RecordSolution(const std::vector<ScriptedTap>& taps, const Outcome& o, int narrowest) {
+        Solution& s = shared_->solutions[shared_->solved % MAX_SOLUTIONS];
+        if (shared_->solved == 0) shared_->firstRollouts = shared_->rollouts;
+        ++shared_->solved;
+        shared_->narrowest = narrowest;
+        s.narrowest = narrowest;
+        s.total = o.total;
+        s.goalFrame = o.goalFrame;
+        s.count = static_cast<int>(std::min<std::size_t>(taps.size(), MAX_SOLUTION_TAPS));
+        std::copy_n(taps.begin(), s.count, s.taps);
+        if (o_.verbose)
+            std::fprintf(stderr, "solution %d: %d taps, narrowest run %d frames, goal at frame %lld, %d rollouts\n",
+                         shared_->solved, s.count, narrowest, o.goalFrame, shared_->rollouts);
+    }
+
+    bool Done() const {
+        if (shared_->rollouts >= o_.budget) return true;
+        if (shared_->solved == 0) return false;
+        return shared_->solved >= o_.solutions || shared_->narrowest >= o_.maxDelay ||
+               shared_->rollouts - shared_->firstRollouts >= o_.widerBudget;
     }
 
     /// The candidates of a node: taps on either side at each delay up to the last frame before
-    /// the character would be hurt anyway, and running on without a tap.
+    /// the character would be hurt anyway, and running on without a tap. The taps of a kind are
+    /// listed by delay, earliest first.
     std::vector<Candidate> Candidates(const Outcome& base, long long now) const {
         int last = o_.maxDelay;
         if (base.hurt) last = std::min<int>(last, static_cast<int>(base.endFrame - now) - 2);
-        // Listed in the order of preference among equal outcomes.
         std::vector<Candidate> cands;
         if (!base.hurt || base.endFrame - now > o_.maxDelay + 2) cands.push_back({o_.maxDelay, TapKind::NONE});
-        for (int d = last - last % o_.step; d >= 0; d -= o_.step) cands.push_back({d, TapKind::JUMP});
-        for (int d = last - last % o_.turnStep; d >= 0; d -= o_.turnStep) cands.push_back({d, TapKind::TURN});
+        for (int d = 0; d <= last; d += o_.step) cands.push_back({d, TapKind::JUMP});
+        for (int d = 0; d <= last; d += o_.turnStep) cands.push_back({d, TapKind::TURN});
         if (cands.size() > MAX_CANDIDATES) cands.resize(MAX_CANDIDATES);
         return cands;
     }
 
+    /// Groups the candidates into runs of one kind with the same outcome, each led by its middle.
+    std::vector<Run> Runs(const std::vector<Candidate>& cands, const std::vector<Outcome>& outcomes) const {
+        std::vector<Run> runs;
+        std::size_t i = 0;
+        while (i < cands.size()) {
+            std::size_t j = i + 1;
+            if (cands[i].tap != TapKind::NONE)
+                while (j < cands.size() && cands[j].tap == cands[i].tap && SameOutcome(outcomes[j], outcomes[i])) ++j;
+            const int step = cands[i].tap == TapKind::JUMP ? o_.step : o_.turnStep;
+            Run r;
+            r.centre = i + (j - i - 1) / 2;
+            // Waiting is as wide as the wait: the taps after it get their own runs.
+            r.width = cands[i].tap == TapKind::NONE ? o_.maxDelay : cands[j - 1].delay - cands[i].delay + step;
+            runs.push_back(r);
+            i = j;
+        }
+        return runs;
+    }
+
     /// `stalled`: taps since the last one that got closer to the goal. When no candidate gets
     /// closer, the best ones are still tried, a few taps deep, since some moves pay off only after
-    /// two taps (a jump, then a turn in the air) before a branch is given up.
-    void Node(Simulation& sim, std::vector<ScriptedTap>& taps, int stalled) {
-        if (shared_->solved || shared_->rollouts >= o_.budget || static_cast<int>(taps.size()) >= o_.maxTaps) return;
-        if (SeenBefore(sim)) return;
+    /// two taps (a jump, then a turn in the air) before a branch is given up. `narrowest`: the
+    /// narrowest run among the taps so far; once a solution is found only wider paths go on.
+    void Node(Simulation& sim, std::vector<ScriptedTap>& taps, int stalled, int narrowest) {
+        if (Done() || static_cast<int>(taps.size()) >= o_.maxTaps) return;
+        if (shared_->solved > 0 && narrowest <= shared_->narrowest) return;
+        if (SeenBefore(sim, narrowest)) return;
         const int here = Progress(sim);
         shared_->bestDistance = std::min(shared_->bestDistance, -here);
         const int frames = o_.maxDelay + o_.horizon;
@@ -224,41 +311,63 @@ public:
         const std::vector<Candidate> cands = Candidates(base, now);
         if (cands.empty()) return;
         Evaluate(sim, cands, frames);
-        std::vector<std::pair<Outcome, Candidate>> ranked;
-        for (std::size_t i = 0; i < cands.size(); ++i) ranked.emplace_back(shared_->outcomes[i], cands[i]);
-        std::stable_sort(ranked.begin(), ranked.end(),
-                         [](const auto& a, const auto& b) { return Better(a.first, b.first); });
-
-        if (ranked.front().first.goal && ranked.front().first.panel) {
+        const std::vector<Outcome> outcomes(shared_->outcomes, shared_->outcomes + cands.size());
+        std::vector<Run> runs = Runs(cands, outcomes);
+        // Ranked by how close they get, then the wider first.
+        std::stable_sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
+            if (Better(outcomes[a.centre], outcomes[b.centre])) return true;
+            if (Better(outcomes[b.centre], outcomes[a.centre])) return false;
+            return a.width > b.width;
+        });
+        // Second, the widest run that gets closer unhurt: the surest step on, if not the furthest.
+        std::size_t widest = runs.size();
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            const Outcome& o = outcomes[runs[i].centre];
+            if (o.best <= here || o.hurt) continue;
+            if (widest == runs.size() || runs[i].width > runs[widest].width) widest = i;
+        }
+        if (widest < runs.size() && widest > 1 && runs[widest].width > runs[0].width)
+            std::rotate(runs.begin() + 1, runs.begin() + static_cast<std::ptrdiff_t>(widest),
+                        runs.begin() + static_cast<std::ptrdiff_t>(widest) + 1);
+        // A run counts towards a path's narrowest only when its taps land unhurt: a jump that
+        // needs a second tap to get anywhere is measured by that tap's run.
+        const auto narrowed = [&](const Run& r) {
+            const bool counts = cands[r.centre].tap != TapKind::NONE && !outcomes[r.centre].hurt;
+            return counts ? std::min(narrowest, r.width) : narrowest;
+        };
+        const Run& top = runs.front();
+        if (outcomes[top.centre].goal && outcomes[top.centre].panel) {
             std::vector<ScriptedTap> done = taps;
-            const Candidate& c = ranked.front().second;
-            if (c.tap != TapKind::NONE) {
-                // The tap's screen side depends on the facing at the tap: find it in a fork.
-                done.push_back(TapOf(sim, c));
-            }
-            RecordSolution(done, ranked.front().first);
+            const Candidate& c = cands[top.centre];
+            if (c.tap != TapKind::NONE) done.push_back(TapOf(sim, c));  // its side follows the facing then
+            const int width = narrowed(top);
+            if (shared_->solved == 0 || width > shared_->narrowest) RecordSolution(done, outcomes[top.centre], width);
             return;
         }
         if (o_.verbose) {
             const Vec2 p = sim.playerPosition();
             std::fprintf(stderr, "node depth %zu frame %lld at (%.0f, %.0f) distance %d state %d:", taps.size(), now,
                          static_cast<double>(p.x), static_cast<double>(p.y), -here, static_cast<int>(sim.playerState()));
-            for (std::size_t i = 0; i < ranked.size() && i < 4; ++i)
-                std::fprintf(stderr, "  [%c%d -> %d @%lld%s]", ranked[i].second.tap == TapKind::JUMP ? 'j' : ranked[i].second.tap == TapKind::TURN ? 't' : 'n',
-                             ranked[i].second.delay, -ranked[i].first.best, ranked[i].first.bestFrame, ranked[i].first.hurt ? " hurt" : "");
+            for (std::size_t i = 0; i < runs.size() && i < 4; ++i) {
+                const Candidate& c = cands[runs[i].centre];
+                const Outcome& out = outcomes[runs[i].centre];
+                std::fprintf(stderr, "  [%c%d w%d -> %d @%lld%s]", c.tap == TapKind::JUMP ? 'j' : c.tap == TapKind::TURN ? 't' : 'n',
+                             c.delay, runs[i].width, -out.best, out.bestFrame, out.hurt ? " hurt" : "");
+            }
             std::fprintf(stderr, "\n");
         }
         std::vector<Outcome> tried;
-        for (const auto& ranking : ranked) {
-            // Named, not bound: clang 14 (the fuzz and web builds) captures no structured binding.
-            const Outcome& outcome = ranking.first;
-            const Candidate& cand = ranking.second;
-            if (shared_->solved || static_cast<int>(tried.size()) >= o_.branching) break;
+        for (const Run& run : runs) {
+            if (Done() || static_cast<int>(tried.size()) >= o_.branching) break;
+            const Outcome& outcome = outcomes[run.centre];
+            const Candidate& cand = cands[run.centre];
             const bool closer = outcome.best > here;
             if (!closer && (stalled >= MAX_STALLED_TAPS || !tried.empty())) break;
+            const int width = narrowed(run);
+            if (shared_->solved > 0 && width <= shared_->narrowest) continue;
             const bool same = std::any_of(tried.begin(), tried.end(), [&](const Outcome& t) {
                 return t.best == outcome.best && t.hurt == outcome.hurt &&
-                       std::llabs(t.bestFrame - outcome.bestFrame) <= o_.step * 2 &&
+                       std::llabs(t.bestFrame - outcome.bestFrame) <= o_.step * 6 &&
                        std::floor(t.end.x / SAME_END_UNITS) == std::floor(outcome.end.x / SAME_END_UNITS) &&
                        std::floor(t.end.y / SAME_END_UNITS) == std::floor(outcome.end.y / SAME_END_UNITS);
             });
@@ -271,7 +380,7 @@ public:
                     taps.push_back(sim.Tap(cand.tap == TapKind::JUMP));
                     sim.Step();
                 }
-                if (!IsHurt(sim.playerState())) Node(sim, taps, closer ? 0 : stalled + 1);
+                if (!IsHurt(sim.playerState())) Node(sim, taps, closer ? 0 : stalled + 1, width);
                 _exit(0);
             }
             if (pid > 0) waitpid(pid, nullptr, 0);
@@ -283,12 +392,11 @@ public:
         const pid_t pid = fork();
         if (pid == 0) {
             for (int f = 0; f < c.delay; ++f) sim.Step();
-            const ScriptedTap t = sim.Tap(c.tap == TapKind::JUMP);
-            shared_->taps[MAX_SOLUTION_TAPS - 1] = t;
+            shared_->scratch = sim.Tap(c.tap == TapKind::JUMP);
             _exit(0);
         }
         waitpid(pid, nullptr, 0);
-        return shared_->taps[MAX_SOLUTION_TAPS - 1];
+        return shared_->scratch;
     }
 
 private:
@@ -319,23 +427,38 @@ SearchResult Search(const SearchOptions& options) {
     const pid_t pid = fork();
     if (pid == 0) {
         Simulation sim(options.level, options.mapFile);
-        std::vector<ScriptedTap> taps;
+        std::vector<ScriptedTap> taps = options.prefix;
+        for (const ScriptedTap& t : taps) sim.TapAt(t);
         for (int f = 0; f < START_FRAMES && !sim.started(); ++f) {
             ScriptedTap go;
             if (taps.empty() && sim.instructionsShown() && sim.TapButton(INSTRUCTIONS_BUTTON, go)) taps.push_back(go);
             sim.Step();
         }
+        if (!taps.empty())
+            while (sim.frame() < taps.back().frame && !IsHurt(sim.playerState())) sim.Step();
         Searcher searcher(options, shared, field);
-        searcher.Node(sim, taps, 0);
+        searcher.Node(sim, taps, 0, options.maxDelay);
         _exit(0);
     }
     if (pid > 0) waitpid(pid, nullptr, 0);
-    result.solved = shared->solved;
+    result.solved = shared->solved > 0;
     result.rollouts = shared->rollouts;
     result.bestDistance = shared->bestDistance;
-    result.total = shared->total;
-    result.goalFrame = shared->goalFrame;
-    result.taps.assign(shared->taps, shared->taps + (shared->solved ? shared->solutionTaps : 0));
+    // The latest solutions are the widest: best first.
+    for (int k = 0; k < std::min(shared->solved, MAX_SOLUTIONS); ++k) {
+        const Solution& s = shared->solutions[(shared->solved - 1 - k) % MAX_SOLUTIONS];
+        FoundTaps f;
+        f.taps.assign(s.taps, s.taps + s.count);
+        f.total = s.total;
+        f.goalFrame = s.goalFrame;
+        f.narrowest = s.narrowest;
+        result.found.push_back(std::move(f));
+    }
+    if (!result.found.empty()) {
+        result.taps = result.found.front().taps;
+        result.total = result.found.front().total;
+        result.goalFrame = result.found.front().goalFrame;
+    }
     munmap(memory, sizeof(Shared));
     return result;
 }
@@ -416,6 +539,12 @@ bool WriteReplay(const std::string& path, int level, const SearchResult& found, 
     out << "# taps=" << found.taps.size() << "\n";
     out << "# seconds=" << seconds << "\n";
     out << "# panel_frame=" << check.frame << "\n";
+    if (found.tightest >= 0) {
+        char median[32];
+        std::snprintf(median, sizeof median, "%.1f", found.median);
+        out << "# tightest=" << found.tightest << "\n";
+        out << "# median=" << median << "\n";
+    }
     for (const ScriptedTap& t : found.taps) out << FormatReplayLine(t) << "\n";
     return static_cast<bool>(out);
 }

@@ -4,9 +4,12 @@
 // The game cannot copy its state, but a process can: every node of the search is a forked process
 // that holds the game at one frame, and every candidate tap is tried in a further fork of it. A
 // candidate is "tap on the jump (or turn) side d frames from now, then no more taps"; it is scored
-// by how close to the goal the character gets (a breadth-first distance over the map's free cells
-// and tube courses) before it is hurt or the look-ahead ends. The best few candidates become child
-// nodes, depth first, until a candidate reaches the score panel.
+// by how close to the goal the character gets (a cost over a graph of the map's standing places
+// and tube courses) before it is hurt or the look-ahead ends. Candidates at consecutive delays
+// that land the character on the same ground form a run: a tap anywhere in it does the same, so
+// the search taps at its middle and prefers wide runs. The best few runs become child nodes,
+// depth first, until a candidate reaches the score panel; then the search goes on for solutions
+// whose narrowest run is wider, within a further budget.
 #include <string>
 #include <vector>
 
@@ -18,24 +21,41 @@ struct SearchOptions {
     int level = 0;
     std::string mapFile;  ///< play this map as the level instead of the game's own
     int budget = 60000;   ///< rollouts in all
-    int step = 3;         ///< frames between candidate jump taps
-    int turnStep = 6;     ///< frames between candidate turn taps
+    int step = 1;         ///< frames between candidate jump taps
+    int turnStep = 2;     ///< frames between candidate turn taps
+    int solutions = 6;    ///< stop after this many, each wider than the one before
+    int widerBudget = 8000;  ///< rollouts spent looking for wider solutions after the first
     int maxDelay = 60;    ///< latest candidate tap, frames from the node
     int horizon = 150;    ///< frames of look-ahead after the latest candidate tap
     int branching = 3;    ///< children tried per node
     int workers = 2;      ///< rollouts run at once
     int maxTaps = 200;
+    /// Taps played before the search starts (from the frame after the last of them); they lead
+    /// every solution.
+    std::vector<ScriptedTap> prefix;
     bool verbose = false; ///< prints each node and its best candidates
+};
+
+struct FoundTaps {
+    std::vector<ScriptedTap> taps;
+    int total = 0;
+    long long goalFrame = 0;
+    int narrowest = 0;  ///< the narrowest run of equal outcomes among its taps
 };
 
 struct SearchResult {
     bool solved = false;
+    /// The solutions found, the widest (by their runs) first; `taps` is the first of them.
+    std::vector<FoundTaps> found;
     std::vector<ScriptedTap> taps;
     int total = 0;
     long long startFrame = 0;  ///< the frame the player got control
     long long goalFrame = 0;   ///< the frame the goal was reached
     double playSeconds = 0.0;
     int rollouts = 0;
+    /// The timing windows of `taps`, in frames, when measured (tightest < 0: not measured).
+    int tightest = -1;
+    double median = 0.0;
     int bestDistance = 0;
 };
 

@@ -43,6 +43,9 @@ public:
     /// Touch `index` of this frame; index 0 is the first touch.
     virtual Touch TouchAt(int index) const = 0;
     virtual bool KeyPressed(Key key) const = 0;
+    /// A finger has touched the screen at some point in this run: the player plays by touch, so
+    /// hints about keys and pads only get in the way.
+    virtual bool TouchSeen() const = 0;
 };
 
 /// The running engine's input for this frame.

@@ -75,6 +75,7 @@ void Engine::RunFrame(float realSeconds) {
 void Engine::ReadInput() {
     inputFrame_ = InputFrame{};
     input_->Poll(static_cast<int>(frame_), inputFrame_);
+    if (!inputFrame_.touches.empty()) touchSeen_ = true;
     if (ads_->Advance(static_cast<float>(unscaledDelta_), inputFrame_)) {
         // The advert owns the screen: the game sees no taps, only Escape and window events.
         const bool esc = inputFrame_.escapeDown;

@@ -84,6 +84,7 @@ public:
     bool screenshotOk = true;
 
     const InputFrame& CurrentInput() const { return inputFrame_; }
+    bool TouchSeen() const { return touchSeen_; }
     /// The last press that clicked a UI button, kept by the UI input (engine/render/UiDispatch).
     struct ButtonPress {
         long long frame = -2;      ///< the frame of the click
@@ -177,6 +178,7 @@ private:
     std::unique_ptr<PhysicsSystem> physics_;
 
     InputFrame inputFrame_;
+    bool touchSeen_ = false;
     double delta_ = 0.0;
     double unscaledDelta_ = 0.0;
     float fixedDelta_ = 0.02f;

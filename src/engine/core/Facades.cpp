@@ -77,6 +77,7 @@ public:
         if (key == Key::Escape) return Frame().escapeDown;
         return Frame().keysDown[KeyIndex(key)];
     }
+    bool TouchSeen() const override { return Engine::Get().TouchSeen(); }
 };
 }  // namespace
 

@@ -114,45 +114,78 @@ bool DecodeWav(const std::vector<std::uint8_t>& bytes, PcmClip& out, std::string
 }
 
 // stb_vorbis trusts the comment header's lengths: one that cannot be allocated sends its clean-up
-// through uninitialised pointers. No length inside a file can exceed the file, so such a header
-// is refused here. The walk stops at a page boundary ("OggS"), where the lengths are not linear.
+// through uninitialised pointers, and one near 2^31 overflows its size sums. So the comment packet
+// is put together here as the decoder reads it (the page after the 30-byte first page, segment by
+// segment, on through continued pages) and every length in it must fit inside the packet.
+struct OggPage {
+    std::size_t segmentTable = 0;
+    std::size_t body = 0;
+    std::size_t end = 0;
+    int segments = 0;
+    bool continued = false;
+};
+
+bool ReadOggPage(const std::vector<std::uint8_t>& bytes, std::size_t at, OggPage& page) {
+    constexpr std::size_t HEADER = 27;
+    if (at + HEADER > bytes.size() || !StartsWith(bytes, at, "OggS")) return false;
+    page.segments = bytes[at + HEADER - 1];
+    page.continued = (bytes[at + 5] & 1u) != 0;
+    page.segmentTable = at + HEADER;
+    page.body = page.segmentTable + static_cast<std::size_t>(page.segments);
+    if (page.body > bytes.size()) return false;
+    std::size_t length = 0;
+    for (int i = 0; i < page.segments; ++i) length += bytes[page.segmentTable + static_cast<std::size_t>(i)];
+    page.end = page.body + length;
+    return page.end <= bytes.size();
+}
+
+bool ReadCommentPacket(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& packet) {
+    OggPage page;
+    if (!ReadOggPage(bytes, 0, page) || page.segments != 1 || page.end - page.body != 30) return false;
+    if (!ReadOggPage(bytes, page.end, page)) return false;
+    for (;;) {
+        std::size_t at = page.body;
+        for (int i = 0; i < page.segments; ++i) {
+            const std::size_t length = bytes[page.segmentTable + static_cast<std::size_t>(i)];
+            packet.insert(packet.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+            at += length;
+            if (length < 255) return true;
+        }
+        // Every page moves forwards, so this ends at the end of the file.
+        if (!ReadOggPage(bytes, page.end, page) || !page.continued) return false;
+    }
+}
+
 bool CommentLengthsFit(const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> packet;
+    if (!ReadCommentPacket(bytes, packet)) return false;
     static const std::uint8_t marker[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
-    const auto found = std::search(bytes.begin(), bytes.end(), std::begin(marker), std::end(marker));
-    if (found == bytes.end()) return true;
-    std::size_t at = static_cast<std::size_t>(found - bytes.begin()) + sizeof(marker);
-    const std::size_t total = bytes.size();
+    if (packet.size() < sizeof(marker) || !std::equal(std::begin(marker), std::end(marker), packet.begin()))
+        return false;
+    std::size_t at = sizeof(marker);
     auto readLength = [&](std::size_t& value) {
-        if (at + 4 > total || std::memcmp(bytes.data() + at, "OggS", 4) == 0) return false;
-        value = Read32(bytes.data() + at);
+        if (packet.size() - at < 4) return false;
+        value = Read32(packet.data() + at);
         at += 4;
         return true;
     };
     std::size_t vendor = 0;
-    if (!readLength(vendor)) return true;
-    if (vendor > total) return false;
+    if (!readLength(vendor) || vendor > packet.size() - at) return false;
     at += vendor;
     std::size_t count = 0;
-    if (!readLength(count)) return true;
-    if (count > total / 4) return false;
+    if (!readLength(count) || count > (packet.size() - at) / 4) return false;
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t length = 0;
-        if (!readLength(length)) return true;
-        if (length > total) return false;
+        if (!readLength(length) || length > packet.size() - at) return false;
         at += length;
     }
-    return true;
+    return at < packet.size();  // the framing byte
 }
 
-// stb_vorbis leaks on some damaged setup headers when it allocates with malloc. Given an arena it
-// takes everything from there and frees nothing, so the arena going away is the whole clean-up.
-// A stream whose setup needs more than the arena is opened again with a larger one.
-constexpr std::size_t VORBIS_ARENA_START = 256u * 1024u;
-constexpr std::size_t VORBIS_ARENA_MAX = 32u * 1024u * 1024u;
 constexpr std::size_t MAX_DECODED_BYTES = 256u * 1024u * 1024u;
 
 struct VorbisStream {
-    std::vector<char> arena;
     stb_vorbis* stream = nullptr;
     VorbisStream() = default;
     VorbisStream(const VorbisStream&) = delete;
@@ -162,25 +195,16 @@ struct VorbisStream {
     }
 };
 
-bool OpenVorbis(const std::vector<std::uint8_t>& bytes, VorbisStream& out) {
-    for (std::size_t size = VORBIS_ARENA_START; size <= VORBIS_ARENA_MAX; size *= 4) {
-        out.arena.assign(size, 0);
-        const stb_vorbis_alloc alloc{out.arena.data(), static_cast<int>(size)};
-        int status = 0;
-        out.stream = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &status, &alloc);
-        if (out.stream) return true;
-        if (status != VORBIS_outofmem) return false;
-    }
-    return false;
-}
-
 bool DecodeVorbis(const std::vector<std::uint8_t>& bytes, PcmClip& out, std::string& error) {
     if (!CommentLengthsFit(bytes)) {
-        error = "its comment header is damaged (a length larger than the file)";
+        error = "it is not a readable Ogg Vorbis stream: its comment header is damaged or cut short";
         return false;
     }
+    // The library's own allocations, not an arena of ours: a damaged codebook's size can wrap to a
+    // negative int, which malloc refuses but an arena would place outside itself.
     VorbisStream vorbis;
-    if (!OpenVorbis(bytes, vorbis)) {
+    vorbis.stream = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+    if (!vorbis.stream) {
         error = "it is not a readable Ogg Vorbis stream";
         return false;
     }

@@ -1,0 +1,22 @@
+#include "camera/StageScenery.h"
+
+#include "gameplay/GameDataManager.h"
+#include "engine/api/Camera.h"
+#include "engine/api/Sprites.h"
+
+namespace tw {
+
+void StageScenery::EveryFrame() {
+    const GameDataManager* data = GameDataManager::Instance();
+    const int level = data ? data->CurrentLevel() : 0;
+    const int stage = level > GameDataManager::LEVELS_PER_STAGE ? 2 : 1;
+    if (stage == _stage) return;
+    _stage = stage;
+    const auto pick = [stage](const Frames& f) -> const std::string& { return stage == 2 ? f.castle : f.meadow; };
+    if (sky) sky->frame = pick(skyFrames);
+    for (auto& [layer, frames] : layers)
+        if (layer) layer->frame = pick(frames);
+    if (camera) camera->clearColor = stage == 2 ? castleColor : meadowColor;
+}
+
+}  // namespace tw

@@ -1,0 +1,42 @@
+#pragma once
+// The scenery of the stage being played: the meadow's sky, clouds and hills for the first stage,
+// the castle's dusk, smoke and ramparts for the second. It swaps the frames of the layers the
+// camera carries when the current level moves into another stage.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/api/Core.h"
+
+namespace tw {
+
+class Camera;
+class Sprite;
+class TiledSprite;
+
+class StageScenery : public Component {
+public:
+    /// A layer's frame in each stage, stage 1 first.
+    struct Frames {
+        std::string meadow;
+        std::string castle;
+    };
+
+    /// The sky behind everything and the tiled layers; all are children of the camera.
+    Sprite* sky = nullptr;
+    Frames skyFrames;
+    std::vector<std::pair<TiledSprite*, Frames>> layers;
+    /// The camera's clear colour in each stage (shows wherever no layer does).
+    Camera* camera = nullptr;
+    Color meadowColor;
+    Color castleColor;
+
+    void EveryFrame() override;
+    /// 1 or 2; 0 before the first frame.
+    int stage() const { return _stage; }
+
+private:
+    int _stage = 0;
+};
+
+}  // namespace tw
