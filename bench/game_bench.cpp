@@ -1,7 +1,10 @@
 // The game's own figures, from headless play of the levels' winning replays:
 //   game_bench                 frame cost during play, level load, peak memory of a play-through
-//   game_bench --render [N]    the same play drawn by SDL's software renderer (hidden window),
-//                              levels 1 to N only when N is given
+//   game_bench --render [N] [--size WxH]
+//                              the same play drawn by SDL's software renderer (hidden window),
+//                              levels 1 to N only when N is given, at 960x640 unless sized
+//   game_bench --sizes [N]     levels 1 to N (default 4) drawn at 960x640, 1920x1080 and 3840x2160:
+//                              the cost of a frame against the pixel count
 //   game_bench --soak [N]      all replays N times (default 20) in this one process: scores and
 //                              peak memory of every round (scripts/soak)
 // Each figure is printed with its goal; the exit code is 1 when a soak round differs.
@@ -10,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,10 +32,15 @@ using Clock = std::chrono::steady_clock;
 constexpr int MAX_LEVELS = 32;
 constexpr int DEFAULT_SOAK_ROUNDS = 20;
 constexpr double SOAK_MEMORY_TOLERANCE = 0.05;
-constexpr double FRAME_GOAL_US = 50.0;
+constexpr double FRAME_P99_GOAL_US = 20.0;
+constexpr double FRAME_MAX_GOAL_US = 50.0;
 constexpr double LEVEL_LOAD_GOAL_MS = 5.0;
 constexpr double PLAY_THROUGH_MEMORY_GOAL_MB = 64.0;
-constexpr double RENDERED_FRAME_GOAL_MS = 4.0;
+constexpr double RENDERED_PLAY_THROUGH_MEMORY_GOAL_MB = 40.0;
+constexpr double RENDERED_MEAN_GOAL_US = 1500.0;
+constexpr double RENDERED_P99_GOAL_US = 2500.0;
+constexpr int DEFAULT_SIZE_LEVELS = 4;
+constexpr std::size_t SLOWEST_SHOWN = 8;
 constexpr int PARSE_REPEATS = 20;
 constexpr int RENDER_WIDTH = 960;
 constexpr int RENDER_HEIGHT = 640;
@@ -85,9 +95,18 @@ double Mean(const std::vector<double>& values) {
     return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
 }
 
+/// This thread's processor time: other programs share the cores, so wall time is noisy.
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 struct PlayFigures {
     PlayResult result;
     std::vector<double> frameUs;  ///< every frame but the one that builds the level
+    std::vector<double> frameCpuUs;  ///< the same frames' thread processor time
+    std::vector<long long> frameNumbers;  ///< the engine's number of each timed frame
     double levelArrivalUs = 0.0;  ///< the frame whose end builds the level scene
 };
 
@@ -99,6 +118,7 @@ PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup) {
     const long long limit = (level.taps.empty() ? 0 : level.taps.back().frame) + FRAMES_AFTER_LAST_TAP;
     bool arrived = false;
     while (game.engine().Frame() < limit) {
+        const double cpuStart = ThreadCpuUs();
         const auto start = Clock::now();
         game.RunFrame();
         const double us = Micros(Clock::now() - start);
@@ -107,6 +127,8 @@ PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup) {
             f.levelArrivalUs = us;
         } else if (arrived) {
             f.frameUs.push_back(us);
+            f.frameNumbers.push_back(game.engine().Frame());
+            f.frameCpuUs.push_back(ThreadCpuUs() - cpuStart);
         }
         if (Preferences::Contains(key)) {
             f.result.scored = true;
@@ -127,7 +149,12 @@ double ParseMillis(int level) {
     return Micros(Clock::now() - start) / 1000.0 / PARSE_REPEATS;
 }
 
-int Figures(bool render, int levelCount) {
+struct Size {
+    int width = RENDER_WIDTH;
+    int height = RENDER_HEIGHT;
+};
+
+int Figures(bool render, int levelCount, Size size) {
     std::vector<Level> levels = LevelsWithReplays();
     if (levelCount > 0 && static_cast<std::size_t>(levelCount) < levels.size()) levels.resize(static_cast<std::size_t>(levelCount));
     if (levels.empty()) {
@@ -136,10 +163,17 @@ int Figures(bool render, int levelCount) {
     }
     HeadlessOptions setup;
     setup.sdlRenderer = render;
-    setup.width = RENDER_WIDTH;
-    setup.height = RENDER_HEIGHT;
+    setup.width = size.width;
+    setup.height = size.height;
     ResetPeakMemory();
     std::vector<double> frames;
+    std::vector<double> frameCpus;
+    struct Slow {
+        double us;
+        int level;
+        long long frame;
+    };
+    std::vector<Slow> slowest;
     std::vector<double> arrivals;
     std::vector<double> parses;
     int failed = 0;
@@ -148,6 +182,12 @@ int Figures(bool render, int levelCount) {
         const PlayFigures f = PlayTimed(level, setup);
         const double parse = ParseMillis(level.number);
         frames.insert(frames.end(), f.frameUs.begin(), f.frameUs.end());
+        frameCpus.insert(frameCpus.end(), f.frameCpuUs.begin(), f.frameCpuUs.end());
+        for (std::size_t i = 0; i < f.frameCpuUs.size(); ++i)
+            slowest.push_back({f.frameCpuUs[i], level.number, f.frameNumbers[i]});
+        std::partial_sort(slowest.begin(), slowest.begin() + std::min<std::ptrdiff_t>(SLOWEST_SHOWN, static_cast<std::ptrdiff_t>(slowest.size())),
+                          slowest.end(), [](const Slow& a, const Slow& b) { return a.us > b.us; });
+        if (slowest.size() > SLOWEST_SHOWN) slowest.resize(SLOWEST_SHOWN);
         arrivals.push_back(f.levelArrivalUs / 1000.0);
         parses.push_back(parse);
         if (!f.result.scored || (level.expectedScore >= 0 && f.result.score != level.expectedScore)) ++failed;
@@ -156,18 +196,66 @@ int Figures(bool render, int levelCount) {
                     f.levelArrivalUs / 1000.0, parse, f.result.scored ? "" : "  (no score)");
     }
     const long peakKb = StatusKb("VmHWM");
-    const char* what = render ? "rendered frame (SDL software, 960x640)" : "frame (logic + physics, headless)";
+    char what[96];
+    if (render) std::snprintf(what, sizeof what, "rendered frame (SDL software, %dx%d)", size.width, size.height);
+    else std::snprintf(what, sizeof what, "frame (logic + physics, headless)");
     std::printf("\n%zu levels, %zu frames played; %d without the replay's score\n", levels.size(), frames.size(),
                 failed);
-    std::printf("%s: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us (goal < %.0f %s)\n", what, Mean(frames),
-                Percentile(frames, 0.5), Percentile(frames, 0.99), Percentile(frames, 1.0),
-                render ? RENDERED_FRAME_GOAL_MS * 1000.0 : FRAME_GOAL_US, "us");
+    if (render) {
+        std::printf("%s: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us (goal mean <= %.0f us, p99 <= %.0f us)\n",
+                    what, Mean(frames), Percentile(frames, 0.5), Percentile(frames, 0.99), Percentile(frames, 1.0),
+                    RENDERED_MEAN_GOAL_US, RENDERED_P99_GOAL_US);
+        std::printf("%s, thread processor time: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n", what,
+                    Mean(frameCpus), Percentile(frameCpus, 0.5), Percentile(frameCpus, 0.99),
+                    Percentile(frameCpus, 1.0));
+    } else {
+        std::printf("%s: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us (goal p99 <= %.0f us, max <= %.0f us)\n",
+                    what, Mean(frames), Percentile(frames, 0.5), Percentile(frames, 0.99), Percentile(frames, 1.0),
+                    FRAME_P99_GOAL_US, FRAME_MAX_GOAL_US);
+        std::printf("%s, thread processor time: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n", what,
+                    Mean(frameCpus), Percentile(frameCpus, 0.5), Percentile(frameCpus, 0.99), Percentile(frameCpus, 1.0));
+    }
+    std::printf("slowest frames by processor time:");
+    for (const Slow& slow : slowest) std::printf(" %.0f us (level %d, frame %lld)", slow.us, slow.level, slow.frame);
+    std::printf("\n");
     std::printf("level load, the frame that builds the level scene: mean %.2f ms, max %.2f ms (goal < %.0f ms)\n",
                 Mean(arrivals), Percentile(arrivals, 1.0), LEVEL_LOAD_GOAL_MS);
     std::printf("level load, parsing the .tmx alone: mean %.2f ms, max %.2f ms\n", Mean(parses),
                 Percentile(parses, 1.0));
     std::printf("peak memory of the play-through: %.1f MB resident (goal < %.0f MB)\n", Mb(peakKb),
-                PLAY_THROUGH_MEMORY_GOAL_MB);
+                render ? RENDERED_PLAY_THROUGH_MEMORY_GOAL_MB : PLAY_THROUGH_MEMORY_GOAL_MB);
+    return 0;
+}
+
+/// Mean and p99 of the drawn frames of levels 1 to N at three window sizes, against 960x640. Each
+/// level is played at every size in turn, so that the machine's load changes touch all alike.
+int Sizes(int levelCount) {
+    std::vector<Level> levels = LevelsWithReplays();
+    if (static_cast<std::size_t>(levelCount) < levels.size()) levels.resize(static_cast<std::size_t>(levelCount));
+    const Size sizes[] = {{960, 640}, {1920, 1080}, {3840, 2160}};
+    constexpr std::size_t SIZES = std::size(sizes);
+    std::vector<double> frames[SIZES], cpus[SIZES];
+    for (const Level& level : levels) {
+        for (std::size_t i = 0; i < SIZES; ++i) {
+            HeadlessOptions setup;
+            setup.sdlRenderer = true;
+            setup.width = sizes[i].width;
+            setup.height = sizes[i].height;
+            const PlayFigures f = PlayTimed(level, setup);
+            frames[i].insert(frames[i].end(), f.frameUs.begin(), f.frameUs.end());
+            cpus[i].insert(cpus[i].end(), f.frameCpuUs.begin(), f.frameCpuUs.end());
+        }
+    }
+    std::printf("levels 1-%zu drawn by SDL's software renderer, each at every size in turn; goal: cost no more "
+                "than proportional to the pixels\n",
+                levels.size());
+    std::printf("     size   pixels x | wall: mean us  p99 us      x | cpu: mean us      x\n");
+    for (std::size_t i = 0; i < SIZES; ++i) {
+        const double pixels = static_cast<double>(sizes[i].width) * sizes[i].height / (RENDER_WIDTH * RENDER_HEIGHT);
+        std::printf("%4dx%-4d %8.2f | %13.1f %7.1f %6.2f | %12.1f %6.2f\n", sizes[i].width, sizes[i].height, pixels,
+                    Mean(frames[i]), Percentile(frames[i], 0.99), Mean(frames[i]) / Mean(frames[0]), Mean(cpus[i]),
+                    Mean(cpus[i]) / Mean(cpus[0]));
+    }
     return 0;
 }
 
@@ -228,10 +316,29 @@ int main(int argc, char** argv) {
         const int rounds = argc > 2 ? std::atoi(argv[2]) : tw::reliability::DEFAULT_SOAK_ROUNDS;
         return tw::reliability::Soak(rounds > 0 ? rounds : tw::reliability::DEFAULT_SOAK_ROUNDS);
     }
-    if (mode == "--render") return tw::reliability::Figures(true, argc > 2 ? std::atoi(argv[2]) : 0);
+    if (mode == "--sizes") {
+        const int levels = argc > 2 ? std::atoi(argv[2]) : tw::reliability::DEFAULT_SIZE_LEVELS;
+        return tw::reliability::Sizes(levels > 0 ? levels : tw::reliability::DEFAULT_SIZE_LEVELS);
+    }
+    if (mode == "--render") {
+        int levels = 0;
+        tw::reliability::Size size;
+        for (int i = 2; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+                if (std::sscanf(argv[++i], "%dx%d", &size.width, &size.height) != 2 || size.width <= 0 ||
+                    size.height <= 0) {
+                    std::fprintf(stderr, "game_bench: --size wants WxH, not '%s'\n", argv[i]);
+                    return 2;
+                }
+            } else {
+                levels = std::atoi(argv[i]);
+            }
+        }
+        return tw::reliability::Figures(true, levels, size);
+    }
     if (!mode.empty()) {
-        std::fprintf(stderr, "usage: game_bench [--render [levels] | --soak [rounds]]\n");
+        std::fprintf(stderr, "usage: game_bench [--render [levels] [--size WxH] | --sizes [levels] | --soak [rounds]]\n");
         return 2;
     }
-    return tw::reliability::Figures(false, 0);
+    return tw::reliability::Figures(false, 0, {});
 }

@@ -1,7 +1,11 @@
-// Start-up time of the tapway program next to this one: wall time from starting the process to
-// its exit after the first menu frame is drawn and presented (--frames 1), which bounds the time
-// to the first menu frame from above. Run it on a display: `xvfb-run -a build/release/startup_bench`.
-//   startup_bench [runs]
+// Start-up of the tapway program next to this one against bare_window (also next to it: an SDL
+// window that only clears and presents), in interleaved rounds so that both see the same load.
+// Both write a byte to the pipe named by TAPWAY_FIRST_FRAME_FD when their first SDL_RenderPresent
+// returns: the time from fork to that byte is the time to the first visible frame. Each run's
+// peak resident memory comes from wait4. Run it on a display:
+//   ALSOFT_DRIVERS=null xvfb-run -a build/release/startup_bench [rounds]
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,77 +21,149 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int DEFAULT_RUNS = 15;
-constexpr double GOAL_MS = 300.0;
+constexpr int DEFAULT_ROUNDS = 15;
+constexpr double RATIO_GOAL = 1.25;
+constexpr double EXTRA_MEMORY_GOAL_MB = 25.0;
+constexpr int FIRST_FRAME_TIMEOUT_MS = 20000;
 
-std::string ProgramNextToThis() {
+std::string NextToThis(const char* program) {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path() / "tapway").string();
+    return (self.parent_path() / program).string();
 }
 
-/// Milliseconds from fork to exit; negative when the run failed.
-double RunOnce(const std::string& program, const std::vector<std::string>& args, const std::string& dataDir) {
+struct Run {
+    bool ok = false;
+    double firstFrameMs = -1.0;  ///< fork to the first present returning; < 0 when none came
+    double exitMs = 0.0;         ///< fork to exit
+    double peakMb = 0.0;         ///< peak resident set size
+};
+
+Run RunOnce(const std::string& program, const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        close(fds[0]);
         std::freopen("/dev/null", "w", stderr);
+        setenv("TAPWAY_FIRST_FRAME_FD", std::to_string(fds[1]).c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(const_cast<char*>("--data-dir"));
-        argv.push_back(const_cast<char*>(dataDir.c_str()));
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    close(fds[1]);
+    Run run;
+    pollfd p{fds[0], POLLIN, 0};
+    char byte = 0;
+    if (poll(&p, 1, FIRST_FRAME_TIMEOUT_MS) == 1 && read(fds[0], &byte, 1) == 1)
+        run.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    close(fds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1.0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.exitMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
 }
 
-struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    bool hasGoal;
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Min(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+double Max(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+
+struct Series {
+    std::vector<double> first, exit, peak;
+    void Add(const Run& r) {
+        first.push_back(r.firstFrameMs);
+        exit.push_back(r.exitMs);
+        peak.push_back(r.peakMb);
+    }
 };
+
+void PrintSeries(const char* what, const Series& s, bool frame) {
+    if (frame)
+        std::printf("  %-44s first frame median %6.1f ms (min %6.1f, max %6.1f); exit median %6.1f ms; peak %5.1f MB\n",
+                    what, Median(s.first), Min(s.first), Max(s.first), Median(s.exit), Median(s.peak));
+    else
+        std::printf("  %-44s exit median %6.1f ms (min %6.1f, max %6.1f); peak %5.1f MB\n", what, Median(s.exit),
+                    Min(s.exit), Max(s.exit), Median(s.peak));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : DEFAULT_RUNS;
+    const int rounds = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : DEFAULT_ROUNDS;
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
         std::fprintf(stderr, "startup_bench: no display; run it as: xvfb-run -a %s\n", argv[0]);
         return 2;
     }
-    const std::string program = ProgramNextToThis();
+    const std::string game = NextToThis("tapway");
+    const std::string bare = NextToThis("bare_window");
     char pattern[] = "/tmp/tapway-startup-XXXXXX";
     if (!mkdtemp(pattern)) return 2;
     const std::string dataDir = pattern;
-    const Case cases[] = {
-        {"to the first menu frame and exit (window, renderer, audio, saves, scenes, one frame)", {"--frames", "1"}, true},
-        {"to exit without a frame (everything but the frame)", {"--frames", "0"}, false},
-        {"headless, to the first frame and exit (no window, no audio device)", {"--headless", "--frames", "1"}, false},
-    };
-    std::printf("%s, %d runs each after one warm-up run\n", program.c_str(), runs);
-    int status = 0;
-    for (const Case& c : cases) {
-        RunOnce(program, c.args, dataDir);  // loads the program and its libraries into the page cache
-        std::vector<double> ms;
-        for (int i = 0; i < runs; ++i) ms.push_back(RunOnce(program, c.args, dataDir));
-        std::sort(ms.begin(), ms.end());
-        if (ms.front() < 0.0) {
-            std::printf("start-up %s: a run failed\n", c.what);
-            status = 1;
+    const std::vector<std::string> menu{"--frames", "1", "--data-dir", dataDir};
+    const std::vector<std::string> level{"--level", "1", "--frames", "120", "--data-dir", dataDir};
+    const std::vector<std::string> headless{"--headless", "--frames", "1", "--data-dir", dataDir};
+
+    // Warm-up: the programs and their libraries into the page cache, the shader cache filled.
+    RunOnce(bare, {});
+    RunOnce(game, menu);
+    RunOnce(game, level);
+
+    std::printf("%s against %s, %d interleaved rounds\n", game.c_str(), bare.c_str(), rounds);
+    std::printf("round | first frame ms: bare   game  ratio | peak MB: bare   game  extra\n");
+    Series bareRuns, gameRuns, levelRuns, headlessRuns;
+    std::vector<double> ratios, extras;
+    int failed = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        // Alternate which goes first, so neither always meets a machine the other just warmed.
+        Run b, g;
+        if (round % 2) {
+            b = RunOnce(bare, {});
+            g = RunOnce(game, menu);
+        } else {
+            g = RunOnce(game, menu);
+            b = RunOnce(bare, {});
+        }
+        const Run l = RunOnce(game, level);
+        const Run h = RunOnce(game, headless);
+        if (!b.ok || !g.ok || !l.ok || !h.ok || b.firstFrameMs < 0.0 || g.firstFrameMs < 0.0) {
+            std::printf("%5d | a run failed (bare %d, menu %d, level %d, headless %d)\n", round, b.ok, g.ok, l.ok, h.ok);
+            ++failed;
             continue;
         }
-        std::printf("start-up %s: median %.1f ms, min %.1f ms, max %.1f ms", c.what, ms[ms.size() / 2], ms.front(),
-                    ms.back());
-        if (c.hasGoal) std::printf(" (goal < %.0f ms)", GOAL_MS);
-        std::printf("\n");
+        bareRuns.Add(b);
+        gameRuns.Add(g);
+        levelRuns.Add(l);
+        headlessRuns.Add(h);
+        ratios.push_back(g.firstFrameMs / b.firstFrameMs);
+        extras.push_back(g.peakMb - b.peakMb);
+        std::printf("%5d |               %6.1f %6.1f  %5.2f |       %6.1f %6.1f %6.1f\n", round, b.firstFrameMs,
+                    g.firstFrameMs, ratios.back(), b.peakMb, g.peakMb, extras.back());
+        std::fflush(stdout);
     }
+    std::printf("\n");
+    PrintSeries("bare window (SDL only: clear, present)", bareRuns, true);
+    PrintSeries("game, first menu frame (--frames 1)", gameRuns, true);
+    PrintSeries("game, level 1 for 2 s (--level 1 --frames 120)", levelRuns, true);
+    PrintSeries("game headless (--headless --frames 1)", headlessRuns, false);
+    std::printf("start-up to the first menu frame: median ratio %.2f (min %.2f, max %.2f) of the bare window "
+                "(goal <= %.2f)\n",
+                Median(ratios), Min(ratios), Max(ratios), RATIO_GOAL);
+    std::printf("peak memory at the first menu frame: bare window + %.1f MB (median; goal <= +%.0f MB); "
+                "level 1: bare window + %.1f MB\n",
+                Median(extras), EXTRA_MEMORY_GOAL_MB, Median(levelRuns.peak) - Median(bareRuns.peak));
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
-    return status;
+    return failed == 0 ? 0 : 1;
 }

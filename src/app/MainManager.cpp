@@ -10,6 +10,7 @@
 #include "engine/api/Input.h"
 #include "engine/api/Log.h"
 #include "engine/api/Sprites.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 
@@ -104,6 +105,8 @@ void MainManager::StartTransition(MainState target) {
     if (_fadeAnimation->IsRunning()) return;
     mainState = target;
     ShowRoot(MainState::FADE_TRANSITION, true);
+    // The images of the next screen (a level's tiles, the character) decode during the fade.
+    SpriteToolkit::PrepareArt();
     _fadeAnimation->StartFade();
 }
 

@@ -2,6 +2,7 @@
 // Builders of the game's scenes. The game scene is assembled from pieces, one per subsystem;
 // GameScene.cpp calls them in order and they share the objects they hang their content on.
 #include <string>
+#include <vector>
 
 #include "engine/api/Core.h"
 
@@ -47,6 +48,13 @@ const LaunchOptions& launchOptions();
 
 /// Registers scene 0 (start-up), scene 1 (game) and the level scenes "TileMap_N".
 void RegisterScenes();
+
+/// What the first frame (the menu) draws: decoded while the renderer starts.
+struct ArtNames {
+    std::vector<std::string> atlases;
+    std::vector<std::string> fonts;
+};
+ArtNames FirstFrameArt();
 
 /// Builds the game scene (scene 1).
 void BuildGameScene(Scene& scene);

@@ -3,6 +3,7 @@
 #include "content/Content.h"
 #include "content/LaunchDirector.h"
 #include "content/LevelScene.h"
+#include "content/UiBuilder.h"
 
 namespace tw::content {
 
@@ -17,5 +18,8 @@ void RegisterScenes() {
     });
     RegisterLevelScenes();
 }
+
+// The menu over the scenery: sky, hills and clouds, the logo and buttons, their text.
+ArtNames FirstFrameArt() { return {{"backgrounds", UiBuilder::UI_ATLAS}, {"font"}}; }
 
 }  // namespace tw::content

@@ -1,9 +1,13 @@
 #include "main/Game.h"
 
 #include <cstdlib>
+#include <optional>
 
+#include "app/ResolutionManager.h"
 #include "content/Content.h"
 #include "engine/api/Log.h"
+#include "engine/api/Sprites.h"
+#include "engine/render/BitmapFont.h"
 #include "engine/replay/RecordingInput.h"
 #include "gameplay/LoadLevelManager.h"
 #include "platform/desktop/RealApp.h"
@@ -85,6 +89,9 @@ Game::Game(GameSetup setup) : engine_(ConfigOf(setup)) {
 }
 
 bool Game::InstallDevices(GameSetup& s) {
+    // The audio device opens meanwhile: both take long to start.
+    std::optional<OpenALAudioOpening> audioOpening;
+    if (s.sound) audioOpening.emplace(false);
     std::unique_ptr<InputDevice> live;
     if (s.window) {
         SdlOptions sdl;
@@ -95,6 +102,17 @@ bool Game::InstallDevices(GameSetup& s) {
         sdl.hidden = offscreen;
         sdl.software = offscreen;
         sdl.vsync = !s.simulatedClock;
+        // The art set follows from the window's pixels; the menu's images decode meanwhile.
+        sdl.firstFrameImages = [](int width, int height) {
+            SpriteToolkit::SetArtSet(ResolutionManager::VariantFor(width, height));
+            std::vector<int> ids;
+            const content::ArtNames art = content::FirstFrameArt();
+            for (const std::string& name : art.atlases)
+                if (const SpriteAtlas* atlas = SpriteAtlas::Get(name)) ids.push_back(atlas->Id());
+            for (const std::string& name : art.fonts)
+                if (const BitmapFont* font = BitmapFont::Get(name)) ids.push_back(font->atlasId());
+            return ids;
+        };
         auto renderer = CreateSdlRenderer(sdl);
         if (!renderer) return false;  // the renderer said why, in one line
         if (s.liveInput || s.showWindow) live = CreateSdlInput(*renderer);
@@ -127,9 +145,9 @@ bool Game::InstallDevices(GameSetup& s) {
     }
     engine_.SetInput(std::move(input));
 
-    if (s.sound) {
+    if (audioOpening) {
         bool silent = false;
-        engine_.SetAudio(CreateOpenALAudio(silent));
+        engine_.SetAudio(audioOpening->Finish(silent));
     } else {
         auto audio = std::make_unique<NullAudio>();
         audio->keepRecords = s.recordSounds;

@@ -52,6 +52,10 @@ public:
     virtual bool Present(const DrawList& list, const Color& clear, const std::string& screenshotPath) = 0;
     /// Number of quads drawn by the last Present (after culling).
     virtual int LastQuadCount() const = 0;
+    /// Whether the device draws images, so that decoding them ahead (Prepare) is worth asking for.
+    virtual bool DrawsImages() const { return false; }
+    /// Starts decoding these atlases (AtlasRegistry ids) ahead of their first draw.
+    virtual void Prepare(const std::vector<int>& /*atlasIds*/) {}
 };
 
 class AudioDevice {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -110,6 +111,49 @@ TEST_F(LifecycleTest, StartWaitsUntilTheComponentIsEnabledAndActive) {
     go->Show();
     engine.RunFrame();
     EXPECT_EQ(std::count(log.begin(), log.end(), "p.Start"), 1);
+}
+
+/// Shows other objects from its own BeforeFirstFrame or EveryFrame.
+class Shower : public Component {
+public:
+    std::vector<SceneObject*> onStart, onFrame;
+    void BeforeFirstFrame() override {
+        for (SceneObject* o : onStart) o->Show();
+    }
+    void EveryFrame() override {
+        for (SceneObject* o : std::exchange(onFrame, {})) o->Show();
+    }
+};
+
+// Whatever shows them, and in whatever order, components start in the order they were created:
+// within the frame when shown before the frame's updates, else in the next.
+TEST_F(LifecycleTest, ComponentsShownDuringAFrameStartInCreationOrder) {
+    SceneObject *a = nullptr, *b = nullptr, *c = nullptr;
+    Shower* shower = nullptr;
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
+        a = s.CreateObject("a");
+        AddProbe(a, "a");
+        b = s.CreateObject("b");
+        AddProbe(b, "b");
+        c = s.CreateObject("c");
+        AddProbe(c, "c");
+        shower = s.CreateObject("shower")->Add<Shower>();
+        a->Hide();
+        b->Hide();
+        c->Hide();
+    });
+    shower->onStart = {b, a};  // created after them, shows them in its own first pass
+    shower->onFrame = {c};
+    log.clear();
+    engine.RunFrame();
+    const std::vector<std::string> first = {"b.OnEnabled", "a.OnEnabled", "a.Start", "b.Start", "c.OnEnabled"};
+    EXPECT_EQ(log, first);
+    log.clear();
+    engine.RunFrame();
+    EXPECT_EQ(log, std::vector<std::string>{"c.Start"});
+    log.clear();
+    engine.RunFrame();
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(LifecycleTest, DestroyedObjectExistsUntilTheEndOfTheFrame) {

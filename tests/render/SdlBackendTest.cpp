@@ -5,11 +5,14 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/AtlasRegistry.h"
 #include "engine/replay/RecordingInput.h"
@@ -76,6 +79,17 @@ protected:
     }
 
     void TearDown() override { stbi_image_free(shot); }
+
+public:
+    /// The screenshot of the list over black, RGBA.
+    std::vector<unsigned char> ShootPixels(const DrawList& list) {
+        stbi_image_free(shot);
+        shot = nullptr;
+        Shoot(list);
+        return std::vector<unsigned char>(shot, shot + WIDTH * HEIGHT * 4);
+    }
+
+protected:
 
     std::unique_ptr<SdlRenderBackend> backend;
     unsigned char* shot = nullptr;
@@ -154,6 +168,258 @@ TEST_F(SdlBackendTest, FlippedAndTurnedFramesKeepTheirPlace) {
         EXPECT_TRUE(Same(At(48, 32), c.middle)) << c.what;
         EXPECT_TRUE(Same(At(58, 32), c.right)) << c.what;
     }
+}
+
+/// An atlas image for the drawing paths: each frame has a kind the software renderer draws its own way.
+struct PathAtlas {
+    static constexpr int W = 24, H = 20;
+    std::vector<unsigned char> rgba = std::vector<unsigned char>(W * H * 4, 0);
+    void Set(int x, int y, int r, int g, int b, int a) {
+        unsigned char* p = &rgba[static_cast<std::size_t>((y * W + x) * 4)];
+        p[0] = static_cast<unsigned char>(r), p[1] = static_cast<unsigned char>(g);
+        p[2] = static_cast<unsigned char>(b), p[3] = static_cast<unsigned char>(a);
+    }
+    PathAtlas() {
+        // 0,0 8x8: a figure with soft edges and a hole. (No clear margin: the backend draws only
+        // the visible part, and stretched that samples a little differently from the whole frame.)
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                Set(x, y, 30 * x, 30 * y, 200 - 20 * x, (x == 0 || y == 0 || x == 7 || y == 7) ? 90 : 255);
+        Set(3, 4, 0, 0, 0, 0);
+        for (int y = 0; y < 8; ++y)  // 8,0 4x8: one opaque colour a row, like the sky
+            for (int x = 8; x < 12; ++x) Set(x, y, 20 * y, 255 - 25 * y, 100, 255);
+        for (int y = 0; y < 4; ++y)  // 12,0 4x4: one half-transparent colour, like a dimmed overlay
+            for (int x = 12; x < 16; ++x) Set(x, y, 30, 60, 90, 100);
+        for (int y = 0; y < 8; ++y)  // 16,0 8x8: opaque, every pixel its own colour
+            for (int x = 16; x < 24; ++x) Set(x, y, 11 * x, 29 * y, (x * y * 7) % 256, 255);
+        for (int y = 8; y < 20; ++y)  // 0,8 12x12: a hill, its edge see-through, nine opaque rows below
+            for (int x = 0; x < 12; ++x)
+                Set(x, y, 7 * x + 40, 9 * y, 60, y >= 11 ? 255 : (x + y) % 3 == 0 ? 0 : 100 + 10 * x);
+    }
+};
+
+/// SDL's software renderer on a surface of the window's format, with the same atlas: what SDL itself
+/// draws for a copy, to hold the backend's pixels against.
+class SdlReference {
+public:
+    struct Case {
+        const char* what;
+        SDL_Rect source;
+        SDL_Rect screen;  ///< where it lands, from the top-left
+        bool flipX = false, flipY = false;
+        Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    };
+
+    SdlReference(SDL_Window* window, const std::vector<unsigned char>& rgba, int w, int h) {
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_GetWindowPixelFormat(window));
+        renderer_ = SDL_CreateSoftwareRenderer(target_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        std::vector<unsigned char> bgra(rgba);
+        for (std::size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+        SDL_UpdateTexture(texture_, nullptr, bgra.data(), w * 4);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    }
+    ~SdlReference() {
+        SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(target_);
+    }
+    SdlReference(const SdlReference&) = delete;
+    SdlReference& operator=(const SdlReference&) = delete;
+
+    /// The quad the backend draws at the case's screen rectangle (one pixel per world unit).
+    static DrawQuad Quad(const Case& c, int atlasId) {
+        DrawQuad q;
+        q.texture = atlasId;
+        q.source = Rect{static_cast<float>(c.source.x), static_cast<float>(c.source.y),
+                        static_cast<float>(c.source.w), static_cast<float>(c.source.h)};
+        q.size = {static_cast<float>(c.screen.w), static_cast<float>(c.screen.h)};
+        q.center = {static_cast<float>(c.screen.x) + q.size.x * 0.5f,
+                    static_cast<float>(HEIGHT - c.screen.y) - q.size.y * 0.5f};
+        q.flipX = c.flipX;
+        q.flipY = c.flipY;
+        q.color = c.color;
+        return q;
+    }
+
+    /// SDL's pixels for the case over black, RGBA.
+    std::vector<unsigned char> Draw(const Case& c) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        auto byte = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
+        SDL_SetTextureColorMod(texture_, byte(c.color.r), byte(c.color.g), byte(c.color.b));
+        SDL_SetTextureAlphaMod(texture_, byte(c.color.a));
+        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyEx(renderer_, texture_, &c.source, &c.screen, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderFlush(renderer_);
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(WIDTH * HEIGHT * 4));
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), WIDTH * 4);
+        return pixels;
+    }
+
+    /// SDL's pixels for a blended rectangle of plain colour over the atlas drawn as in the case.
+    std::vector<unsigned char> DrawWithFill(const Case& under, const SDL_Rect& fill, SDL_Color colour) {
+        Draw(under);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRect(renderer_, &fill);
+        SDL_RenderFlush(renderer_);
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(WIDTH * HEIGHT * 4));
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), WIDTH * 4);
+        return pixels;
+    }
+
+private:
+    SDL_Surface* target_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+};
+
+/// The pixels the backend and SDL disagree on, for each case.
+void ExpectSdlsPixels(SdlBackendTest& test, SdlReference& reference, int atlasId,
+                      const std::vector<SdlReference::Case>& cases) {
+    for (const SdlReference::Case& c : cases) {
+        DrawList list;
+        list.view = Rect{0.0f, 0.0f, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
+        list.quads = {SdlReference::Quad(c, atlasId)};
+        const std::vector<unsigned char> ours = test.ShootPixels(list);
+        const std::vector<unsigned char> sdl = reference.Draw(c);
+        int differing = 0;
+        for (std::size_t i = 0; i < sdl.size(); i += 4)
+            if (ours[i] != sdl[i] || ours[i + 1] != sdl[i + 1] || ours[i + 2] != sdl[i + 2]) ++differing;
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+}
+
+// Whatever path the backend takes (strips, filled rectangles, twins, copies without blending,
+// nothing below a backdrop), the pixels are those SDL's software renderer draws for the same copy.
+TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
+    const PathAtlas art;
+    const std::string png = TempPath("paths.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), PathAtlas::W, PathAtlas::H, 4, art.rgba.data(), PathAtlas::W * 4), 0);
+    const std::vector<SpriteFrame> frames = {{"figure", {0, 0, 8, 8}, {}}, {"sky", {8, 0, 4, 8}, {}},
+                                             {"dim", {12, 0, 4, 4}, {}}, {"solid", {16, 0, 8, 8}, {}},
+                                             {"hill", {0, 8, 12, 12}, {}}};
+    const int id = AtlasRegistry::Instance().Add("sdl-paths", png, frames)->Id();
+    SdlReference reference(backend->window(), art.rgba, PathAtlas::W, PathAtlas::H);
+    ExpectSdlsPixels(*this, reference, id, {
+        {"as it is", {0, 0, 8, 8}, {10, 10, 8, 8}},
+        {"flipped sideways", {0, 0, 8, 8}, {10, 10, 8, 8}, true},
+        {"upside down", {0, 0, 8, 8}, {10, 10, 8, 8}, false, true},
+        {"stretched inside the view", {0, 0, 8, 8}, {20, 10, 30, 20}},
+        {"stretched across the left edge", {0, 0, 8, 8}, {-12, 6, 40, 40}},
+        {"stretched and flipped", {0, 0, 8, 8}, {20, 10, 30, 20}, true, true},
+        {"half faded, stretched", {0, 0, 8, 8}, {20, 10, 30, 20}, false, false, {1.0f, 0.5f, 1.0f, 0.5f}},
+        {"one colour a row, across the whole view", {8, 0, 4, 8}, {-30, 0, 160, 64}},
+        {"one colour a row, taller than drawn", {8, 0, 4, 8}, {-30, 10, 160, 20}},
+        {"one colour, inside", {12, 0, 4, 4}, {5, 5, 70, 40}},
+        {"one colour, inside, tinted and faded", {12, 0, 4, 4}, {5, 5, 70, 40}, false, false, {1.0f, 0.6f, 1.0f, 0.7f}},
+        {"one colour, over the whole view", {12, 0, 4, 4}, {-100, -100, 300, 300}, false, false, {0.5f, 1.0f, 1.0f, 0.8f}},
+        {"opaque as it is", {16, 0, 8, 8}, {40, 30, 8, 8}},
+        {"opaque, tinted", {16, 0, 8, 8}, {40, 30, 8, 8}, false, false, {0.5f, 0.7f, 0.2f, 1.0f}},
+        {"opaque, see-through", {16, 0, 8, 8}, {40, 30, 8, 8}, false, false, {1.0f, 1.0f, 1.0f, 0.5f}},
+        {"opaque over the whole view", {16, 0, 8, 8}, {-4, -4, 104, 72}},
+        {"see-through edges over the whole view", {0, 0, 8, 8}, {-4, -4, 104, 72}},
+        {"part of a frame", {2, 3, 5, 4}, {60, 40, 10, 8}},
+        {"a hill as it is", {0, 8, 12, 12}, {30, 30, 12, 12}},
+        {"a hill, tinted", {0, 8, 12, 12}, {30, 30, 12, 12}, false, false, {0.8f, 0.5f, 0.9f, 1.0f}},
+        {"a hill flipped sideways", {0, 8, 12, 12}, {30, 30, 12, 12}, true},
+        {"a hill upside down", {0, 8, 12, 12}, {30, 30, 12, 12}, false, true},
+        {"a hill stretched across the bottom edge", {0, 8, 12, 12}, {10, 30, 40, 40}},
+    });
+}
+
+// See-through plain rectangles (dimmed screens, panels) are blended by the backend's own loop:
+// the same bytes as SDL's, over a picture and across the view's edges.
+TEST_F(SdlBackendTest, SeeThroughRectanglesBlendAsSdlBlendsThem) {
+    const PathAtlas art;
+    const std::string png = TempPath("fills.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), PathAtlas::W, PathAtlas::H, 4, art.rgba.data(), PathAtlas::W * 4), 0);
+    const int id = AtlasRegistry::Instance().Add("sdl-fills", png, {})->Id();
+    SdlReference reference(backend->window(), art.rgba, PathAtlas::W, PathAtlas::H);
+    const SdlReference::Case picture{"picture", {16, 0, 8, 8}, {-4, -4, 104, 72}};
+    struct Fill {
+        SDL_Rect screen;
+        SDL_Color colour;
+    };
+    for (const Fill& f : {Fill{{10, 8, 50, 30}, {20, 30, 60, 128}}, Fill{{-20, -10, 200, 100}, {250, 250, 250, 37}},
+                          Fill{{70, 50, 40, 40}, {0, 0, 0, 254}}, Fill{{5, 5, 1, 1}, {255, 0, 0, 1}}}) {
+        DrawList list;
+        list.view = Rect{0.0f, 0.0f, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
+        DrawQuad plain;
+        plain.size = {static_cast<float>(f.screen.w), static_cast<float>(f.screen.h)};
+        plain.center = {static_cast<float>(f.screen.x) + plain.size.x * 0.5f,
+                        static_cast<float>(HEIGHT - f.screen.y) - plain.size.y * 0.5f};
+        plain.color = {f.colour.r / 255.0f, f.colour.g / 255.0f, f.colour.b / 255.0f, f.colour.a / 255.0f};
+        plain.sortingOrder = 1;
+        list.quads = {SdlReference::Quad(picture, id), plain};
+        const std::vector<unsigned char> ours = ShootPixels(list);
+        const std::vector<unsigned char> sdl = reference.DrawWithFill(picture, f.screen, f.colour);
+        int differing = 0;
+        for (std::size_t i = 0; i < sdl.size(); i += 4)
+            if (ours[i] != sdl[i] || ours[i + 1] != sdl[i + 1] || ours[i + 2] != sdl[i + 2]) ++differing;
+        EXPECT_EQ(differing, 0) << "alpha " << int{f.colour.a};
+    }
+}
+
+// A large frame that is mostly clear (clouds, hills against the sky) is drawn in pieces, its
+// opaque bottom rows copied: every pixel as SDL draws the whole frame, flipped and stretched too.
+TEST_F(SdlBackendTest, LargeSparseFramesDrawnInPiecesLookTheSame) {
+    constexpr int W = 300, H = 140;
+    std::vector<unsigned char> rgba(W * H * 4, 0);
+    auto set = [&](int x, int y, int a) {
+        unsigned char* p = &rgba[static_cast<std::size_t>((y * W + x) * 4)];
+        p[0] = static_cast<unsigned char>(x % 256), p[1] = static_cast<unsigned char>(y * 2);
+        p[2] = static_cast<unsigned char>((x + y) % 256), p[3] = static_cast<unsigned char>(a);
+    };
+    for (int blob = 0; blob < 9; ++blob)  // soft blobs, one at the right edge
+        for (int y = 10 * blob % 110; y < 10 * blob % 110 + 12; ++y)
+            for (int x = 33 * blob; x < std::min(33 * blob + 20, W); ++x) set(x, y, (x + y) % 4 ? 255 : 90);
+    for (int y = 0; y < 12; ++y) set(W - 1, y + 40, 200);
+    for (int y = 128; y < H; ++y)  // an opaque body at the bottom
+        for (int x = 0; x < W; ++x) set(x, y, 255);
+    const std::string png = TempPath("sparse.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), W, H, 4, rgba.data(), W * 4), 0);
+    const int id = AtlasRegistry::Instance().Add("sdl-sparse", png, {{"cloud", {0, 0, W, H}, {}}})->Id();
+    SdlReference reference(backend->window(), rgba, W, H);
+    ExpectSdlsPixels(*this, reference, id, {
+        {"its right side", {0, 0, W, H}, {-204, -30, W, H}},
+        {"its bottom", {0, 0, W, H}, {-50, -90, W, H}},
+        {"tinted", {0, 0, W, H}, {-120, -80, W, H}, false, false, {0.6f, 0.9f, 0.4f, 1.0f}},
+        {"faded", {0, 0, W, H}, {-120, -80, W, H}, false, false, {1.0f, 1.0f, 1.0f, 0.6f}},
+        {"flipped sideways", {0, 0, W, H}, {-100, -80, W, H}, true},
+        {"stretched across the edges", {0, 0, W, H}, {-150, -160, 400, 230}},
+    });
+}
+
+// A wide sky of its own rows is kept as a strip, out of the atlas's texture; drawn any way, and
+// with a rectangle from the rows left out, it still shows what SDL draws from the whole image.
+TEST_F(SdlBackendTest, ASkyKeptAsAStripLooksTheSame) {
+    constexpr int W = 300, H = 12;
+    std::vector<unsigned char> rgba(W * H * 4);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            unsigned char* p = &rgba[static_cast<std::size_t>((y * W + x) * 4)];
+            const bool sky = y < 8;
+            p[0] = static_cast<unsigned char>(sky ? 20 * y : x % 200);
+            p[1] = static_cast<unsigned char>(sky ? 200 - 10 * y : 50);
+            p[2] = static_cast<unsigned char>(sky ? 240 : (x * y) % 256);
+            p[3] = static_cast<unsigned char>(sky || x % 3 ? 255 : 120);
+        }
+    const std::string png = TempPath("sky.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), W, H, 4, rgba.data(), W * 4), 0);
+    const std::vector<SpriteFrame> frames = {{"sky", {0, 0, 300, 8}, {}}, {"ground", {0, 8, 300, 4}, {}}};
+    const int id = AtlasRegistry::Instance().Add("sdl-sky", png, frames)->Id();
+    SdlReference reference(backend->window(), rgba, W, H);
+    ExpectSdlsPixels(*this, reference, id, {
+        {"the sky across the view", {0, 0, 300, 8}, {-100, 0, 300, 64}},
+        {"the ground beside it", {0, 8, 300, 4}, {-50, 40, 300, 4}},
+        {"the sky at its own size", {0, 0, 300, 8}, {-100, 20, 300, 8}},
+        {"the sky faded", {0, 0, 300, 8}, {-100, 0, 300, 64}, false, false, {1.0f, 1.0f, 1.0f, 0.5f}},
+        {"a piece of the sky's rows", {10, 2, 40, 4}, {0, 10, 80, 8}},
+        {"the sky after that", {0, 0, 300, 8}, {-100, 0, 300, 64}, false, true},
+    });
 }
 
 TEST_F(SdlBackendTest, UnwritableScreenshotFailsWithoutCrashing) {

@@ -2,12 +2,14 @@
 // 960 x 640 (aspect 1.5); a canvas 640 high is then 960 wide, at 0.5 world units per canvas unit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/render/RenderHooks.h"
 #include "engine/render/UiDispatch.h"
+#include "engine/api/Input.h"
 #include "engine/api/Ui.h"
 
 namespace tw {
@@ -228,6 +230,76 @@ TEST_F(UITest, PointerOverUIFollowsTheMouseFromTheInputFrame) {
     EXPECT_EQ(clicks.size(), 1u);  // the engine dispatched the frame's press
     engine.RunFrame();
     EXPECT_FALSE(UiInput::PointerOverUi());
+}
+
+/// Asks PointerOverUi in its EveryFrame, after `before` changed the UI (or not).
+class PointerProbe : public Component {
+public:
+    std::function<void()> before;
+    std::vector<bool> answers;
+    void EveryFrame() override {
+        if (!FrameInput().TapPressed()) return;
+        if (before) before();
+        answers.push_back(UiInput::PointerOverUi());
+    }
+};
+
+// The press's hit is remembered for the frame; the answer later in the frame still sees what the
+// click listeners and the frame's own code changed in between.
+TEST_F(UITest, PointerOverUiLaterInTheFrameSeesChangesSinceThePress) {
+    Button* button = AddButton("play", canvasObject, {0.0f, 0.0f}, {100.0f, 50.0f});
+    UiRect* panel = AddRect("panel", canvasObject, {300.0f, 0.0f}, {100.0f, 100.0f});
+    panel->Owner()->Add<UiImage>();
+    panel->Owner()->Hide();
+    auto* probe = canvasObject->OwningScene()->CreateObject("probe")->Add<PointerProbe>();
+    struct Case {
+        const char* what;
+        Vec2 press;
+        std::function<void()> before;
+        bool over;
+    };
+    const Case cases[] = {
+        {"on the button, nothing changed", {0.0f, 0.0f}, {}, true},
+        {"on nothing, nothing changed", {300.0f, 0.0f}, {}, false},
+        {"on nothing, a panel shown there", {300.0f, 0.0f}, [&] { panel->Owner()->Show(); }, true},
+        {"on the panel, the panel hidden", {300.0f, 0.0f}, [&] { panel->Owner()->Hide(); }, false},
+        {"on the button, the button moved away", {0.0f, 0.0f},
+         [&] { button->Get<UiRect>()->SetAnchoredPosition({-300.0f, 0.0f}); }, false},
+    };
+    auto* input = static_cast<ScriptedInput*>(&engine.Input());
+    for (const Case& c : cases) {
+        probe->before = c.before;
+        probe->answers.clear();
+        const Vec2 at = ScreenOf(c.press);
+        input->Tap(static_cast<int>(engine.Frame()) + 1, at.x, at.y);
+        engine.RunFrame();
+        EXPECT_EQ(probe->answers, std::vector<bool>{c.over}) << c.what;
+    }
+
+    // A click listener hiding its own button: the answer after the click is taken afresh.
+    button->Get<UiRect>()->SetAnchoredPosition({0.0f, 0.0f});
+    button->clicked.Connect([button] { button->Owner()->Hide(); });
+    probe->before = {};
+    probe->answers.clear();
+    input->Tap(static_cast<int>(engine.Frame()) + 1, ScreenOf({0.0f, 0.0f}).x, ScreenOf({0.0f, 0.0f}).y);
+    engine.RunFrame();
+    EXPECT_EQ(probe->answers, std::vector<bool>{false});
+    EXPECT_EQ(clicks.back(), "play");
+}
+
+// Canvases, inputs and targets added later take part; removed ones drop out.
+TEST_F(UITest, HitTestsSeeTargetsAddedAndRemovedAfterTheSceneWasBuilt) {
+    SceneObject* lateCanvas = canvasObject->OwningScene()->CreateObject("LateCanvas");
+    lateCanvas->Add<UiCanvas>()->sortingOrder = 5;
+    Button* late = AddButton("late", lateCanvas, {0.0f, 0.0f}, {100.0f, 100.0f});
+    AddButton("early", canvasObject, {0.0f, 0.0f}, {100.0f, 100.0f});
+    EXPECT_EQ(UiHitTest(ScreenOf({0.0f, 0.0f})), late);  // its image ties with it and came first
+    late->Owner()->Remove();
+    EXPECT_EQ(UiHitTest(ScreenOf({0.0f, 0.0f}))->Owner()->Name(), "early");
+    eventSystemObject->Remove();
+    EXPECT_EQ(UiInput::Current(), nullptr);
+    canvasObject->OwningScene()->CreateObject("SecondInput")->Add<UiInput>();
+    EXPECT_NE(UiInput::Current(), nullptr);
 }
 
 TEST_F(UITest, PrepareDrawListSetsTheCameraView) {

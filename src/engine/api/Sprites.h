@@ -48,6 +48,10 @@ void SetArtSet(const std::string& variant);
 const std::string& ArtSet();
 /// 1, 2 or 4.
 float ArtScale();
+/// Has the renderer decode, away from the frame, the images of every renderer in the open scenes,
+/// shown or hidden, and the tile set's: called as a screen begins to change (a fade starts), the
+/// next screen's first frame then finds them ready. Nothing happens without a drawing renderer.
+void PrepareArt();
 }  // namespace SpriteToolkit
 
 /// A sprite: one atlas frame. Flipping comes from a negative scale of the object.

@@ -22,7 +22,7 @@
 
 namespace tw {
 
-class UiCanvas : public Component {
+class UiCanvas final : public Component {
 public:
     float referenceHeight = 640.0f;
     int sortingOrder = 0;  ///< canvases with higher orders draw on top
@@ -31,6 +31,8 @@ public:
     float Height() const { return referenceHeight; }
     /// World units per canvas unit.
     float WorldScale() const;
+    /// Lays the canvas out as soon as it is shown, not at its first frame (that frame has enough to do).
+    void OnEnabled() override;
     void EveryFrame() override;
     /// Places the canvas in front of the main camera (also called by the engine before rendering
     /// and before UI hit tests); lays its rectangles out again when its width changed.
@@ -40,7 +42,7 @@ private:
     float laidOutWidth_ = -1.0f;
 };
 
-class UiRect : public Component {
+class UiRect final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -68,7 +70,7 @@ private:
 };
 
 /// A UI picture: an atlas frame (or a plain colour) stretched over its UiRect.
-class UiImage : public Renderer {
+class UiImage final : public Renderer {
 public:
     std::string atlas;
     std::string frame;  ///< empty: a plain rectangle of `color`
@@ -79,7 +81,7 @@ public:
 };
 
 /// A clickable UI element over its UiRect.
-class Button : public Component {
+class Button final : public Component {
 public:
     bool interactable = true;
     /// Published during the input phase at the start of the frame, before any EveryFrame.
@@ -88,7 +90,7 @@ public:
     void Click() { clicked.Publish(); }
 };
 
-class UiInput : public Component {
+class UiInput final : public Component {
 public:
     /// The shown UiInput, or nullptr.
     static UiInput* Current();

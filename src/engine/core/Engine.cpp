@@ -92,12 +92,26 @@ void Engine::ReadInput() {
 void Engine::DispatchUiClicks() { hooks::DispatchUiInput(inputFrame_); }
 
 void Engine::RunFirstFrames() {
-    const std::size_t n = registry_.size();
+    // A component can start only after it was attached, created, enabled or shown: without one of
+    // those since the last pass, none can. The pass visits only the components still waiting, in
+    // creation order as in the registry.
+    if (!mayStart_) return;
+    mayStart_ = false;
+    const std::size_t n = unstarted_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
-        if (!c || c->internal_.started || !c->internal_.awoken || !c->IsEnabledAndShown()) continue;
+        Component* c = unstarted_[i];
+        // OnEnabled has run for every component that is enabled and shown: the flag answers first.
+        if (!c || c->internal_.started || !c->internal_.enabledCalled || !c->internal_.awoken ||
+            !c->IsEnabledAndShown())
+            continue;
         c->internal_.started = true;
+        unstarted_[i] = nullptr;
+        ++unstartedHoles_;
         c->BeforeFirstFrame();
+    }
+    if (unstartedHoles_ > 64 && unstartedHoles_ * 2 > unstarted_.size()) {
+        unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), nullptr), unstarted_.end());
+        unstartedHoles_ = 0;
     }
 }
 
@@ -366,6 +380,7 @@ void Engine::RunPendingLoads() {
 }
 
 void Engine::CreateTree(SceneObject& go) {
+    mayStart_ = true;
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
         if (c->internal_.awoken) continue;
@@ -377,6 +392,7 @@ void Engine::CreateTree(SceneObject& go) {
 }
 
 void Engine::EnableTree(SceneObject& go) {
+    mayStart_ = true;
     if (!go.IsShownInTree()) return;
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
@@ -418,6 +434,9 @@ void Engine::UnloadAllScenes() {
 
 void Engine::OnComponentAttached(Component* c) {
     registry_.push_back(c);
+    unstarted_.push_back(c);
+    mayStart_ = true;
+    hooks::ComponentAttached(*c);
     if (deferLifecycle_ > 0) return;
     c->internal_.awoken = true;
     c->OnCreate();
@@ -428,6 +447,8 @@ void Engine::OnComponentAttached(Component* c) {
 }
 
 void Engine::OnObjectShownChanged(SceneObject* go, bool wasShown) {
+    hooks::SceneChanged();
+    mayStart_ = true;
     const bool now = go->IsShownInTree();
     if (now == wasShown) return;
     if (now) {
@@ -438,6 +459,8 @@ void Engine::OnObjectShownChanged(SceneObject* go, bool wasShown) {
 }
 
 void Engine::OnComponentEnabledChanged(Component* c, bool wasEnabledAndShown) {
+    hooks::SceneChanged();
+    mayStart_ = true;
     const bool now = c->IsEnabledAndShown();
     if (now == wasEnabledAndShown || !c->internal_.awoken) return;
     if (now && !c->internal_.enabledCalled) {
@@ -474,6 +497,7 @@ void Engine::RemoveNow(SceneObject* go) {
         if (scene) break;
     }
     if (!scene) return;
+    hooks::SceneChanged();
     if (go->IsShownInTree()) DisableTree(*go);
     std::vector<SceneObject*> subtree;
     CollectSubtree(go, subtree);
@@ -497,6 +521,13 @@ void Engine::RemoveNow(SceneObject* go) {
             if (it != registry_.end()) {
                 *it = nullptr;
                 ++registryHoles_;
+            }
+            if (!c->internal_.started) {
+                auto waiting = std::find(unstarted_.begin(), unstarted_.end(), c.get());
+                if (waiting != unstarted_.end()) {
+                    *waiting = nullptr;
+                    ++unstartedHoles_;
+                }
             }
         }
     }

@@ -208,6 +208,9 @@ private:
 
     std::vector<Component*> registry_;  ///< live components in creation order (nullptr: removed)
     std::size_t registryHoles_ = 0;
+    std::vector<Component*> unstarted_;  ///< registry_'s components before BeforeFirstFrame (nullptr: gone)
+    std::size_t unstartedHoles_ = 0;
+    bool mayStart_ = false;  ///< something was attached, created, enabled or shown since the last first-frame pass
     std::vector<SceneObject*> destroyQueue_;
     std::list<std::unique_ptr<RoutineState>> routines_;
 };

@@ -14,5 +14,7 @@ void PrepareFrame(DrawList& list) { PrepareDrawList(list); }
 void FollowCanvases() { FollowAllCanvases(); }
 void ClearColor(Color& clear) { ViewCameraClearColor(clear); }
 void EndOfFrame(Engine&) { CommitPendingText(); }
+void ComponentAttached(Component& c) { NoteUiComponent(c); }
+void SceneChanged() { NoteUiChange(); }
 
 }  // namespace tw::hooks

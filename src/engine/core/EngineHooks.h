@@ -4,6 +4,7 @@
 #include "platform/Devices.h"
 
 namespace tw {
+class Component;
 class Engine;
 namespace hooks {
 
@@ -19,6 +20,10 @@ void FollowCanvases();
 void ClearColor(Color& clear);
 /// End-of-frame work of the modules (pending text commits).
 void EndOfFrame(Engine& engine);
+/// A component was attached (the UI keeps lists of its own kinds).
+void ComponentAttached(Component& c);
+/// Objects were shown, hidden, re-parented or removed, or a component enabled or disabled.
+void SceneChanged();
 
 }  // namespace hooks
 }  // namespace tw

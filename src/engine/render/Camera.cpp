@@ -36,7 +36,7 @@ PixelRect FitScreen(int width, int height) {
 
 Camera* Camera::Main() {
     static Ref<Camera> cache;
-    if (Camera* c = cache.get(); c && IsPrimary(c)) return c;
+    if (Camera* c = cache.get(); c && c->IsEnabledAndShown() && c->primary) return c;
     if (!Engine::Exists()) return nullptr;
     Engine& engine = Engine::Get();
     if (auto* primary = static_cast<Camera*>(engine.FindComponent(IsPrimary, false))) {

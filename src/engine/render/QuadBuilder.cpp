@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/api/Ui.h"
+#include "engine/render/UiDispatch.h"
 
 namespace tw {
 
@@ -10,7 +11,7 @@ QuadBuilder::QuadBuilder(const Renderer& renderer)
     : placement_(renderer.Place()), scale_(renderer.Place().WorldScale()) {
     base_.color = renderer.color;
     base_.sortingOrder = renderer.sortingOrder;
-    if (const UiCanvas* canvas = renderer.FindAbove<UiCanvas>()) {
+    if (const UiCanvas* canvas = UiComponentAbove<UiCanvas>(renderer.Owner())) {
         base_.ui = true;
         base_.canvasOrder = canvas->sortingOrder;
     }

@@ -1,6 +1,7 @@
 #include "engine/render/RenderHooks.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/UiDispatch.h"
 #include "engine/api/Camera.h"
 #include "engine/api/Ui.h"
 
@@ -21,8 +22,8 @@ void PrepareDrawList(DrawList& list) {
 }
 
 void FollowAllCanvases() {
-    Engine::Get().ForEachComponent([](Component& c) {
-        if (auto* canvas = dynamic_cast<UiCanvas*>(&c); canvas && canvas->IsEnabledAndShown()) canvas->FollowCamera();
+    ForEachUiCanvas([](UiCanvas& canvas) {
+        if (canvas.IsEnabledAndShown()) canvas.FollowCamera();
     });
 }
 

@@ -2,6 +2,7 @@
 #include "engine/api/Ui.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/UiDispatch.h"
 
 namespace tw {
 
@@ -15,7 +16,7 @@ float ScreenAspect() {
 }
 
 void ApplyTree(SceneObject& go) {
-    if (auto* rt = go.Get<UiRect>()) rt->Apply();
+    if (auto* rt = UiComponentOn<UiRect>(go)) rt->Apply();
     for (SceneObject* child : go.Children()) ApplyTree(*child);
 }
 
@@ -24,6 +25,8 @@ void ApplyTree(SceneObject& go) {
 float UiCanvas::Width() const { return referenceHeight * ScreenAspect(); }
 
 float UiCanvas::WorldScale() const { return referenceHeight > 0.0f ? Camera::VIEW_HEIGHT / referenceHeight : 1.0f; }
+
+void UiCanvas::OnEnabled() { FollowCamera(); }
 
 void UiCanvas::EveryFrame() { FollowCamera(); }
 

@@ -6,11 +6,7 @@ namespace tw {
 
 UiInput* UiInput::Current() {
     if (!Engine::Exists()) return nullptr;
-    auto active = [](Component* c) {
-        auto* e = dynamic_cast<UiInput*>(c);
-        return e && e->IsEnabledAndShown();
-    };
-    return static_cast<UiInput*>(Engine::Get().FindComponent(active, false));
+    return static_cast<UiInput*>(FirstShownUiInput());
 }
 
 bool UiInput::TapTakenByButton() { return PressTakenByButton(); }
@@ -19,13 +15,13 @@ bool UiInput::PointerOverUi() {
     if (!Current()) return false;
     const InputFrame& in = Engine::Get().CurrentInput();
     const Vec2 pointer = in.touches.empty() ? in.mousePosition : in.touches.front().position;
-    return UiHitTest(pointer) != nullptr;
+    return UiHitTestThisFrame(pointer) != nullptr;
 }
 
 Button* UiInput::ButtonUnder(Vec2 screen) {
     if (!Current()) return nullptr;
     Component* hit = UiHitTest(screen);
-    Button* button = hit ? hit->FindAbove<Button>() : nullptr;
+    Button* button = hit ? UiComponentAbove<Button>(hit->Owner()) : nullptr;
     return button && button->interactable && button->IsEnabledAndShown() ? button : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/api/Ui.h"
+#include "engine/render/UiDispatch.h"
 
 namespace tw {
 
@@ -10,18 +11,18 @@ namespace {
 Rect ParentRect(const SceneObject& go) {
     const SceneObject* p = go.Parent();
     if (!p) return {};
-    if (const auto* canvas = p->Get<UiCanvas>()) {
+    if (const auto* canvas = UiComponentOn<UiCanvas>(*p)) {
         const float w = canvas->Width();
         const float h = canvas->Height();
         return {-w * 0.5f, -h * 0.5f, w, h};
     }
-    if (const auto* rt = p->Get<UiRect>()) return rt->LocalRect();
+    if (const auto* rt = UiComponentOn<UiRect>(*p)) return rt->LocalRect();
     return {};
 }
 
 void ApplyChildren(SceneObject& go) {
     for (SceneObject* child : go.Children()) {
-        if (auto* rt = child->Get<UiRect>()) rt->Apply();
+        if (auto* rt = UiComponentOn<UiRect>(*child)) rt->Apply();
         else ApplyChildren(*child);
     }
 }
@@ -62,6 +63,7 @@ Rect UiRect::WorldRect() const {
 }
 
 void UiRect::Apply() {
+    NoteUiChange();
     const Rect parent = ParentRect(*Owner());
     const Vec2 lo{parent.x + anchorMin.x * parent.width, parent.y + anchorMin.y * parent.height};
     const Vec2 hi{parent.x + anchorMax.x * parent.width, parent.y + anchorMax.y * parent.height};

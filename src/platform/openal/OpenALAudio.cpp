@@ -10,9 +10,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/efx.h>
+#endif
 
 #include "platform/null/NullBackends.h"
 #include "platform/openal/ClipDecoder.h"
+#include "platform/Threads.h"
 #include "engine/api/Log.h"
 
 namespace tw {
@@ -97,9 +101,17 @@ bool OpenALAudio::OpenDevice(Output output) {
         failure_ = output == Output::Loopback ? "OpenAL has no loopback device" : "no audio device could be opened";
         return false;
     }
-    const ALCint loopbackAttributes[] = {FORMAT_CHANNELS_SOFT, STEREO_SOFT, FORMAT_TYPE_SOFT,
-                                         FLOAT_SOFT, ALC_FREQUENCY, LOOPBACK_RATE, 0};
-    context_ = alcCreateContext(device_, output == Output::Loopback ? loopbackAttributes : nullptr);
+    std::vector<ALCint> attributes;
+#ifndef __EMSCRIPTEN__
+    // OpenAL Soft sets aside mixing state for every source and effect send it offers (256 sources
+    // by default, about a megabyte): only the pool's sources, and no sends.
+    attributes = {ALC_MONO_SOURCES, MAX_VOICES, ALC_STEREO_SOURCES, 0, ALC_MAX_AUXILIARY_SENDS, 0};
+#endif
+    if (output == Output::Loopback)
+        attributes.insert(attributes.end(), {FORMAT_CHANNELS_SOFT, STEREO_SOFT, FORMAT_TYPE_SOFT, FLOAT_SOFT,
+                                             ALC_FREQUENCY, LOOPBACK_RATE});
+    attributes.push_back(0);
+    context_ = alcCreateContext(device_, attributes.data());
     if (!context_ || alcMakeContextCurrent(context_) != ALC_TRUE) {
         failure_ = "the audio device refused a context";
         if (context_) alcDestroyContext(context_);
@@ -274,9 +286,9 @@ void OpenALAudio::Advance(float realSeconds) {
     }
 }
 
-std::unique_ptr<AudioDevice> CreateOpenALAudio(bool& silent, bool muted) {
-    QuietDeviceProbe();
-    auto audio = std::make_unique<OpenALAudio>();
+namespace {
+
+std::unique_ptr<AudioDevice> Announce(std::unique_ptr<OpenALAudio> audio, bool& silent, bool muted) {
     if (audio->ok()) {
         silent = false;
         audio->SetMuted(muted);
@@ -287,6 +299,28 @@ std::unique_ptr<AudioDevice> CreateOpenALAudio(bool& silent, bool muted) {
                audio->failure().c_str());
     silent = true;
     return std::make_unique<NullAudio>();
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> CreateOpenALAudio(bool& silent, bool muted) {
+    QuietDeviceProbe();
+    return Announce(std::make_unique<OpenALAudio>(), silent, muted);
+}
+
+OpenALAudioOpening::OpenALAudioOpening(bool muted) : muted_(muted) {
+    QuietDeviceProbe();  // here: it sets the environment, which no other thread may read meanwhile
+    if constexpr (PLATFORM_HAS_THREADS) opening_ = std::thread([this] { audio_ = std::make_unique<OpenALAudio>(); });
+    else audio_ = std::make_unique<OpenALAudio>();  // no threads: at once
+}
+
+OpenALAudioOpening::~OpenALAudioOpening() {
+    if (opening_.joinable()) opening_.join();
+}
+
+std::unique_ptr<AudioDevice> OpenALAudioOpening::Finish(bool& silent) {
+    if (opening_.joinable()) opening_.join();
+    return Announce(std::move(audio_), silent, muted_);
 }
 
 }  // namespace tw

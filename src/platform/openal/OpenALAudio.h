@@ -6,6 +6,7 @@
 // voice); a sound started while paused begins when the pause ends.
 #include <map>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -95,5 +96,23 @@ private:
 /// The game's audio device: OpenAL on the default device, or, when none opens, the silent null
 /// device after one warning line (`silent` then reads true). `muted` holds it silent from the start.
 std::unique_ptr<AudioDevice> CreateOpenALAudio(bool& silent, bool muted = false);
+
+/// CreateOpenALAudio in two steps, so that the device opens on a thread of its own while the
+/// window and its renderer start: made on the main thread, Finish waits for the device and then
+/// says its one line. Dropped without Finish, the device closes without a word. A build without
+/// threads opens the device in the constructor.
+class OpenALAudioOpening {
+public:
+    explicit OpenALAudioOpening(bool muted);
+    ~OpenALAudioOpening();
+    OpenALAudioOpening(const OpenALAudioOpening&) = delete;
+    OpenALAudioOpening& operator=(const OpenALAudioOpening&) = delete;
+    std::unique_ptr<AudioDevice> Finish(bool& silent);
+
+private:
+    bool muted_;
+    std::unique_ptr<OpenALAudio> audio_;
+    std::thread opening_;
+};
 
 }  // namespace tw

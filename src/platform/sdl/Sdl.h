@@ -1,7 +1,9 @@
 #pragma once
 // The SDL2 window, renderer and input, as the engine's backends.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Devices.h"
 
@@ -22,6 +24,9 @@ struct SdlOptions {
     int minWidth = MIN_WINDOW_WIDTH;
     int minHeight = MIN_WINDOW_HEIGHT;
     std::string title = "Tapway";
+    /// Called once the window exists, with its size in pixels, before the renderer (which takes
+    /// long to start): the atlas ids the first frame will draw, decoded meanwhile by a worker.
+    std::function<std::vector<int>(int pixelWidth, int pixelHeight)> firstFrameImages;
 };
 
 /// Opens the window and its renderer; nullptr after one error line when there is no display.

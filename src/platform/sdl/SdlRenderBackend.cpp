@@ -1,28 +1,36 @@
 #include "platform/sdl/SdlRenderBackend.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/AtlasRegistry.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/RadialFill.h"
 #include "engine/api/Camera.h"
 #include "engine/api/Log.h"
+#include "engine/api/Sprites.h"
+#include "platform/sdl/FirstFrame.h"
+#include "platform/sdl/SdlColour.h"
 
 namespace tw {
 
 namespace {
 
 constexpr int RGBA_CHANNELS = 4;
+constexpr float ART_SCALE_TOLERANCE = 0.01f;
 
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -34,10 +42,6 @@ double ThreadCpuMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
-
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); }
-
-SDL_Color ToSdl(const Color& c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 /// The renderer: accelerated when allowed and available, else software.
 SDL_Renderer* OpenRenderer(SDL_Window* window, const SdlOptions& options) {
@@ -51,16 +55,45 @@ SDL_Renderer* OpenRenderer(SDL_Window* window, const SdlOptions& options) {
     return SDL_CreateRenderer(window, -1, 0);
 }
 
-/// The renderer's first 32-bit format with alpha (RGBA32 if it names none).
-Uint32 NativeFormat(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0) {
-        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
-            const Uint32 f = info.texture_formats[i];
-            if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f)) return f;
+/// x / 255 for x up to 255 * 255, as SDL's integer division gives it.
+constexpr Uint32 Div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+/// SDL's blend of a colour over XRGB pixels: each channel d becomes d (255 - a) / 255 + c a / 255,
+/// and the unused byte 0. Four pixels at a time where the processor has SSE2.
+void BlendRows(Uint8* first, int pitch, int width, int height, SDL_Color c) {
+    const Uint32 keep = 255u - c.a;
+    const Uint32 addR = Div255(Uint32{c.r} * c.a), addG = Div255(Uint32{c.g} * c.a), addB = Div255(Uint32{c.b} * c.a);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keepAll = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i add = _mm_setr_epi16(static_cast<short>(addB), static_cast<short>(addG), static_cast<short>(addR), 0,
+                                       static_cast<short>(addB), static_cast<short>(addG), static_cast<short>(addR), 0);
+    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+    auto blend = [&](__m128i channels) {  // eight 16-bit channels of two pixels
+        const __m128i product = _mm_mullo_epi16(channels, keepAll);
+        const __m128i quotient = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
+        return _mm_add_epi16(quotient, add);
+    };
+#endif
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(first + static_cast<std::ptrdiff_t>(y) * pitch);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(p, zero)), blend(_mm_unpackhi_epi8(p, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_and_si128(out, colourBytes));
+        }
+#endif
+        for (; x < width; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 red = Div255(keep * ((p >> 16) & 0xFF)) + addR;
+            const Uint32 green = Div255(keep * ((p >> 8) & 0xFF)) + addG;
+            const Uint32 blue = Div255(keep * (p & 0xFF)) + addB;
+            row[x] = red << 16 | green << 8 | blue;
         }
     }
-    return SDL_PIXELFORMAT_RGBA32;
 }
 
 /// A fill's outline in the unit square, and the point the fan turns about.
@@ -104,6 +137,14 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlOptions& opt
         return nullptr;
     }
     if (options.minWidth > 0 && options.minHeight > 0) SDL_SetWindowMinimumSize(window, options.minWidth, options.minHeight);
+    // The first frame's images are decoded by a worker while the renderer starts.
+    std::vector<int> early;
+    if (options.firstFrameImages) {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window, &w, &h);
+        early = options.firstFrameImages(w, h);
+        for (int id : early) PrefetchImage(id);
+    }
     SDL_Renderer* renderer = OpenRenderer(window, options);
     if (!renderer) {
         LogError("no SDL renderer for the window (%s); run with --headless", SDL_GetError());
@@ -112,20 +153,26 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlOptions& opt
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(window, renderer));
+    std::unique_ptr<SdlRenderBackend> backend(new SdlRenderBackend(window, renderer));
+    backend->prefetched_ = std::move(early);
+    return backend;
 }
 
 SdlRenderBackend::SdlRenderBackend(SDL_Window* window, SDL_Renderer* renderer)
     : window_(window), renderer_(renderer) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    windowFormat_ = SDL_GetWindowPixelFormat(window_);
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (Texture& t : textures_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
-        if (t.solid) SDL_DestroyTexture(t.solid);
-        if (t.mirrored) SDL_DestroyTexture(t.mirrored);
+        for (auto& [key, twin] : t.twins) {
+            if (twin.texture) SDL_DestroyTexture(twin.texture);
+            if (twin.band) SDL_DestroyTexture(twin.band);
+        }
+        for (auto& [key, strip] : t.strips) SDL_DestroyTexture(strip.texture);
     }
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -159,100 +206,6 @@ std::string SdlRenderBackend::rendererName() const {
     return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
 }
 
-SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
-    if (id < 0) return nullptr;
-    if (static_cast<std::size_t>(id) >= textures_.size()) textures_.resize(static_cast<std::size_t>(id) + 1);
-    Texture& t = textures_[static_cast<std::size_t>(id)];
-    if (t.tried) return t.texture ? &t : nullptr;
-    t.tried = true;
-    const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id);
-    if (!atlas) return nullptr;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(atlas->ImagePath().c_str(), &t.width, &t.height, &channels, RGBA_CHANNELS);
-    if (!pixels) {
-        LogError("%s: cannot read the image (%s); regenerate the art", atlas->ImagePath().c_str(),
-                 stbi_failure_reason());
-        return nullptr;
-    }
-    t.alpha.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
-    for (std::size_t i = 0; i < t.alpha.size(); ++i) t.alpha[i] = pixels[i * RGBA_CHANNELS + 3];
-    MakeSolidTwin(t, pixels);
-    // In the renderer's own format the software renderer blends with its fast blitters.
-    const Uint32 format = NativeFormat(renderer_);
-    if (format != SDL_PIXELFORMAT_RGBA32) {
-        const int pitch = t.width * RGBA_CHANNELS;
-        SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch, format, pixels, pitch);
-    }
-    t.texture = NewTexture(format, t.width, t.height, pixels, SDL_BLENDMODE_BLEND);
-    if (t.texture) {
-        MakeMirror(t, pixels, format);
-    } else {
-        LogError("%s: cannot make a %dx%d texture (%s)", atlas->ImagePath().c_str(), t.width, t.height,
-                 SDL_GetError());
-    }
-    stbi_image_free(pixels);
-    return t.texture ? &t : nullptr;
-}
-
-SDL_Texture* SdlRenderBackend::NewTexture(Uint32 format, int width, int height, const void* pixels,
-                                          SDL_BlendMode blend) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, pixels, width * RGBA_CHANNELS);
-    SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // pixel art stays crisp
-    return texture;
-}
-
-void SdlRenderBackend::MakeMirror(Texture& t, const unsigned char* native, Uint32 format) {
-    if (!software_) return;
-    const auto w = static_cast<std::size_t>(t.width);
-    std::vector<unsigned char> mirror(w * static_cast<std::size_t>(t.height) * RGBA_CHANNELS);
-    for (std::size_t row = 0; row < static_cast<std::size_t>(t.height); ++row)
-        for (std::size_t x = 0; x < w; ++x)
-            std::memcpy(&mirror[(row * w + x) * RGBA_CHANNELS], &native[(row * w + (w - 1 - x)) * RGBA_CHANNELS],
-                        RGBA_CHANNELS);
-    t.mirrored = NewTexture(format, t.width, t.height, mirror.data(), SDL_BLENDMODE_BLEND);
-}
-
-void SdlRenderBackend::MakeSolidTwin(Texture& t, const unsigned char* rgba) {
-    const Uint32 format = SDL_GetWindowPixelFormat(window_);
-    if (!software_ || SDL_BYTESPERPIXEL(format) != 4 || SDL_ISPIXELFORMAT_ALPHA(format)) return;
-    const int pitch = t.width * RGBA_CHANNELS;
-    std::vector<unsigned char> converted(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(t.height));
-    if (SDL_ConvertPixels(t.width, t.height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, converted.data(), pitch) != 0)
-        return;
-    t.solid = NewTexture(format, t.width, t.height, converted.data(), SDL_BLENDMODE_NONE);
-}
-
-const SdlRenderBackend::Trim& SdlRenderBackend::TrimOf(Texture& t, const SDL_Rect& src) {
-    const auto key = static_cast<std::uint64_t>(static_cast<std::uint16_t>(src.x)) << 48 |
-                     static_cast<std::uint64_t>(static_cast<std::uint16_t>(src.y)) << 32 |
-                     static_cast<std::uint64_t>(static_cast<std::uint16_t>(src.w)) << 16 |
-                     static_cast<std::uint16_t>(src.h);
-    const auto cached = t.trims.find(key);
-    if (cached != t.trims.end()) return cached->second;
-    Trim trim;
-    const int x0 = std::max(src.x, 0), y0 = std::max(src.y, 0);
-    const int x1 = std::min(src.x + src.w, t.width), y1 = std::min(src.y + src.h, t.height);
-    int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            if (t.alpha[static_cast<std::size_t>(y * t.width + x)] == 0) continue;
-            minX = std::min(minX, x), maxX = std::max(maxX, x);
-            minY = std::min(minY, y), maxY = std::max(maxY, y);
-        }
-    }
-    if (maxX >= minX) {
-        trim.box = SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
-        trim.opaque = true;
-        for (int y = minY; trim.opaque && y <= maxY; ++y)
-            for (int x = minX; trim.opaque && x <= maxX; ++x)
-                trim.opaque = t.alpha[static_cast<std::size_t>(y * t.width + x)] == 255;
-    }
-    return t.trims.emplace(key, trim).first->second;
-}
-
 bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const std::string& screenshotPath) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuMs();
@@ -264,29 +217,43 @@ bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const s
         const float w = Camera::VIEW_HEIGHT * vp.width / std::max(vp.height, 1.0f);
         vp.view = Rect{-w * 0.5f, -Camera::VIEW_HEIGHT * 0.5f, w, Camera::VIEW_HEIGHT};
     }
+    AdoptOnePrefetched();
+    artMatchesScreen_ = std::fabs(vp.height / vp.view.height - SpriteToolkit::ArtScale()) < ART_SCALE_TOLERANCE;
+    SortDrawList(list, order_);
+    auto drawn = [&vp](const DrawQuad& q) {
+        if (q.color.a <= 0.0f || (q.fill != FillMethod::None && q.fillAmount <= 0.0f)) return false;
+        return QuadTouchesView(q, vp.view);
+    };
+    // Whatever lies below the last opaque quad over the whole view is never seen: neither the
+    // clear nor the quads before it are drawn.
+    auto firstDrawn = order_.begin();
+    bool covered = false;
+    for (auto it = order_.end(); it != order_.begin() && !covered;) {
+        --it;
+        if (drawn(list.quads[*it]) && CoversView(list.quads[*it], vp)) {
+            firstDrawn = it;
+            covered = true;
+        }
+    }
     const SDL_Color c = ToSdl(clear);
     const SDL_Rect screen = ScreenViewport();
+    SDL_RenderSetViewport(renderer_, nullptr);
     if (screen.w == WindowPixelWidth() && screen.h == WindowPixelHeight()) {
-        SDL_RenderSetViewport(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-        SDL_RenderClear(renderer_);
+        if (!covered) SDL_RenderClear(renderer_);
     } else {
         // Letterbox: black bars, the view in the middle (the viewport clips what reaches past it).
-        SDL_RenderSetViewport(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderSetViewport(renderer_, &screen);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
         const SDL_Rect all{0, 0, screen.w, screen.h};
-        SDL_RenderFillRect(renderer_, &all);
+        if (!covered) SDL_RenderFillRect(renderer_, &all);
     }
-    SortDrawList(list, order_);
     lastQuads_ = 0;
-    for (std::uint32_t i : order_) {
-        const DrawQuad& q = list.quads[i];
-        if (q.color.a <= 0.0f || (q.fill != FillMethod::None && q.fillAmount <= 0.0f)) continue;
-        if (!QuadTouchesView(q, vp.view)) continue;
-        Draw(q, vp);
+    for (auto it = firstDrawn; it != order_.end(); ++it) {
+        const DrawQuad& q = list.quads[*it];
+        if (drawn(q)) Draw(q, vp);
     }
     SDL_RenderFlush(renderer_);
     times_.drawMs = MsSince(start);
@@ -295,8 +262,12 @@ bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const s
     const auto presentStart = std::chrono::steady_clock::now();
     const bool shotOk = screenshotPath.empty() || WriteScreenshot(screenshotPath);
     SDL_RenderPresent(renderer_);
+    SignalFirstFrame();
     times_.presentMs = MsSince(presentStart);
     times_.presentCpuMs = ThreadCpuMs() - cpuDrawn;
+    // Without a worker thread the images asked for ahead are decoded here, one a frame, after the
+    // frame is shown; the next frame makes its texture.
+    ImageLoader::Instance().DecodeOneHere();
     return shotOk;
 }
 
@@ -324,44 +295,39 @@ void SdlRenderBackend::Draw(const DrawQuad& q, const Viewport& vp) {
         return;
     }
     const SDL_Color c = ToSdl(q.color);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &dst);
+    FillRect(dst, c);
 }
 
-void SdlRenderBackend::DrawFrame(const DrawQuad& q, Texture& tex, const SDL_FRect& dst) {
-    const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
-                       static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
-    if (src.w <= 0 || src.h <= 0) return;
-    const Trim& trim = TrimOf(tex, src);
-    if (trim.box.w == 0) return;
-    // The trimmed part's place in dst; a flipped frame mirrors its margins.
-    const float sx = dst.w / static_cast<float>(src.w);
-    const float sy = dst.h / static_cast<float>(src.h);
-    const int left = trim.box.x - src.x, right = src.x + src.w - trim.box.x - trim.box.w;
-    const int top = trim.box.y - src.y, bottom = src.y + src.h - trim.box.y - trim.box.h;
-    const SDL_FRect part{dst.x + static_cast<float>(q.flipX ? right : left) * sx,
-                         dst.y + static_cast<float>(q.flipY ? bottom : top) * sy,
-                         static_cast<float>(trim.box.w) * sx, static_cast<float>(trim.box.h) * sy};
-    const SDL_FPoint pivot{dst.x + dst.w * 0.5f - part.x, dst.y + dst.h * 0.5f - part.y};
-    const SDL_Color c = ToSdl(q.color);
-    SDL_Texture* texture = c.a == 255 && trim.opaque && tex.solid ? tex.solid : tex.texture;
-    SDL_Rect from = trim.box;
-    int flip = SDL_FLIP_NONE;
-    if (q.flipX && tex.mirrored) {
-        texture = tex.mirrored;
-        from.x = tex.width - trim.box.x - trim.box.w;
-    } else if (q.flipX) {
-        flip |= SDL_FLIP_HORIZONTAL;
-    }
-    if (q.flipY) flip |= SDL_FLIP_VERTICAL;
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    if (q.rotation == 0.0f && flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer_, texture, &from, &part);
-        return;
-    }
-    SDL_RenderCopyExF(renderer_, texture, &from, &part, -static_cast<double>(q.rotation), &pivot,
-                      static_cast<SDL_RendererFlip>(flip));
+void SdlRenderBackend::FillRect(const SDL_FRect& rect, SDL_Color c) {
+    if (c.a < 255 && software_ && BlendFillDirectly(rect, c)) return;
+    // An opaque colour blended is the colour itself: filled without the blend per pixel.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &rect);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// SDL's software renderer blends a filled rectangle one pixel at a time with three divisions; a
+// see-through panel over the whole view costs a millisecond that way. The same sums, written so
+// that the compiler does several pixels at once, straight into the window's pixels (after the
+// draws queued so far), give the very same bytes.
+bool SdlRenderBackend::BlendFillDirectly(const SDL_FRect& rect, SDL_Color c) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    SDL_RenderFlush(renderer_);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    // Placed as the renderer places it: whole pixels below the float corner, clipped to the view.
+    SDL_Rect r{static_cast<int>(rect.x) + view.x, static_cast<int>(rect.y) + view.y, static_cast<int>(rect.w),
+               static_cast<int>(rect.h)};
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    SDL_Rect clip{};
+    if (!SDL_IntersectRect(&view, &bounds, &clip) || !SDL_IntersectRect(&r, &clip, &r)) return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    BlendRows(static_cast<Uint8*>(surface->pixels) + r.y * surface->pitch + r.x * RGBA_CHANNELS, surface->pitch, r.w,
+              r.h, c);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
 }
 
 void SdlRenderBackend::DrawGeometry(const DrawQuad& q, const Texture* tex, const Viewport& vp) {

@@ -4,11 +4,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/FrameShape.h"
+#include "platform/sdl/ImageLoader.h"
 #include "platform/sdl/Sdl.h"
 
 namespace tw {
@@ -35,6 +38,8 @@ public:
     int WindowPixelHeight() const override;
     bool Present(const DrawList& list, const Color& clear, const std::string& screenshotPath) override;
     int LastQuadCount() const override { return lastQuads_; }
+    bool DrawsImages() const override { return true; }
+    void Prepare(const std::vector<int>& atlasIds) override;
 
     const SdlFrameTimes& lastTimes() const { return times_; }
     /// The renderer's name ("software", "opengl", ...).
@@ -43,25 +48,37 @@ public:
 
 private:
     SdlRenderBackend(SDL_Window* window, SDL_Renderer* renderer);
-    /// The visible part of a source rectangle: drawing only it skips the blending of
-    /// transparent margins.
-    struct Trim {
-        SDL_Rect box{0, 0, 0, 0};  ///< pixels with alpha > 0; empty when there are none
-        bool opaque = false;       ///< every pixel of `box` is opaque
-    };
-    struct Texture {
+    /// A frame copied flipped, stretched to the size it is drawn at, or into the window's own
+    /// format for opaque frames: made on first use, for the software renderer only, where each
+    /// of these saves a temporary surface or a blend per pixel at every draw.
+    struct Twin {
         SDL_Texture* texture = nullptr;
-        /// The software renderer's copy in the window's own format, drawn without blending
-        /// where a frame is opaque: a plain row copy instead of a blend per pixel.
-        SDL_Texture* solid = nullptr;
-        /// The software renderer's mirror image, so that a frame flipped left to right is a plain
-        /// copy too (SDL's software flip goes through a temporary surface per draw).
-        SDL_Texture* mirrored = nullptr;
         int width = 0;
         int height = 0;
+        bool solid = false;  ///< in the window's format, copied without blending
+        /// Rows [bandFrom, height) are opaque and kept again in the window's format, copied
+        /// rather than blended (a hill's body under its edge).
+        SDL_Texture* band = nullptr;
+        int bandFrom = 0;
+        std::vector<PixelBox> pieces;  ///< where rows [0, bandFrom) show anything; empty: all of them
+    };
+    /// One atlas image in one texture, in the renderer's format. The software renderer's are
+    /// streaming textures, so their pixels stay readable for frame shapes and twins. A large frame
+    /// of one colour a row (a sky) with rows of its own is kept as a narrow strip instead, and the
+    /// texture holds only the rows the other frames need.
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        int top = 0;     ///< the image's first row in the texture
+        int bottom = 0;  ///< the row after its last
         bool tried = false;
-        std::vector<unsigned char> alpha;                ///< one byte per pixel
-        std::unordered_map<std::uint64_t, Trim> trims;  ///< by source rectangle
+        bool whole = false;  ///< keeps every row (a rectangle asked for rows it had left out)
+        int id = -1;
+        std::unordered_map<std::uint64_t, Twin> strips;  ///< by frame
+        std::unordered_map<std::uint64_t, std::vector<PixelBox>> pieces;  ///< of large blended rectangles
+        std::unordered_map<std::uint64_t, FrameShape> shapes;  ///< by source rectangle
+        std::map<std::pair<std::uint64_t, std::uint64_t>, Twin> twins;  ///< by frame, and size and kind
     };
     /// Screen placement of the current frame.
     struct Viewport {
@@ -73,20 +90,52 @@ private:
     /// Where the screen lies in the window's drawable, for SDL (from the top-left).
     SDL_Rect ScreenViewport() const;
     Texture* TextureFor(int id);
-    static const Trim& TrimOf(Texture& t, const SDL_Rect& src);
     void Draw(const DrawQuad& q, const Viewport& vp);
     void DrawFrame(const DrawQuad& q, Texture& tex, const SDL_FRect& dst);
     void DrawGeometry(const DrawQuad& q, const Texture* tex, const Viewport& vp);
     bool WriteScreenshot(const std::string& path);
 
-    void MakeSolidTwin(Texture& t, const unsigned char* rgba);
-    void MakeMirror(Texture& t, const unsigned char* native, Uint32 format);
-    SDL_Texture* NewTexture(Uint32 format, int width, int height, const void* pixels, SDL_BlendMode blend);
+    // Atlas textures and their twins (SdlAtlasTextures.cpp).
+    const FrameShape& ShapeFor(Texture& t, const SDL_Rect& src);
+    /// Fills the texture from the decoded image: rows [top, bottom) of it, strips for the rest.
+    bool MakeTexture(Texture& t, LoadedImage& loaded, const std::string& path);
+    /// Makes the texture hold the whole image again, for a source rectangle in rows it left out.
+    bool Uncrop(Texture& t, int id);
+    void DrawSoftware(const DrawQuad& q, Texture& tex, const FrameShape& shape, const SDL_Rect& to);
+    void DrawRowConstant(Texture& tex, const FrameShape& shape, const SDL_Rect& to, SDL_Color c);
+    bool DrawUniformTiles(Texture& tex, const FrameShape& shape, const SDL_Rect& to, SDL_Color c);
+    bool CrossesScreenEdge(const SDL_Rect& to) const;
+    const Twin* TwinOf(Texture& tex, const PixelBox& box, bool flipX, bool flipY, int width, int height, bool solid);
+    /// A twin made from another texture's rectangle (a strip), kept with the atlas's twins.
+    const Twin* TwinFrom(Texture& tex, SDL_Texture* source, const SDL_Rect& from, const PixelBox& box, bool flipX,
+                         bool flipY, int width, int height, bool solid);
+    void Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
+    /// A twin at its own size: blended, or copied where it is opaque.
+    void BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to);
+    /// The visible pieces of a large blended rectangle of the image, relative to its corner;
+    /// empty for a small one (drawn whole).
+    const std::vector<PixelBox>& PiecesOf(Texture& tex, const PixelBox& area);
+    /// A blended rectangle (`area`, in the texture) drawn as its pieces, or whole without any.
+    void BlitPieces(SDL_Texture* texture, const std::vector<PixelBox>& pieces, const SDL_Rect& area, SDL_Color c,
+                    const SDL_Rect& to);
+    /// Makes the texture of an image the worker has finished, one a frame, so that none waits
+    /// for the frame that first draws it.
+    void AdoptOnePrefetched();
+    /// Whether the quad is opaque over the whole view (a backdrop, a faded-out screen).
+    bool CoversView(const DrawQuad& q, const Viewport& vp);
+    void FillRect(const SDL_FRect& rect, SDL_Color c);
+    bool BlendFillDirectly(const SDL_FRect& rect, SDL_Color c);
+    /// Gives an atlas's image and frames to the worker; false when the id names no image.
+    static bool PrefetchImage(int id);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     bool software_ = false;
     std::vector<Texture> textures_;  ///< index = atlas id
+    std::vector<int> prefetched_;    ///< atlas ids given to the worker and not yet made textures
+    std::size_t twinBytes_ = 0;
+    bool artMatchesScreen_ = true;  ///< the art set's pixels per world unit are the screen's
+    Uint32 windowFormat_ = SDL_PIXELFORMAT_UNKNOWN;
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> outline_;
     std::vector<SDL_Vertex> vertices_;

@@ -1,0 +1,609 @@
+// The SDL backend's atlas textures: one texture an image, made from what the image loader decoded
+// (ahead, on its worker, when someone asked), and the software renderer's way of drawing frames
+// from them without SDL's temporary surfaces or a blend where a copy does.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/AtlasRegistry.h"
+#include "engine/api/Log.h"
+#include "platform/sdl/ImageLoader.h"
+#include "platform/sdl/SdlColour.h"
+#include "platform/sdl/SdlRenderBackend.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int BYTES_PER_PIXEL = 4;
+// Twins for the software renderer: this much memory, and as much again for every eight screens'
+// worth of pixels, so that larger screens can keep their stretched frames.
+constexpr std::size_t TWIN_BYTES_BASE = 16u << 20;
+constexpr std::size_t TWIN_SCREENS = 8;
+// A sky-like frame (one colour a row) is kept as a strip this wide and copied side by side.
+constexpr int STRIP_WIDTH = 256;
+// A plain colour stretched across the edge of the view is copied in bands this many rows high.
+constexpr int UNIFORM_TILE_ROWS = 64;
+// Opaque rows at the bottom of a frame are copied from a band of their own when there are this many.
+constexpr int MIN_BAND_ROWS = 8;
+// Large blended rectangles are drawn in pieces of these cells, leaving out the clear ones.
+constexpr int PIECE_CELL = 32;
+constexpr int PIECES_FROM_AREA = 256 * 128;
+
+/// The renderer's first 32-bit format with alpha (ARGB8888 for SDL's own renderers).
+Uint32 NativeFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            const Uint32 f = info.texture_formats[i];
+            if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f)) return f;
+        }
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+std::vector<PixelBox> FramesOf(const SpriteAtlas& atlas) {
+    std::vector<PixelBox> frames;
+    frames.reserve(atlas.Frames().size());
+    for (const SpriteFrame& f : atlas.Frames()) {
+        frames.push_back(PixelBox{static_cast<int>(std::lround(f.pixels.x)), static_cast<int>(std::lround(f.pixels.y)),
+                                  static_cast<int>(std::lround(f.pixels.width)),
+                                  static_cast<int>(std::lround(f.pixels.height))});
+    }
+    return frames;
+}
+
+PixelBox ToBox(const SDL_Rect& r) { return PixelBox{r.x, r.y, r.w, r.h}; }
+
+/// A rectangle of the image in the texture, which may start below the image's first row.
+SDL_Rect InTexture(const PixelBox& b, int top) { return SDL_Rect{b.x, b.y - top, b.w, b.h}; }
+
+std::pair<std::uint64_t, std::uint64_t> TwinKey(const PixelBox& box, bool flipX, bool flipY, int width, int height,
+                                                 bool solid) {
+    const std::uint64_t size = static_cast<std::uint64_t>(static_cast<std::uint16_t>(width)) << 24 |
+                               static_cast<std::uint64_t>(static_cast<std::uint16_t>(height)) << 8;
+    return {BoxKey(box), size | static_cast<std::uint64_t>(flipX) | static_cast<std::uint64_t>(flipY) << 1 |
+                             static_cast<std::uint64_t>(solid) << 2};
+}
+
+/// The pixels of a streaming texture of the software renderer: its surface, no copy.
+struct Pixels {
+    SDL_Texture* texture;
+    unsigned char* data = nullptr;
+    int pitch = 0;
+    explicit Pixels(SDL_Texture* t) : texture(t) {
+        void* p = nullptr;
+        if (SDL_LockTexture(texture, nullptr, &p, &pitch) == 0) data = static_cast<unsigned char*>(p);
+    }
+    ~Pixels() {
+        if (data) SDL_UnlockTexture(texture);
+    }
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+};
+
+/// Reverses the rows, the pixels of every row, or both, of a 32-bit image.
+void Flip(unsigned char* pixels, int pitch, int width, int height, bool flipX, bool flipY) {
+    if (flipX) {
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+            std::reverse(row, row + width);
+        }
+    }
+    if (flipY) {
+        std::vector<unsigned char> line(static_cast<std::size_t>(width) * BYTES_PER_PIXEL);
+        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+            unsigned char* a = pixels + static_cast<std::ptrdiff_t>(top) * pitch;
+            unsigned char* b = pixels + static_cast<std::ptrdiff_t>(bottom) * pitch;
+            std::memcpy(line.data(), a, line.size());
+            std::memcpy(a, b, line.size());
+            std::memcpy(b, line.data(), line.size());
+        }
+    }
+}
+
+}  // namespace
+
+bool SdlRenderBackend::PrefetchImage(int id) {
+    const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id);
+    if (!atlas) return false;
+    ImageLoader::Instance().Prefetch(atlas->ImagePath(), FramesOf(*atlas));
+    return true;
+}
+
+void SdlRenderBackend::Prepare(const std::vector<int>& atlasIds) {
+    for (int id : atlasIds) {
+        if (id < 0) continue;
+        if (static_cast<std::size_t>(id) < textures_.size() && textures_[static_cast<std::size_t>(id)].tried) continue;
+        if (std::find(prefetched_.begin(), prefetched_.end(), id) != prefetched_.end()) continue;
+        if (PrefetchImage(id)) prefetched_.push_back(id);
+    }
+}
+
+void SdlRenderBackend::AdoptOnePrefetched() {
+    for (auto it = prefetched_.begin(); it != prefetched_.end(); ++it) {
+        const int id = *it;
+        const bool made = static_cast<std::size_t>(id) < textures_.size() && textures_[static_cast<std::size_t>(id)].tried;
+        const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id);
+        if (made || !atlas) {
+            prefetched_.erase(it);
+            return;
+        }
+        if (ImageLoader::Instance().Ready(atlas->ImagePath())) {
+            prefetched_.erase(it);
+            TextureFor(id);
+            return;
+        }
+    }
+}
+
+SdlRenderBackend::Texture* SdlRenderBackend::TextureFor(int id) {
+    if (id < 0) return nullptr;
+    if (static_cast<std::size_t>(id) >= textures_.size()) textures_.resize(static_cast<std::size_t>(id) + 1);
+    Texture& t = textures_[static_cast<std::size_t>(id)];
+    if (t.tried) return t.texture ? &t : nullptr;
+    t.tried = true;
+    t.id = id;
+    const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id);
+    if (!atlas) return nullptr;
+    std::unique_ptr<LoadedImage> loaded = ImageLoader::Instance().Take(atlas->ImagePath(), FramesOf(*atlas));
+    return MakeTexture(t, *loaded, atlas->ImagePath()) ? &t : nullptr;
+}
+
+bool SdlRenderBackend::MakeTexture(Texture& t, LoadedImage& loaded, const std::string& path) {
+    if (!loaded.error.empty()) {
+        LogError("%s: cannot read the image (%s); regenerate the art", path.c_str(), loaded.error.c_str());
+        return false;
+    }
+    DecodedImage& im = loaded.image;
+    t.width = im.width;
+    t.height = im.height;
+    // The decoder writes B G R A, which is ARGB8888 on this machine; another native format is rare.
+    const Uint32 format = NativeFormat(renderer_);
+    if (format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_ConvertPixels(im.width, im.height, SDL_PIXELFORMAT_ARGB8888, im.pixels.data(), im.Pitch(), format,
+                          im.pixels.data(), im.Pitch());
+    }
+    // Wide opaque frames of one colour a row become strips when no other frame shares their rows.
+    std::vector<std::size_t> strips;
+    int top = im.height, bottom = 0;  // the rows the other frames need
+    for (std::size_t i = 0; i < loaded.frames.size(); ++i) {
+        const PixelBox& f = loaded.frames[i];
+        const FrameShape& shape = loaded.shapes[i];
+        if (!t.whole && shape.opaque && shape.rowConstant && shape.box == f && f.w > STRIP_WIDTH) {
+            strips.push_back(i);
+        } else {
+            top = std::min(top, f.y);
+            bottom = std::max(bottom, f.y + f.h);
+        }
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, im.height);
+    const bool apart = top < bottom && std::all_of(strips.begin(), strips.end(), [&](std::size_t i) {
+        const PixelBox& f = loaded.frames[i];
+        return f.y + f.h <= top || f.y >= bottom;
+    });
+    if (strips.empty() || !apart) {
+        strips.clear();
+        top = 0;
+        bottom = im.height;
+    }
+    t.top = top;
+    t.bottom = bottom;
+    // The software renderer's textures stay readable (streaming: locking one gives its surface).
+    const int access = software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    t.texture = SDL_CreateTexture(renderer_, format, access, im.width, bottom - top);
+    if (!t.texture) {
+        LogError("%s: cannot make a %dx%d texture (%s)", path.c_str(), im.width, bottom - top, SDL_GetError());
+        return false;
+    }
+    const unsigned char* rows = im.pixels.data() + static_cast<std::ptrdiff_t>(top) * im.Pitch();
+    if (software_) {
+        Pixels dst(t.texture);
+        if (dst.data) {
+            for (int y = 0; y < bottom - top; ++y)
+                std::memcpy(dst.data + static_cast<std::ptrdiff_t>(y) * dst.pitch,
+                            rows + static_cast<std::ptrdiff_t>(y) * im.Pitch(), static_cast<std::size_t>(im.Pitch()));
+        }
+    } else {
+        SDL_UpdateTexture(t.texture, nullptr, rows, im.Pitch());
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);  // pixel art stays crisp
+    for (std::size_t i : strips) {
+        const PixelBox& f = loaded.frames[i];
+        const int w = std::min(f.w, STRIP_WIDTH);
+        const bool solid = software_ && SDL_BYTESPERPIXEL(windowFormat_) == BYTES_PER_PIXEL &&
+                           !SDL_ISPIXELFORMAT_ALPHA(windowFormat_);
+        SDL_Texture* strip = SDL_CreateTexture(renderer_, solid ? windowFormat_ : format,
+                                               software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, f.h);
+        if (!strip) continue;
+        // The same bytes serve both: an opaque pixel's alpha byte is ignored by a format without one.
+        SDL_UpdateTexture(strip, nullptr, im.pixels.data() + static_cast<std::ptrdiff_t>(f.y) * im.Pitch() + f.x * BYTES_PER_PIXEL,
+                          im.Pitch());
+        SDL_SetTextureScaleMode(strip, SDL_ScaleModeNearest);
+        Twin& kept = t.strips[BoxKey(f)];
+        kept.texture = strip;
+        kept.width = w;
+        kept.height = f.h;
+        kept.solid = solid;
+        twinBytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(f.h) * BYTES_PER_PIXEL;
+    }
+    for (std::size_t i = 0; i < loaded.frames.size(); ++i) t.shapes.emplace(BoxKey(loaded.frames[i]), loaded.shapes[i]);
+    return true;
+}
+
+bool SdlRenderBackend::Uncrop(Texture& t, int id) {
+    const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id);
+    if (!atlas) return false;
+    for (auto& [key, strip] : t.strips) {
+        SDL_DestroyTexture(strip.texture);
+        twinBytes_ -= static_cast<std::size_t>(strip.width) * static_cast<std::size_t>(strip.height) * BYTES_PER_PIXEL;
+    }
+    t.strips.clear();
+    SDL_DestroyTexture(t.texture);
+    t.texture = nullptr;
+    t.whole = true;
+    std::unique_ptr<LoadedImage> loaded = ImageLoader::Load(atlas->ImagePath(), FramesOf(*atlas));
+    return MakeTexture(t, *loaded, atlas->ImagePath());
+}
+
+const FrameShape& SdlRenderBackend::ShapeFor(Texture& t, const SDL_Rect& src) {
+    const PixelBox box = ToBox(src);
+    const auto known = t.shapes.find(BoxKey(box));
+    if (known != t.shapes.end()) return known->second;
+    FrameShape shape;
+    if (software_) {
+        // In the texture's own rows; a rectangle reaching rows it left out needs them back.
+        if ((box.y < t.top || box.y + box.h > t.bottom) && (t.top > 0 || t.bottom < t.height)) Uncrop(t, t.id);
+        Pixels p(t.texture);
+        if (p.data) {
+            shape = ShapeOf(p.data, p.pitch, t.width, t.bottom - t.top, PixelBox{box.x, box.y - t.top, box.w, box.h});
+            shape.box.y += t.top;
+        }
+    } else {
+        // Without the pixels: the whole rectangle, drawn blended; that looks the same.
+        const int x0 = std::max(box.x, 0), y0 = std::max(box.y, 0);
+        const int x1 = std::min(box.x + box.w, t.width), y1 = std::min(box.y + box.h, t.height);
+        if (x1 > x0 && y1 > y0) shape.box = PixelBox{x0, y0, x1 - x0, y1 - y0};
+    }
+    return t.shapes.emplace(BoxKey(box), shape).first->second;
+}
+
+bool SdlRenderBackend::CoversView(const DrawQuad& q, const Viewport& vp) {
+    if (!software_ || q.rotation != 0.0f || q.fill != FillMethod::None || ToSdl(q.color).a != 255) return false;
+    // The quad's pixels as Draw places them: whole-pixel edges.
+    const SDL_FPoint centre = vp.ToScreen(q.center);
+    const float hw = q.size.x / vp.view.width * vp.width * 0.5f;
+    const float hh = q.size.y / vp.view.height * vp.height * 0.5f;
+    if (std::round(centre.x - hw) > 0.0f || std::round(centre.y - hh) > 0.0f || std::round(centre.x + hw) < vp.width ||
+        std::round(centre.y + hh) < vp.height)
+        return false;
+    if (q.texture < 0) return true;
+    Texture* tex = TextureFor(q.texture);
+    if (!tex) return false;
+    const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
+                       static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
+    const FrameShape& shape = ShapeFor(*tex, src);
+    return shape.opaque && shape.box == ToBox(src);
+}
+
+void SdlRenderBackend::DrawFrame(const DrawQuad& q, Texture& tex, const SDL_FRect& dst) {
+    const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
+                       static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
+    if (src.w <= 0 || src.h <= 0) return;
+    const FrameShape& shape = ShapeFor(tex, src);
+    if (shape.box.w == 0) return;
+    // The visible part's place in dst; a flipped frame mirrors its margins.
+    const PixelBox& box = shape.box;
+    const float sx = dst.w / static_cast<float>(src.w);
+    const float sy = dst.h / static_cast<float>(src.h);
+    const int left = box.x - src.x, right = src.x + src.w - box.x - box.w;
+    const int top = box.y - src.y, bottom = src.y + src.h - box.y - box.h;
+    const SDL_FRect part{dst.x + static_cast<float>(q.flipX ? right : left) * sx,
+                         dst.y + static_cast<float>(q.flipY ? bottom : top) * sy,
+                         static_cast<float>(box.w) * sx, static_cast<float>(box.h) * sy};
+    SDL_Rect from = InTexture(box, tex.top);
+    const auto strip = tex.strips.find(BoxKey(box));
+    const bool isStrip = strip != tex.strips.end();
+    if (isStrip && (!software_ || q.rotation != 0.0f || q.flipY || ToSdl(q.color).a != 255)) {
+        // Drawn another way than in strips: the strip itself, stretched (its rows are what count).
+        if (software_ && (q.rotation != 0.0f || q.flipY || ToSdl(q.color).a != 255)) {
+            if (!Uncrop(tex, tex.id)) return;
+            DrawFrame(q, tex, dst);
+            return;
+        }
+        const SDL_Color c = ToSdl(q.color);
+        SDL_SetTextureColorMod(strip->second.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(strip->second.texture, c.a);
+        SDL_SetTextureBlendMode(strip->second.texture, SDL_BLENDMODE_BLEND);
+        const SDL_Rect whole{0, 0, strip->second.width, strip->second.height};
+        const SDL_FPoint pivot{dst.x + dst.w * 0.5f - part.x, dst.y + dst.h * 0.5f - part.y};
+        SDL_RenderCopyExF(renderer_, strip->second.texture, &whole, &part, -static_cast<double>(q.rotation), &pivot,
+                          q.flipY ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
+    if (!isStrip && (box.y < tex.top || box.y + box.h > tex.bottom)) {
+        if (!Uncrop(tex, tex.id)) return;
+        DrawFrame(q, tex, dst);
+        return;
+    }
+    if (software_ && q.rotation == 0.0f) {
+        // The software renderer places a copy at the whole pixels below its float corner.
+        const SDL_Rect to{static_cast<int>(part.x), static_cast<int>(part.y), static_cast<int>(part.w),
+                          static_cast<int>(part.h)};
+        if (to.w > 0 && to.h > 0) DrawSoftware(q, tex, shape, to);
+        return;
+    }
+    const SDL_Color c = ToSdl(q.color);
+    SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex.texture, c.a);
+    int flip = SDL_FLIP_NONE;
+    if (q.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (q.flipY) flip |= SDL_FLIP_VERTICAL;
+    if (q.rotation == 0.0f && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, tex.texture, &from, &part);
+        return;
+    }
+    const SDL_FPoint pivot{dst.x + dst.w * 0.5f - part.x, dst.y + dst.h * 0.5f - part.y};
+    SDL_RenderCopyExF(renderer_, tex.texture, &from, &part, -static_cast<double>(q.rotation), &pivot,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+// Every choice here draws the pixels SDL's own stretch and blend would: a plain colour stretched
+// is a filled rectangle, a frame of one colour a row is copied in strips, a flipped frame and one
+// stretched across the edge of the view (where SDL stretches into a temporary surface first) are
+// drawn from twins, an opaque frame is copied rather than blended. Only when no art set matches
+// the screen, so that every frame is stretched, do stretched frames come from twins too, blended
+// without the stretch: the same picture within a step of rounding, at a fraction of the cost.
+void SdlRenderBackend::DrawSoftware(const DrawQuad& q, Texture& tex, const FrameShape& shape, const SDL_Rect& to) {
+    const SDL_Color c = ToSdl(q.color);
+    const PixelBox& box = shape.box;
+    const bool scaled = to.w != box.w || to.h != box.h;
+    const bool crossing = CrossesScreenEdge(to);
+    const bool solid = shape.opaque && c.a == 255;
+    if (shape.uniform && scaled) {
+        if (!crossing) {
+            // As SDL's stretch blend computes it: the colour modulated, then blended.
+            const Uint32 p = shape.colour;
+            const auto channel = [p](int shift, Uint8 mod) {
+                return static_cast<Uint8>(((p >> shift) & 0xFF) * mod / 255);
+            };
+            const SDL_FRect rect{static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.w),
+                                 static_cast<float>(to.h)};
+            FillRect(rect, SDL_Color{channel(16, c.r), channel(8, c.g), channel(0, c.b), channel(24, c.a)});
+            return;
+        }
+        if (DrawUniformTiles(tex, shape, to, c)) return;
+    }
+    if (shape.rowConstant && solid && !q.flipY && (to.w != box.w || tex.strips.count(BoxKey(box)))) {
+        DrawRowConstant(tex, shape, to, c);
+        return;
+    }
+    if (q.flipX || q.flipY || (scaled && (crossing || !artMatchesScreen_))) {
+        if (const Twin* twin = TwinOf(tex, box, q.flipX, q.flipY, to.w, to.h, solid)) {
+            BlitTwin(*twin, c, to);
+            return;
+        }
+        // No room for a twin: SDL flips and stretches it itself (through temporary surfaces).
+        int flip = SDL_FLIP_NONE;
+        if (q.flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if (q.flipY) flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureBlendMode(tex.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex.texture, c.a);
+        const SDL_Rect from = InTexture(box, tex.top);
+        SDL_RenderCopyEx(renderer_, tex.texture, &from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    if (solid && !scaled) {
+        if (const Twin* twin = TwinOf(tex, box, false, false, box.w, box.h, true)) {
+            Blit(twin->texture, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, box.w, box.h}, to);
+            return;
+        }
+    }
+    if (solid || scaled) {
+        Blit(tex.texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, c, InTexture(box, tex.top), to);
+        SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    // Blended above, copied below: the opaque bottom rows come from a band of their own.
+    int band = shape.opaqueBottom;
+    const Twin* bandTwin = nullptr;
+    if (c.a == 255 && band >= MIN_BAND_ROWS && band < box.h)
+        bandTwin = TwinOf(tex, PixelBox{box.x, box.y + box.h - band, box.w, band}, false, false, box.w, band, true);
+    if (!bandTwin) band = 0;
+    const PixelBox blended{box.x, box.y, box.w, box.h - band};
+    BlitPieces(tex.texture, PiecesOf(tex, blended), InTexture(blended, tex.top), c, SDL_Rect{to.x, to.y, to.w, to.h - band});
+    if (bandTwin) Blit(bandTwin->texture, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, box.w, band},
+                       SDL_Rect{to.x, to.y + to.h - band, to.w, band});
+}
+
+const std::vector<PixelBox>& SdlRenderBackend::PiecesOf(Texture& tex, const PixelBox& area) {
+    const auto found = tex.pieces.find(BoxKey(area));
+    if (found != tex.pieces.end()) return found->second;
+    std::vector<PixelBox> pieces;
+    if (static_cast<long long>(area.w) * area.h >= PIECES_FROM_AREA) {
+        Pixels p(tex.texture);
+        if (p.data) {
+            const PixelBox inTexture{area.x, area.y - tex.top, area.w, area.h};
+            pieces = VisiblePieces(p.data, p.pitch, inTexture, PIECE_CELL);
+            for (PixelBox& piece : pieces) piece = PixelBox{piece.x - inTexture.x, piece.y - inTexture.y, piece.w, piece.h};
+        }
+    }
+    return tex.pieces.emplace(BoxKey(area), std::move(pieces)).first->second;
+}
+
+void SdlRenderBackend::BlitPieces(SDL_Texture* texture, const std::vector<PixelBox>& pieces, const SDL_Rect& area,
+                                  SDL_Color c, const SDL_Rect& to) {
+    if (pieces.empty()) {
+        Blit(texture, SDL_BLENDMODE_BLEND, c, area, to);
+        return;
+    }
+    for (const PixelBox& p : pieces)
+        Blit(texture, SDL_BLENDMODE_BLEND, c, SDL_Rect{area.x + p.x, area.y + p.y, p.w, p.h},
+             SDL_Rect{to.x + p.x, to.y + p.y, p.w, p.h});
+}
+
+// One colour stretched across the edge of the view: a small twin of it copied side by side over
+// the visible part, blended as SDL blends its temporary surface.
+bool SdlRenderBackend::DrawUniformTiles(Texture& tex, const FrameShape& shape, const SDL_Rect& to, SDL_Color c) {
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const int x0 = std::max(to.x, 0), x1 = std::min(to.x + to.w, view.w);
+    const int y0 = std::max(to.y, 0), y1 = std::min(to.y + to.h, view.h);
+    if (x1 <= x0 || y1 <= y0) return true;
+    const int w = x1 - x0, h = std::min(y1 - y0, UNIFORM_TILE_ROWS);
+    const Twin* twin = TwinOf(tex, shape.box, false, false, w, h, shape.opaque && c.a == 255);
+    if (!twin) return false;
+    for (int y = y0; y < y1; y += h) {
+        const int rows = std::min(h, y1 - y);
+        Blit(twin->texture, twin->solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, c, SDL_Rect{0, 0, w, rows},
+             SDL_Rect{x0, y, w, rows});
+    }
+    return true;
+}
+
+bool SdlRenderBackend::CrossesScreenEdge(const SDL_Rect& to) const {
+    // The test SDL's software renderer makes on the window's surface, viewport offset included.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int x = view.x + to.x, y = view.y + to.y;
+    return x < 0 || y < 0 || x + to.w > w || y + to.h > h;
+}
+
+// One colour a row: the sideways stretch changes nothing, so the visible width is covered with
+// unstretched strips (stretched only up or down, as the whole frame would be).
+void SdlRenderBackend::DrawRowConstant(Texture& tex, const FrameShape& shape, const SDL_Rect& to, SDL_Color c) {
+    const PixelBox& box = shape.box;
+    const int strip = std::min(box.w, STRIP_WIDTH);
+    const PixelBox stripBox{box.x, box.y, strip, box.h};
+    const auto kept = tex.strips.find(BoxKey(box));
+    const Twin* twin = kept != tex.strips.end() ? &kept->second : TwinOf(tex, stripBox, false, false, strip, box.h, true);
+    // Stretched up or down as well: a strip of the drawn height, stretched once, not every frame.
+    if (twin && to.h != box.h) {
+        const SDL_Rect whole{0, 0, twin->width, twin->height};
+        if (const Twin* tall = TwinFrom(tex, twin->texture, whole, stripBox, false, false, strip, to.h, true)) twin = tall;
+    }
+    SDL_Texture* texture = twin ? twin->texture : tex.texture;
+    const SDL_Rect source = twin ? SDL_Rect{0, 0, strip, twin->height} : SDL_Rect{box.x, box.y - tex.top, strip, box.h};
+    const SDL_BlendMode blend = twin && twin->solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const int x0 = std::max(to.x, 0), x1 = std::min(to.x + to.w, view.w);
+    for (int x = x0; x < x1; x += strip) {
+        const int w = std::min(strip, x1 - x);
+        Blit(texture, blend, c, SDL_Rect{source.x, source.y, w, source.h}, SDL_Rect{x, to.y, w, to.h});
+    }
+}
+
+const SdlRenderBackend::Twin* SdlRenderBackend::TwinOf(Texture& tex, const PixelBox& box, bool flipX, bool flipY,
+                                                       int width, int height, bool solid) {
+    return TwinFrom(tex, tex.texture, InTexture(box, tex.top), box, flipX, flipY, width, height, solid);
+}
+
+const SdlRenderBackend::Twin* SdlRenderBackend::TwinFrom(Texture& tex, SDL_Texture* source, const SDL_Rect& from,
+                                                         const PixelBox& box, bool flipX, bool flipY, int width,
+                                                         int height, bool solid) {
+    // A copy in the window's own format is copied row by row onto it without blending.
+    solid = solid && SDL_BYTESPERPIXEL(windowFormat_) == BYTES_PER_PIXEL && !SDL_ISPIXELFORMAT_ALPHA(windowFormat_);
+    const auto key = TwinKey(box, flipX, flipY, width, height, solid);
+    const auto found = tex.twins.find(key);
+    if (found != tex.twins.end()) return found->second.texture ? &found->second : nullptr;
+    Twin& twin = tex.twins[key];
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BYTES_PER_PIXEL;
+    const std::size_t screen = static_cast<std::size_t>(std::max(ScreenWidth(), 1)) *
+                               static_cast<std::size_t>(std::max(ScreenHeight(), 1)) * BYTES_PER_PIXEL;
+    if (twinBytes_ + bytes > TWIN_BYTES_BASE + TWIN_SCREENS * screen) return nullptr;  // remembered as none
+    Uint32 sourceFormat = 0;
+    int sourceWidth = 0, sourceHeight = 0;
+    SDL_QueryTexture(source, &sourceFormat, nullptr, &sourceWidth, &sourceHeight);
+    const Uint32 format = solid ? windowFormat_ : NativeFormat(renderer_);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) return nullptr;
+    {
+        Pixels in(source);
+        Pixels out(texture);
+        if (!in.data || !out.data) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+        if (width == from.w && height == from.h && format == sourceFormat) {
+            for (int y = 0; y < height; ++y)
+                std::memcpy(out.data + static_cast<std::ptrdiff_t>(y) * out.pitch,
+                            in.data + static_cast<std::ptrdiff_t>(from.y + y) * in.pitch + from.x * BYTES_PER_PIXEL,
+                            static_cast<std::size_t>(width) * BYTES_PER_PIXEL);
+        } else {
+            // SDL's own nearest-pixel stretch, the one its renderer uses for a stretched copy.
+            SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(in.data, sourceWidth, sourceHeight, 32, in.pitch, sourceFormat);
+            SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(out.data, width, height, 32, out.pitch, format);
+            if (a && b) {
+                SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE);
+                SDL_Rect sr = from;
+                SDL_Rect dr{0, 0, width, height};
+                if (width == from.w && height == from.h) SDL_BlitSurface(a, &sr, b, &dr);
+                else SDL_BlitScaled(a, &sr, b, &dr);
+            }
+            SDL_FreeSurface(a);
+            SDL_FreeSurface(b);
+        }
+        Flip(out.data, out.pitch, width, height, flipX, flipY);
+        twin.texture = texture;
+        twin.width = width;
+        twin.height = height;
+        twin.solid = solid;
+        const int band = solid ? 0 : OpaqueRowsAtBottom(out.data, out.pitch, PixelBox{0, 0, width, height});
+        const bool copyable = SDL_BYTESPERPIXEL(windowFormat_) == BYTES_PER_PIXEL && !SDL_ISPIXELFORMAT_ALPHA(windowFormat_);
+        if (copyable && band >= MIN_BAND_ROWS && band < height) {
+            twin.bandFrom = height - band;
+            twin.band = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_STATIC, width, band);
+            if (twin.band) {
+                // The same bytes: an opaque pixel's alpha byte is ignored by the window's format.
+                SDL_UpdateTexture(twin.band, nullptr, out.data + static_cast<std::ptrdiff_t>(twin.bandFrom) * out.pitch,
+                                  out.pitch);
+                twinBytes_ += static_cast<std::size_t>(width) * static_cast<std::size_t>(band) * BYTES_PER_PIXEL;
+            }
+        }
+        const int blendedRows = twin.band ? twin.bandFrom : height;
+        if (!solid && static_cast<long long>(width) * blendedRows >= PIECES_FROM_AREA)
+            twin.pieces = VisiblePieces(out.data, out.pitch, PixelBox{0, 0, width, blendedRows}, PIECE_CELL);
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    twinBytes_ += bytes;
+    return &twin;
+}
+
+void SdlRenderBackend::BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to) {
+    if (twin.solid) {
+        Blit(twin.texture, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, twin.width, twin.height}, to);
+        return;
+    }
+    const bool banded = twin.band && c.a == 255;
+    const int blendedRows = banded ? twin.bandFrom : twin.height;
+    // The pieces cover the rows above the band; without the band, blend it whole.
+    const bool inPieces = !twin.pieces.empty() && (banded || !twin.band);
+    if (inPieces) {
+        BlitPieces(twin.texture, twin.pieces, SDL_Rect{0, 0, twin.width, blendedRows}, c,
+                   SDL_Rect{to.x, to.y, to.w, blendedRows});
+    } else {
+        Blit(twin.texture, SDL_BLENDMODE_BLEND, c, SDL_Rect{0, 0, twin.width, blendedRows},
+             SDL_Rect{to.x, to.y, to.w, blendedRows});
+    }
+    if (banded) {
+        const int rest = twin.height - twin.bandFrom;
+        Blit(twin.band, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, twin.width, rest}, SDL_Rect{to.x, to.y + twin.bandFrom, to.w, rest});
+    }
+}
+
+void SdlRenderBackend::Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from,
+                            const SDL_Rect& to) {
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopy(renderer_, texture, &from, &to);
+}
+
+}  // namespace tw
