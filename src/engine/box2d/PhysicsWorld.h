@@ -45,6 +45,7 @@ public:
     void Step(float dt) override;
     void SyncTransforms() override;
     void DispatchContacts() override;
+    void SceneBuilt() override;
 
     // Called by the components' hooks and setters.
     void BodyAwake(Body& rb);
