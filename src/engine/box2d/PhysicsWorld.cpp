@@ -141,10 +141,15 @@ void PhysicsWorld::SyncTransforms() {
     }
 }
 
+// Every step has calls (a resting player's Stay); the list keeps its capacity from step to step,
+// so a step of play does not allocate it anew. A dispatch inside a hook makes a list of its own.
 void PhysicsWorld::DispatchContacts() {
-    std::vector<ContactLedger::Call> calls;
+    std::vector<ContactLedger::Call> calls = std::move(stepCalls_);
+    calls.clear();
     ledger_.CollectStep(calls);
     RunCalls(calls);
+    calls.clear();
+    stepCalls_ = std::move(calls);
     Settle();
 }
 
