@@ -18,11 +18,31 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "../tests/reliability/HeadlessGame.h"
 #include "engine/tmx/TmxLoader.h"
+
+// Every operator new of the process is counted, so that the slowest frames say whether they
+// allocated (Box2D's own b2Alloc goes to malloc and is not counted).
+namespace {
+std::size_t allocationCount = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tw::reliability {
 namespace {
@@ -102,11 +122,25 @@ double ThreadCpuUs() {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
+/// This thread's minor and major page faults so far.
+long ThreadFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+/// What a frame did besides taking time: page faults taken and allocations made.
+struct FrameCounts {
+    long faults = 0;
+    std::size_t allocations = 0;
+};
+
 struct PlayFigures {
     PlayResult result;
     std::vector<double> frameUs;  ///< every frame but the one that builds the level
     std::vector<double> frameCpuUs;  ///< the same frames' thread processor time
     std::vector<long long> frameNumbers;  ///< the engine's number of each timed frame
+    std::vector<FrameCounts> frameCounts;  ///< the same frames' faults and allocations
     double levelArrivalUs = 0.0;  ///< the frame whose end builds the level scene
 };
 
@@ -118,17 +152,22 @@ PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup) {
     const long long limit = (level.taps.empty() ? 0 : level.taps.back().frame) + FRAMES_AFTER_LAST_TAP;
     bool arrived = false;
     while (game.engine().Frame() < limit) {
+        const long faultsStart = ThreadFaults();
+        const std::size_t allocationsStart = allocationCount;
         const double cpuStart = ThreadCpuUs();
         const auto start = Clock::now();
         game.RunFrame();
         const double us = Micros(Clock::now() - start);
+        const double cpuUs = ThreadCpuUs() - cpuStart;
+        const FrameCounts counts{ThreadFaults() - faultsStart, allocationCount - allocationsStart};
         if (!arrived && game.InLevel()) {
             arrived = true;
             f.levelArrivalUs = us;
         } else if (arrived) {
             f.frameUs.push_back(us);
             f.frameNumbers.push_back(game.engine().Frame());
-            f.frameCpuUs.push_back(ThreadCpuUs() - cpuStart);
+            f.frameCpuUs.push_back(cpuUs);
+            f.frameCounts.push_back(counts);
         }
         if (Preferences::Contains(key)) {
             f.result.scored = true;
@@ -172,6 +211,7 @@ int Figures(bool render, int levelCount, Size size) {
         double us;
         int level;
         long long frame;
+        FrameCounts counts;
     };
     std::vector<Slow> slowest;
     std::vector<double> arrivals;
@@ -184,7 +224,7 @@ int Figures(bool render, int levelCount, Size size) {
         frames.insert(frames.end(), f.frameUs.begin(), f.frameUs.end());
         frameCpus.insert(frameCpus.end(), f.frameCpuUs.begin(), f.frameCpuUs.end());
         for (std::size_t i = 0; i < f.frameCpuUs.size(); ++i)
-            slowest.push_back({f.frameCpuUs[i], level.number, f.frameNumbers[i]});
+            slowest.push_back({f.frameCpuUs[i], level.number, f.frameNumbers[i], f.frameCounts[i]});
         std::partial_sort(slowest.begin(), slowest.begin() + std::min<std::ptrdiff_t>(SLOWEST_SHOWN, static_cast<std::ptrdiff_t>(slowest.size())),
                           slowest.end(), [](const Slow& a, const Slow& b) { return a.us > b.us; });
         if (slowest.size() > SLOWEST_SHOWN) slowest.resize(SLOWEST_SHOWN);
@@ -215,8 +255,10 @@ int Figures(bool render, int levelCount, Size size) {
         std::printf("%s, thread processor time: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n", what,
                     Mean(frameCpus), Percentile(frameCpus, 0.5), Percentile(frameCpus, 0.99), Percentile(frameCpus, 1.0));
     }
-    std::printf("slowest frames by processor time:");
-    for (const Slow& slow : slowest) std::printf(" %.0f us (level %d, frame %lld)", slow.us, slow.level, slow.frame);
+    std::printf("slowest frames by processor time (page faults, allocations):");
+    for (const Slow& slow : slowest)
+        std::printf(" %.0f us (level %d, frame %lld: %ld, %zu)", slow.us, slow.level, slow.frame, slow.counts.faults,
+                    slow.counts.allocations);
     std::printf("\n");
     std::printf("level load, the frame that builds the level scene: mean %.2f ms, max %.2f ms (goal < %.0f ms)\n",
                 Mean(arrivals), Percentile(arrivals, 1.0), LEVEL_LOAD_GOAL_MS);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,37 @@ TEST_F(EventTest, UnsubscribingDuringDispatchTakesEffectFromTheNextCall) {
     EventTestAccess::Publish(event, 1);  // the snapshot still holds b
     EventTestAccess::Publish(event, 2);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a:1", "b:1", "a:2"}));
+}
+
+// Listeners may connect, disconnect and publish again inside a call; each call keeps the list of
+// its start, however many listeners the ones before it connected (enough to move the list).
+TEST_F(EventTest, EachCallSeesTheListenersOfItsStartWhateverTheListenersChange) {
+    int depth = 0;
+    event.Connect([&](int v) {
+        g_calls.push_back("outer:" + std::to_string(v));
+        for (int i = 0; i < 40; ++i) event.Connect(listeners[2], [](int) { g_calls.push_back("late"); });
+        event.Disconnect(listeners[1], &Listener::OnValue);
+        if (depth++ == 0) EventTestAccess::Publish(event, v + 10);
+    });
+    event.Connect(listeners[1], &Listener::OnValue);
+    EventTestAccess::Publish(event, 1);
+    // The nested call began after b was dropped and after the first 40 joined.
+    std::vector<std::string> expected{"outer:1", "outer:11"};
+    for (int i = 0; i < 40; ++i) expected.push_back("late");
+    expected.push_back("b:1");
+    EXPECT_EQ(g_calls, expected);
+    EXPECT_EQ(event.ListenerCount(), 81);
+}
+
+TEST_F(EventTest, AListenerThatDestroysTheEventEndsTheCall) {
+    auto owned = std::make_unique<IntEvent>();
+    owned->Connect([&](int) {
+        g_calls.push_back("first");
+        owned.reset();
+    });
+    owned->Connect([](int) { g_calls.push_back("second"); });
+    EventTestAccess::Publish(*owned, 1);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"first"});
 }
 
 TEST_F(EventTest, ListenersWhoseOwnerWasDestroyedAreSkipped) {

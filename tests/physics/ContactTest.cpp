@@ -1,5 +1,7 @@
 // Contact hooks: when they come, to whom, what they carry, and what survives a hook's changes.
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "PhysicsScene.h"
 
@@ -327,6 +329,61 @@ TEST_F(ContactTest, ReshapingATouchingBoxKeepsItsContact) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.point.x, -15.0f, 0.5f) << "the box is 30 wide now";
 }
+
+
+// A level arrives as a scene added during a frame and built at its end, where the world pairs its
+// shapes ahead of the next step. Either way a box resting on the ground at load touches it in the
+// first step and stays put, and a falling box touches once and comes to rest on it.
+enum class Arrival { BuiltAtOnce, AddedDuringAFrame };
+
+class LoadsLevel : public Component {
+public:
+    void EveryFrame() override {
+        if (!asked_) AddScene("level");
+        asked_ = true;
+    }
+
+private:
+    bool asked_ = false;
+};
+
+class LoadedSceneTest : public PhysicsScene,
+                        public ::testing::WithParamInterface<std::tuple<GroundKind, Arrival>> {};
+
+TEST_P(LoadedSceneTest, BoxesTouchTheGroundFromTheFirstStepAfterTheLoad) {
+    const auto [kind, arrival] = GetParam();
+    Drop rest;
+    Drop drop;
+    const SceneBuilder level = [&, kind = kind](Scene& s) {
+        rest = BuildDrop(s, kind, 0.0f);
+        drop.box = AddBox(s, {100.0f, GROUND_TOP + BOX_HALF + 40.0f}, {2 * BOX_HALF, 2 * BOX_HALF}, "Dropped");
+        drop.boxLog = drop.box->Add<ContactLog>();
+    };
+    if (arrival == Arrival::AddedDuringAFrame) {
+        engine.RegisterScene(1, "level", level);
+        Build([](Scene& s) { s.CreateObject("Loader")->Add<LoadsLevel>(); });
+        for (int i = 0; i < 3 && !rest.box; ++i) engine.RunFrame();
+        ASSERT_NE(rest.box, nullptr) << "the level scene was not built";
+    } else {
+        Build(level);
+    }
+    const long long loaded = step();
+    RunSteps(40);
+    ASSERT_EQ(rest.boxLog->Steps(Hook::Begins), std::vector<long long>{loaded + 1});
+    EXPECT_EQ(rest.groundLog->Count(Hook::Begins), 2) << "one for each box";
+    EXPECT_EQ(rest.boxLog->Count(Hook::Ends), 0);
+    EXPECT_NEAR(rest.box->Place().Position().y, GROUND_TOP + BOX_HALF, 0.5f);
+    EXPECT_EQ(drop.boxLog->Count(Hook::Begins), 1);
+    EXPECT_NEAR(drop.box->Place().Position().y, GROUND_TOP + BOX_HALF, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LoadedSceneTest,
+                         ::testing::Combine(::testing::Values(GroundKind::Box, GroundKind::TileLoop),
+                                            ::testing::Values(Arrival::BuiltAtOnce, Arrival::AddedDuringAFrame)),
+                         [](const auto& p) {
+                             const std::string ground = std::get<0>(p.param) == GroundKind::Box ? "BoxGround" : "TileLoop";
+                             return ground + (std::get<1>(p.param) == Arrival::BuiltAtOnce ? "BuiltAtOnce" : "AddedDuringAFrame");
+                         });
 
 }  // namespace
 }  // namespace tw::test

@@ -118,6 +118,16 @@ void PhysicsWorld::Step(float dt) {
     stepping_ = false;
 }
 
+// A level's shapes are all new: the step after its load would pair every one of them in the
+// broad phase (tens of microseconds in a frame of play). Box2D pairs the shapes moved since its
+// last pass, so the same pass now leaves the step only what moves before it; the contacts begin
+// in that step as before.
+void PhysicsWorld::SceneBuilt() {
+    if (!CanModify()) return;
+    Sync();
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+}
+
 void PhysicsWorld::SyncTransforms() {
     for (auto& b : bodies_) {
         b2Body* body = b->body;
@@ -131,10 +141,15 @@ void PhysicsWorld::SyncTransforms() {
     }
 }
 
+// Every step has calls (a resting player's Stay); the list keeps its capacity from step to step,
+// so a step of play does not allocate it anew. A dispatch inside a hook makes a list of its own.
 void PhysicsWorld::DispatchContacts() {
-    std::vector<ContactLedger::Call> calls;
+    std::vector<ContactLedger::Call> calls = std::move(stepCalls_);
+    calls.clear();
     ledger_.CollectStep(calls);
     RunCalls(calls);
+    calls.clear();
+    stepCalls_ = std::move(calls);
     Settle();
 }
 

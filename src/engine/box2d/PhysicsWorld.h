@@ -45,6 +45,7 @@ public:
     void Step(float dt) override;
     void SyncTransforms() override;
     void DispatchContacts() override;
+    void SceneBuilt() override;
 
     // Called by the components' hooks and setters.
     void BodyAwake(Body& rb);
@@ -96,6 +97,7 @@ private:
     ContactLedger ledger_;
     Vec2 gravity_{0.0f, DEFAULT_GRAVITY_Y};  // before world_: the world is made with it
     std::unique_ptr<b2World> world_;
+    std::vector<ContactLedger::Call> stepCalls_;  ///< DispatchContacts' list, kept for its capacity
     std::vector<std::unique_ptr<Body::Impl>> bodies_;
     std::vector<std::unique_ptr<Shape::Impl>> colliders_;
     std::vector<Shape::Impl*> dirtyColliders_;  ///< those with dirty set, in no order

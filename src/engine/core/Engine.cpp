@@ -184,9 +184,11 @@ void Engine::EndOfFrame() {
     // Remove marked objects; a remove requested by an OnRemoved goes in the same pass.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) RemoveNow(destroyQueue_[i]);
     destroyQueue_.clear();
+    const bool loads = pendingReplace_ >= 0 || !pendingAdditive_.empty();
     inFrame_ = false;
     RunPendingLoads();
     inFrame_ = true;
+    if (loads && physics_) physics_->SceneBuilt();
     hooks::EndOfFrame(*this);
     if (registryHoles_ > 256 && registryHoles_ * 2 > registry_.size()) CompactRegistry();
 }

@@ -12,6 +12,9 @@ public:
     virtual void DispatchContacts() = 0;
     /// Writes body positions back to placements (after the step, before the hooks).
     virtual void SyncTransforms() = 0;
+    /// Called at the end of a frame that built a scene, outside any step: the first-time work
+    /// for the new shapes is done here, in the load frame, not in the next step during play.
+    virtual void SceneBuilt() {}
 };
 
 }  // namespace tw
