@@ -4,6 +4,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -41,6 +44,19 @@ double ThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+constexpr int MAPPED_BLOCKS_FROM = 256 * 1024;
+
+// glibc raises its mmap threshold to the size of every large block freed, so once one texture's
+// pixels are freed the next ones come from the heap, which cannot give them back while anything
+// lives above them: a play-through then keeps every atlas it ever drew. A fixed threshold keeps
+// each large pixel buffer (ours, SDL's surfaces, the GL driver's textures) in pages of its own.
+void KeepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+    static const bool done = mallopt(M_MMAP_THRESHOLD, MAPPED_BLOCKS_FROM) != 0;
+    (void)done;
+#endif
 }
 
 /// The renderer: accelerated when allowed and available, else software.
@@ -119,6 +135,7 @@ SDL_FPoint SdlRenderBackend::Viewport::ToScreen(Vec2 world) const {
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlOptions& options) {
+    KeepLargeBlocksMapped();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         LogError("no display (%s); run with --headless, under xvfb-run, or with SDL_VIDEODRIVER=offscreen",
                  SDL_GetError());
