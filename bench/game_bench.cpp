@@ -61,6 +61,7 @@ constexpr double RENDERED_MEAN_GOAL_US = 1500.0;
 constexpr double RENDERED_P99_GOAL_US = 2500.0;
 constexpr int DEFAULT_SIZE_LEVELS = 4;
 constexpr std::size_t SLOWEST_SHOWN = 8;
+constexpr int LEAST_OF_PLAYS = 3;
 constexpr int PARSE_REPEATS = 20;
 constexpr int RENDER_WIDTH = 960;
 constexpr int RENDER_HEIGHT = 640;
@@ -193,6 +194,43 @@ struct Size {
     int height = RENDER_HEIGHT;
 };
 
+/// The replays are deterministic, so each frame can be played again: its least processor time over
+/// a few plays is the game's own work, without the preemptions and stolen time of a shared
+/// machine that set the single play's maximum. The first play also pays each library call's first
+/// binding, which a player pays once; the single play's figures above keep it.
+void LeastOfPlays(const std::vector<Level>& levels, const HeadlessOptions& setup,
+                  std::vector<std::vector<double>>& least, const std::vector<std::vector<long long>>& frameNumbers) {
+    for (int play = 1; play < LEAST_OF_PLAYS; ++play) {
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const PlayFigures f = PlayTimed(levels[i], setup);
+            if (f.frameCpuUs.size() != least[i].size()) {
+                std::printf("level %d played %zu frames, not %zu, the second time: not deterministic\n",
+                            levels[i].number, f.frameCpuUs.size(), least[i].size());
+                return;
+            }
+            for (std::size_t k = 0; k < least[i].size(); ++k) least[i][k] = std::min(least[i][k], f.frameCpuUs[k]);
+        }
+    }
+    std::vector<double> all;
+    double worst = 0.0;
+    int worstLevel = 0;
+    long long worstFrame = 0;
+    for (std::size_t i = 0; i < least.size(); ++i) {
+        for (std::size_t k = 0; k < least[i].size(); ++k) {
+            all.push_back(least[i][k]);
+            if (least[i][k] > worst) {
+                worst = least[i][k];
+                worstLevel = levels[i].number;
+                worstFrame = frameNumbers[i][k];
+            }
+        }
+    }
+    std::printf("each frame's least processor time of %d plays: mean %.1f us, p99 %.1f us, max %.1f us (level %d, "
+                "frame %lld) (goal p99 <= %.0f us, max <= %.0f us)\n",
+                LEAST_OF_PLAYS, Mean(all), Percentile(all, 0.99), worst, worstLevel, worstFrame, FRAME_P99_GOAL_US,
+                FRAME_MAX_GOAL_US);
+}
+
 int Figures(bool render, int levelCount, Size size) {
     std::vector<Level> levels = LevelsWithReplays();
     if (levelCount > 0 && static_cast<std::size_t>(levelCount) < levels.size()) levels.resize(static_cast<std::size_t>(levelCount));
@@ -217,6 +255,8 @@ int Figures(bool render, int levelCount, Size size) {
     std::vector<double> arrivals;
     std::vector<double> parses;
     int failed = 0;
+    std::vector<std::vector<double>> leastCpuUs;  // per level, each frame's least over the plays
+    std::vector<std::vector<long long>> frameNumbers;
     std::printf("level  frames  score (replay)  mean us  p99 us  level frame ms  parse ms\n");
     for (const Level& level : levels) {
         const PlayFigures f = PlayTimed(level, setup);
@@ -228,6 +268,8 @@ int Figures(bool render, int levelCount, Size size) {
         std::partial_sort(slowest.begin(), slowest.begin() + std::min<std::ptrdiff_t>(SLOWEST_SHOWN, static_cast<std::ptrdiff_t>(slowest.size())),
                           slowest.end(), [](const Slow& a, const Slow& b) { return a.us > b.us; });
         if (slowest.size() > SLOWEST_SHOWN) slowest.resize(SLOWEST_SHOWN);
+        leastCpuUs.push_back(f.frameCpuUs);
+        frameNumbers.push_back(f.frameNumbers);
         arrivals.push_back(f.levelArrivalUs / 1000.0);
         parses.push_back(parse);
         if (!f.result.scored || (level.expectedScore >= 0 && f.result.score != level.expectedScore)) ++failed;
@@ -260,6 +302,7 @@ int Figures(bool render, int levelCount, Size size) {
         std::printf(" %.0f us (level %d, frame %lld: %ld, %zu)", slow.us, slow.level, slow.frame, slow.counts.faults,
                     slow.counts.allocations);
     std::printf("\n");
+    if (!render) LeastOfPlays(levels, setup, leastCpuUs, frameNumbers);
     std::printf("level load, the frame that builds the level scene: mean %.2f ms, max %.2f ms (goal < %.0f ms)\n",
                 Mean(arrivals), Percentile(arrivals, 1.0), LEVEL_LOAD_GOAL_MS);
     std::printf("level load, parsing the .tmx alone: mean %.2f ms, max %.2f ms\n", Mean(parses),
