@@ -12,10 +12,17 @@ void StageScenery::EveryFrame() {
     const int stage = level > GameDataManager::LEVELS_PER_STAGE ? 2 : 1;
     if (stage == _stage) return;
     _stage = stage;
+    const std::string& atlas = stage == 2 ? castleAtlas : meadowAtlas;
     const auto pick = [stage](const Frames& f) -> const std::string& { return stage == 2 ? f.castle : f.meadow; };
-    if (sky) sky->frame = pick(skyFrames);
-    for (auto& [layer, frames] : layers)
-        if (layer) layer->frame = pick(frames);
+    if (sky) {
+        sky->atlas = atlas;
+        sky->frame = pick(skyFrames);
+    }
+    for (auto& [layer, frames] : layers) {
+        if (!layer) continue;
+        layer->atlas = atlas;
+        layer->frame = pick(frames);
+    }
     if (camera) camera->clearColor = stage == 2 ? castleColor : meadowColor;
 }
 

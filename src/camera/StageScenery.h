@@ -1,7 +1,8 @@
 #pragma once
 // The scenery of the stage being played: the meadow's sky, clouds and hills for the first stage,
-// the castle's dusk, smoke and ramparts for the second. It swaps the frames of the layers the
-// camera carries when the current level moves into another stage.
+// the castle's dusk, smoke and ramparts for the second. It swaps the atlas and frames of the layers
+// the camera carries when the current level moves into another stage: each stage's layers are an
+// atlas of their own, so the other stage's images are neither decoded nor kept until it is played.
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ public:
         std::string castle;
     };
 
+    /// The atlas of each stage's frames.
+    std::string meadowAtlas;
+    std::string castleAtlas;
     /// The sky behind everything and the tiled layers; all are children of the camera.
     Sprite* sky = nullptr;
     Frames skyFrames;

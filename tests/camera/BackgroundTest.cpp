@@ -132,6 +132,8 @@ TEST(StageSceneryTest, TheCastleLevelsShowTheCastleLayersAndTheMeadowLevelsTheMe
         sky = s.CreateObject("sky", cam)->Add<Sprite>();
         hills = s.CreateObject("hills", cam)->Add<TiledSprite>();
         scenery = cam->Add<StageScenery>();
+        scenery->meadowAtlas = "meadow";
+        scenery->castleAtlas = "castle";
         scenery->sky = sky;
         scenery->skyFrames = {"sky", "castle_sky"};
         scenery->layers = {{hills, {"hills_near", "castle_near"}}};
@@ -149,6 +151,8 @@ TEST(StageSceneryTest, TheCastleLevelsShowTheCastleLayersAndTheMeadowLevelsTheMe
         EXPECT_EQ(scenery->stage(), c.castleLook ? 2 : 1) << "level " << c.level;
         EXPECT_EQ(sky->frame, c.castleLook ? "castle_sky" : "sky") << "level " << c.level;
         EXPECT_EQ(hills->frame, c.castleLook ? "castle_near" : "hills_near") << "level " << c.level;
+        for (const std::string* atlas : {&sky->atlas, &hills->atlas})
+            EXPECT_EQ(*atlas, c.castleLook ? "castle" : "meadow") << "level " << c.level;
         EXPECT_EQ(camera->clearColor.r, (c.castleLook ? castle : meadow).r) << "level " << c.level;
     }
 }
