@@ -12,7 +12,6 @@
 namespace tw::content {
 
 namespace {
-constexpr const char* BACKGROUNDS_ATLAS = "backgrounds";
 // The follower's level bounds assume the camera starts at x 0, y 0.
 constexpr Vec3 CAMERA_POSITION{0.0f, 0.0f, -10.0f};
 constexpr Color SKY_COLOR{0.45f, 0.72f, 0.95f, 1.0f};
@@ -46,7 +45,7 @@ SceneObject* Layer(Scene& scene, SceneObject* camera, const char* frame, float y
     SceneObject* layer = scene.CreateObject(frame, camera);
     layer->Place().SetLocalPosition({0.0f, y, 0.0f});
     auto* tiled = layer->Add<TiledSprite>();
-    tiled->atlas = BACKGROUNDS_ATLAS;
+    tiled->atlas = MEADOW_ATLAS;
     tiled->frame = frame;
     tiled->dimensions = {LAYER_SPAN, height};
     tiled->sortingOrder = order;
@@ -59,7 +58,7 @@ TiledSprite* AddHillsFoot(Scene& scene, SceneObject* hills) {
     foot->Place().SetLocalPosition({0.0f, -(HILLS_HEIGHT + HILLS_FOOT_HEIGHT) * 0.5f + HILLS_FOOT_OVERLAP, 0.0f});
     foot->Place().SetLocalScale({1.0f, -1.0f, 1.0f});
     auto* tiled = foot->Add<TiledSprite>();
-    tiled->atlas = BACKGROUNDS_ATLAS;
+    tiled->atlas = MEADOW_ATLAS;
     tiled->frame = "hills_near";
     tiled->dimensions = {LAYER_SPAN, HILLS_FOOT_HEIGHT};
     tiled->sortingOrder = HILLS_NEAR_ORDER - 1;
@@ -69,7 +68,7 @@ TiledSprite* AddHillsFoot(Scene& scene, SceneObject* hills) {
 void BuildScenery(Scene& scene, SceneObject* camera) {
     SceneObject* sky = scene.CreateObject("sky", camera);
     auto* skySprite = sky->Add<Sprite>();
-    skySprite->atlas = BACKGROUNDS_ATLAS;
+    skySprite->atlas = MEADOW_ATLAS;
     skySprite->frame = "sky";
     skySprite->size = SKY_SIZE;
     skySprite->sortingOrder = SKY_ORDER;
@@ -90,6 +89,8 @@ void BuildScenery(Scene& scene, SceneObject* camera) {
     parallax->smoothing = PARALLAX_SMOOTHING;
 
     auto* stages = camera->Add<StageScenery>();
+    stages->meadowAtlas = MEADOW_ATLAS;
+    stages->castleAtlas = CASTLE_ATLAS;
     stages->sky = skySprite;
     stages->skyFrames = {"sky", "castle_sky"};
     stages->layers = {{clouds->Get<TiledSprite>(), {"clouds", "castle_clouds"}},

@@ -49,12 +49,17 @@ const LaunchOptions& launchOptions();
 /// Registers scene 0 (start-up), scene 1 (game) and the level scenes "TileMap_N".
 void RegisterScenes();
 
-/// What the first frame (the menu) draws: decoded while the renderer starts.
+/// The scenery's atlas in each stage.
+inline constexpr const char* MEADOW_ATLAS = "backgrounds";
+inline constexpr const char* CASTLE_ATLAS = "castle";
+
+/// What the first frames draw (the menu, and the scenery of the level the game starts in):
+/// decoded while the renderer starts.
 struct ArtNames {
     std::vector<std::string> atlases;
     std::vector<std::string> fonts;
 };
-ArtNames FirstFrameArt();
+ArtNames FirstFrameArt(int startLevel);
 
 /// Builds the game scene (scene 1).
 void BuildGameScene(Scene& scene);

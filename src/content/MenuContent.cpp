@@ -27,6 +27,8 @@ constexpr const char* PANEL_START = "Panel_Start";
 constexpr const char* PANEL_END_GAME = "Panel_EndGame";
 constexpr const char* PANEL_STAGE_1 = "Panel_Stage_1";
 constexpr const char* PANEL_STAGE_2 = "Panel_Stage_2";
+// The house advert's picture is an atlas of its own, decoded only once a screen change asks for it.
+constexpr const char* ADVERT_ATLAS = "advert";
 constexpr float PANEL_SLIDE_SPEED = 0.2f;
 constexpr int TOWARDS_RIGHT = 1;  // the new panel comes in from the left
 constexpr int TOWARDS_LEFT = -1;
@@ -166,7 +168,7 @@ private:
     void BuildFullEdition() {
         SceneObject* panel = ui_.Rect("Panel_FullEdition", refs_.menuRoot, Anchor::CENTER, FULL_EDITION_PARKED,
                                      FULL_EDITION_SIZE);
-        ui_.Picture(panel, "house_ad", FULL_EDITION_ORDER);
+        ui_.Picture(panel, "house_ad", FULL_EDITION_ORDER, ADVERT_ATLAS);
         fullEdition_ = panel->Add<UIGetFullVersionManager>();
         ui_.LabelButton("Get", panel, Anchor::CENTER, {0.0f, -112.0f}, WIDE_BUTTON, "GET IT NOW",
                         [] { GameDataManager::Instance()->OpenAndroidPlayStore(); }, LABEL_SCALE,

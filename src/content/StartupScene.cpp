@@ -4,6 +4,7 @@
 #include "content/LaunchDirector.h"
 #include "content/LevelScene.h"
 #include "content/UiBuilder.h"
+#include "gameplay/GameDataManager.h"
 
 namespace tw::content {
 
@@ -19,7 +20,12 @@ void RegisterScenes() {
     RegisterLevelScenes();
 }
 
-// The menu over the scenery: sky, hills and clouds, the logo and buttons, their text.
-ArtNames FirstFrameArt() { return {{"backgrounds", UiBuilder::UI_ATLAS}, {"font"}}; }
+// The menu over the scenery: sky, hills and clouds, the logo and buttons, their text. A castle level
+// given on the command line swaps the scenery in the second frame, before any fade could decode it.
+ArtNames FirstFrameArt(int startLevel) {
+    ArtNames art{{MEADOW_ATLAS, UiBuilder::UI_ATLAS}, {"font"}};
+    if (startLevel > GameDataManager::LEVELS_PER_STAGE) art.atlases.emplace_back(CASTLE_ATLAS);
+    return art;
+}
 
 }  // namespace tw::content

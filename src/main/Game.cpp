@@ -103,10 +103,10 @@ bool Game::InstallDevices(GameSetup& s) {
         sdl.software = offscreen;
         sdl.vsync = !s.simulatedClock;
         // The art set follows from the window's pixels; the menu's images decode meanwhile.
-        sdl.firstFrameImages = [](int width, int height) {
+        sdl.firstFrameImages = [startLevel = s.startLevel](int width, int height) {
             SpriteToolkit::SetArtSet(ResolutionManager::VariantFor(width, height));
             std::vector<int> ids;
-            const content::ArtNames art = content::FirstFrameArt();
+            const content::ArtNames art = content::FirstFrameArt(startLevel);
             for (const std::string& name : art.atlases)
                 if (const SpriteAtlas* atlas = SpriteAtlas::Get(name)) ids.push_back(atlas->Id());
             for (const std::string& name : art.fonts)

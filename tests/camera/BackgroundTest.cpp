@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "camera/BackgroundParallax.h"
@@ -14,6 +16,8 @@
 #include "engine/api/Camera.h"
 #include "engine/api/Sprites.h"
 #include "engine/api/Clock.h"
+#include "engine/api/Preferences.h"
+#include "platform/null/NullBackends.h"
 
 namespace tw {
 namespace {
@@ -132,6 +136,8 @@ TEST(StageSceneryTest, TheCastleLevelsShowTheCastleLayersAndTheMeadowLevelsTheMe
         sky = s.CreateObject("sky", cam)->Add<Sprite>();
         hills = s.CreateObject("hills", cam)->Add<TiledSprite>();
         scenery = cam->Add<StageScenery>();
+        scenery->meadowAtlas = "meadow";
+        scenery->castleAtlas = "castle";
         scenery->sky = sky;
         scenery->skyFrames = {"sky", "castle_sky"};
         scenery->layers = {{hills, {"hills_near", "castle_near"}}};
@@ -149,7 +155,73 @@ TEST(StageSceneryTest, TheCastleLevelsShowTheCastleLayersAndTheMeadowLevelsTheMe
         EXPECT_EQ(scenery->stage(), c.castleLook ? 2 : 1) << "level " << c.level;
         EXPECT_EQ(sky->frame, c.castleLook ? "castle_sky" : "sky") << "level " << c.level;
         EXPECT_EQ(hills->frame, c.castleLook ? "castle_near" : "hills_near") << "level " << c.level;
+        for (const std::string* atlas : {&sky->atlas, &hills->atlas})
+            EXPECT_EQ(*atlas, c.castleLook ? "castle" : "meadow") << "level " << c.level;
         EXPECT_EQ(camera->clearColor.r, (c.castleLook ? castle : meadow).r) << "level " << c.level;
+    }
+}
+
+/// Records which atlases were asked to be decoded ahead, and in which frame.
+class PreparingScreen : public RenderDevice {
+public:
+    int ScreenWidth() const override { return 960; }
+    int ScreenHeight() const override { return 640; }
+    int LastQuadCount() const override { return 0; }
+    bool Present(const DrawList&, const Color&, const std::string&) override {
+        ++frames;
+        return true;
+    }
+    bool DrawsImages() const override { return true; }
+    void Prepare(const std::vector<int>& ids) override {
+        for (int id : ids) prepared.push_back({id, frames});
+    }
+    struct Asked {
+        int id;
+        int frame;
+    };
+    std::vector<Asked> prepared;
+    int frames = 0;
+};
+
+TEST(StageSceneryTest, TheCastleIsDecodedAheadOnceItCanBeReachedAndNotInTheFirstFrame) {
+    const struct {
+        int levelsOpen;
+        int level;
+        bool ahead;
+    } cases[] = {{1, 1, false}, {16, 15, false}, {16, 16, true}, {17, 2, true}, {32, 20, true}};
+    for (const auto& c : cases) {
+        Engine engine{EngineConfig{}};
+        dynamic_cast<MemoryPreferences&>(engine.Prefs()).values = {{GameDataManager::PREF_LEVELS_COMPLETED, c.levelsOpen}};
+        auto screen = std::make_unique<PreparingScreen>();
+        PreparingScreen* drawn = screen.get();
+        engine.SetRenderer(std::move(screen));
+        engine.renderEnabled = true;
+        GameDataManager* data = nullptr;
+        StageScenery* scenery = nullptr;
+        engine.OpenSceneNow("s", 0, [&](Scene& s) {
+            SceneObject* managers = s.CreateObject("Managers");
+            data = managers->Add<GameDataManager>();
+            managers->Hide();  // without the managers it listens to
+            SceneObject* cam = s.CreateObject("ViewCamera");
+            cam->Add<Camera>();
+            scenery = cam->Add<StageScenery>();
+            scenery->meadowAtlas = "backgrounds";
+            scenery->castleAtlas = "castle";
+        });
+        data->BeforeFirstFrame();  // reads the saved progress
+        data->SetCurrentLevel(c.level);
+        for (int i = 0; i < 4; ++i) engine.RunFrame();
+        ASSERT_EQ(drawn->frames, 4);
+        const SpriteAtlas* castle = SpriteAtlas::Get("castle");
+        ASSERT_NE(castle, nullptr);
+        EXPECT_EQ(scenery->castlePrepared(), c.ahead) << "level " << c.level << ", " << c.levelsOpen << " open";
+        int asked = 0;
+        for (const auto& a : drawn->prepared) {
+            if (a.id != castle->Id()) continue;
+            ++asked;
+            EXPECT_GE(a.frame, 1) << "asked for in the first frame, before it was shown";
+        }
+        EXPECT_EQ(asked, c.ahead ? 1 : 0) << "level " << c.level << ", " << c.levelsOpen << " open";
     }
 }
 

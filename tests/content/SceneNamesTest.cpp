@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 using FrameRef = std::pair<std::string, std::string>;  // atlas, frame
 
 // The stand-in advert draws this picture itself, outside any scene.
-const FrameRef HOUSE_ADVERT_PICTURE{"ui", "house_ad"};
+const FrameRef HOUSE_ADVERT_PICTURE{"advert", "house_ad"};
 constexpr const char* ART_SETS[] = {"1x", "2x", "4x"};
 constexpr int SOUND_ASSET_COUNT = 18;
 

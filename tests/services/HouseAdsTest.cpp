@@ -9,6 +9,7 @@
 #include "platform/null/ScriptedInput.h"
 #include "platform/desktop/HouseAds.h"
 #include "engine/api/Adverts.h"
+#include "engine/api/Sprites.h"
 
 namespace tw {
 namespace {
@@ -145,15 +146,17 @@ TEST(HouseAdsTest, WhileShownItCoversTheViewInFrontOfEveryCanvas) {
     EXPECT_EQ(backdrop.center, (Vec2{0.0f, 0.0f}));
     EXPECT_EQ(backdrop.size, (Vec2{480.0f, 320.0f}));
     EXPECT_EQ(backdrop.texture, -1);
+    const SpriteAtlas* advert = SpriteAtlas::Get("advert");
+    ASSERT_NE(advert, nullptr);
     bool advertImage = false;
     for (const DrawQuad& q : list.quads) {
         EXPECT_TRUE(q.ui);
         EXPECT_EQ(q.canvasOrder, HouseAds::CANVAS_ORDER);
         EXPECT_LE(q.size.x, 480.0f);
         EXPECT_LE(q.size.y, 320.0f);
-        advertImage = advertImage || (q.texture >= 0 && q.sortingOrder == 1);
+        advertImage = advertImage || (q.texture == advert->Id() && q.sortingOrder == 1);
     }
-    EXPECT_TRUE(advertImage) << "the ui atlas frame house_ad was not drawn";
+    EXPECT_TRUE(advertImage) << "the advert atlas frame house_ad was not drawn";
 }
 
 TEST(HouseAdsTest, InTheEngineTheResultArrivesInTheFrameItIsDue) {

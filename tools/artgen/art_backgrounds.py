@@ -216,6 +216,12 @@ def frames():
         ('hills_far', 480, 160, hills_far),
         ('hills_near', 480, 160, hills_near),
         ('clouds', 480, 120, clouds),
+    ]
+
+
+def castle_frames():
+    """The second stage's layers, frame for frame in place of the meadow's."""
+    return [
         ('castle_sky', 480, 320, castle_sky),
         ('castle_far', 480, 160, castle_far),
         ('castle_near', 480, 160, castle_near),

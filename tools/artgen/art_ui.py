@@ -297,5 +297,9 @@ def frames():
         ('fade', 8, 8, lambda c: c.fill(R.RoundRect(-4, -4, 12, 12, 0), S.WHITE)),
         ('coin_icon', 16, 16, lambda c: O.coin(c, 8.0, 8.0, 6.5)),
         ('clock_icon', 16, 16, clock_icon),
-        ('house_ad', 480, 320, house_ad),
     ]
+
+
+def advert_frames():
+    """Shown only by the full-edition panel and the advert break."""
+    return [('house_ad', 480, 320, house_ad)]

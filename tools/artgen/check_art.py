@@ -30,8 +30,10 @@ REQUIRED = {
     'ui': ['panel', 'button', 'button_pressed', 'button_small', 'slot', 'ring', 'hint_left',
            'hint_right', 'icon_pause', 'icon_sound_on', 'icon_sound_off', 'icon_menu', 'icon_play',
            'icon_replay', 'icon_next', 'icon_lock', 'level_button', 'level_button_locked',
-           'star_small', 'drawer', 'backdrop', 'logo', 'fade', 'coin_icon', 'clock_icon', 'house_ad'],
+           'star_small', 'drawer', 'backdrop', 'logo', 'fade', 'coin_icon', 'clock_icon'],
+    'advert': ['house_ad'],
     'backgrounds': ['sky', 'hills_far', 'hills_near', 'clouds'],
+    'castle': ['castle_sky', 'castle_far', 'castle_near', 'castle_clouds'],
 }
 TYPES = {10: 'CoinNormal', 11: 'CoinTube', 12: 'CoinExtra', 40: 'PassThroughPlatform',
          50: 'ItemDead_00', 51: 'ItemDead_01', 52: 'ItemDead_02', 53: 'ItemDeadByTimeOver',

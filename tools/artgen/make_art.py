@@ -33,18 +33,22 @@ TILE_COLUMNS = 10
 
 
 ATLASES = {
-    # name: (module, atlas width in 1x pixels)
-    'character': ('art_character', 128),
-    'effects': ('art_effects', 256),
-    'items': ('art_items', 64),
-    'ui': ('art_ui', 512),
-    'backgrounds': ('art_backgrounds', 482),
+    # name: (module, its function listing the frames, atlas width in 1x pixels)
+    'character': ('art_character', 'frames', 128),
+    'effects': ('art_effects', 'frames', 256),
+    'items': ('art_items', 'frames', 64),
+    'ui': ('art_ui', 'frames', 512),
+    # The menu's scenery only: the castle stage's layers and the house advert are atlases of their
+    # own, so the first frame neither decodes nor uploads them.
+    'backgrounds': ('art_backgrounds', 'frames', 482),
+    'castle': ('art_backgrounds', 'castle_frames', 482),
+    'advert': ('art_ui', 'advert_frames', 482),
 }
 
 
 def atlas_frames(name):
-    module, _ = ATLASES[name]
-    return __import__(module).frames()
+    module, listing, _ = ATLASES[name]
+    return getattr(__import__(module), listing)()
 
 
 def render(w, h, draw):
@@ -88,7 +92,7 @@ def queue_atlas(pool, name):
 
 
 def build_atlas(jobs, name, assets):
-    width = ATLASES[name][1]
+    width = ATLASES[name][2]
     frames = atlas_frames(name)
     images = [job.result() for job in jobs]
     sizes = [(f[1], f[2]) for f in frames]
@@ -146,7 +150,7 @@ def build_font(assets):
     print('font         DejaVu Sans Bold, ASCII 32..126')
 
 
-PARTS = ['character', 'effects', 'items', 'ui', 'backgrounds', 'tiles', 'font']
+PARTS = ['character', 'effects', 'items', 'ui', 'advert', 'backgrounds', 'castle', 'tiles', 'font']
 
 
 def main(argv):

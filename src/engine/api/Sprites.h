@@ -52,6 +52,9 @@ float ArtScale();
 /// shown or hidden, and the tile set's: called as a screen begins to change (a fade starts), the
 /// next screen's first frame then finds them ready. Nothing happens without a drawing renderer.
 void PrepareArt();
+/// The same for one atlas that a screen may soon draw; nothing happens when it is already decoded,
+/// being decoded or unknown.
+void PrepareAtlas(const std::string& name);
 }  // namespace SpriteToolkit
 
 /// A sprite: one atlas frame. Flipping comes from a negative scale of the object.

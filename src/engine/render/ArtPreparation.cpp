@@ -47,4 +47,13 @@ void PrepareArt() {
     display.Prepare(ids);
 }
 
+void PrepareAtlas(const std::string& name) {
+    if (!Engine::Exists()) return;
+    RenderDevice& display = Engine::Get().Display();
+    if (!display.DrawsImages()) return;
+    std::vector<int> ids;
+    AddAtlas(name, ids);
+    if (!ids.empty()) display.Prepare(ids);
+}
+
 }  // namespace tw::SpriteToolkit

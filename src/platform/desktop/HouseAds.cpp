@@ -12,7 +12,7 @@ namespace tw {
 namespace {
 
 constexpr double TIME_EPSILON = 1e-6;
-constexpr const char* AD_ATLAS = "ui";
+constexpr const char* AD_ATLAS = "advert";
 constexpr const char* AD_FRAME = "house_ad";
 constexpr const char* CAPTION_FONT = "font";
 constexpr float AD_FILL = 0.9f;              ///< share of the view the advert image may take

@@ -43,7 +43,7 @@ public:
     /// Runs the result callbacks that are due; true when the advert had the screen this frame, so
     /// the tap that skips it never reaches the game.
     bool Advance(float realSeconds, const InputFrame& input) override;
-    /// A backdrop, the "ui" atlas frame "house_ad" and the skip caption, over the whole view.
+    /// A backdrop, the "advert" atlas frame "house_ad" and the skip caption, over the whole view.
     void Submit(DrawList& list) const override;
 
     /// "Skip in N" (whole seconds, rounded up) until skipping is allowed, then "Tap to skip".
