@@ -293,7 +293,8 @@ void ExpectSdlsPixels(SdlBackendTest& test, SdlReference& reference, int atlasId
 }
 
 // Whatever path the backend takes (strips, filled rectangles, twins, copies without blending,
-// nothing below a backdrop), the pixels are those SDL's software renderer draws for the same copy.
+// nothing below a backdrop, its own copies and blends, stretched or not, on the window's pixels),
+// the pixels are those SDL's software renderer draws for the same copy.
 TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
     const PathAtlas art;
     const std::string png = TempPath("paths.png");
@@ -308,6 +309,8 @@ TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
         {"flipped sideways", {0, 0, 8, 8}, {10, 10, 8, 8}, true},
         {"upside down", {0, 0, 8, 8}, {10, 10, 8, 8}, false, true},
         {"stretched inside the view", {0, 0, 8, 8}, {20, 10, 30, 20}},
+        {"shrunk inside the view", {0, 0, 8, 8}, {60, 5, 6, 7}},
+        {"a hill grown by a fraction, inside the view", {0, 8, 12, 12}, {50, 20, 15, 17}},
         {"stretched across the left edge", {0, 0, 8, 8}, {-12, 6, 40, 40}},
         {"stretched and flipped", {0, 0, 8, 8}, {20, 10, 30, 20}, true, true},
         {"half faded, stretched", {0, 0, 8, 8}, {20, 10, 30, 20}, false, false, {1.0f, 0.5f, 1.0f, 0.5f}},
@@ -452,7 +455,24 @@ TEST(SdlLetterboxTest, ASquareWindowShowsTheViewBetweenBlackBarsAndInputSkipsThe
     DrawQuad spill = corner;  // reaches past the view's top: the bar stays black
     spill.center = {90.0f, 74.0f};
     spill.color = {0.0f, 1.0f, 0.0f, 1.0f};
-    list.quads = {corner, spill};
+    // Frames copied and blended onto the window's pixels are cut at the bar too.
+    std::vector<unsigned char> rgba(8 * 8 * 4, 255);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i + 2] = 0;  // yellow
+    for (std::size_t i = 4 * 4; i < rgba.size(); i += 8 * 4) rgba[i + 3] = 128;  // a see-through column
+    const std::string png = TempPath("letterbox-frame.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), 8, 8, 4, rgba.data(), 8 * 4), 0);
+    const int id = AtlasRegistry::Instance().Add("letterbox", png, {{"opaque", {0, 0, 4, 8}, {}}, {"mixed", {0, 0, 8, 8}, {}}})->Id();
+    DrawQuad copied = spill;
+    copied.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    copied.texture = id;
+    copied.center = {60.0f, 74.0f};
+    copied.size = {4.0f, 8.0f};
+    copied.source = Rect{0.0f, 0.0f, 4.0f, 8.0f};
+    DrawQuad blended = copied;
+    blended.center = {70.0f, 74.0f};
+    blended.size = {8.0f, 8.0f};
+    blended.source = Rect{0.0f, 0.0f, 8.0f, 8.0f};
+    list.quads = {corner, spill, copied, blended};
     const std::string path = TempPath("letterbox.png");
     ASSERT_TRUE(backend->Present(list, Color{0.0f, 0.0f, 1.0f, 1.0f}, path));
     int w = 0, h = 0, n = 0;
@@ -471,6 +491,13 @@ TEST(SdlLetterboxTest, ASquareWindowShowsTheViewBetweenBlackBarsAndInputSkipsThe
     EXPECT_TRUE(Same(at(3, 86), {0, 0, 0}));
     EXPECT_TRUE(Same(at(90, 13), {0, 255, 0}));
     EXPECT_TRUE(Same(at(90, 10), {0, 0, 0})) << "a quad past the view is cut at the bar";
+    EXPECT_TRUE(Same(at(60, 13), {255, 255, 0}));
+    EXPECT_TRUE(Same(at(60, 11), {0, 0, 0})) << "a copied frame past the view is cut at the bar";
+    EXPECT_TRUE(Same(at(71, 13), {255, 255, 0}));
+    const Pixel mixed = at(70, 13);  // the see-through column over the clear colour
+    EXPECT_TRUE(mixed.r > 0 && mixed.r < 255 && mixed.b > 0 && mixed.b < 255);
+    EXPECT_TRUE(Same(at(70, 11), {0, 0, 0})) << "a blended frame past the view is cut at the bar";
+    EXPECT_TRUE(Same(at(71, 11), {0, 0, 0}));
     stbi_image_free(shot);
 
     SdlInputBackend input(*backend);

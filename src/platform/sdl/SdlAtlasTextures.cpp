@@ -10,6 +10,7 @@
 #include "platform/sdl/ImageLoader.h"
 #include "platform/sdl/SdlColour.h"
 #include "platform/sdl/SdlRenderBackend.h"
+#include "platform/sdl/SoftwareBlits.h"
 
 namespace tw {
 
@@ -559,7 +560,7 @@ const SdlRenderBackend::Twin* SdlRenderBackend::TwinFrom(Texture& tex, SDL_Textu
         const bool copyable = SDL_BYTESPERPIXEL(windowFormat_) == BYTES_PER_PIXEL && !SDL_ISPIXELFORMAT_ALPHA(windowFormat_);
         if (copyable && band >= MIN_BAND_ROWS && band < height) {
             twin.bandFrom = height - band;
-            twin.band = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_STATIC, width, band);
+            twin.band = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_STREAMING, width, band);
             if (twin.band) {
                 // The same bytes: an opaque pixel's alpha byte is ignored by the window's format.
                 SDL_UpdateTexture(twin.band, nullptr, out.data + static_cast<std::ptrdiff_t>(twin.bandFrom) * out.pitch,
@@ -600,10 +601,62 @@ void SdlRenderBackend::BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& t
 
 void SdlRenderBackend::Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from,
                             const SDL_Rect& to) {
+    if (software_ && BlitDirectly(texture, blend, c, from, to)) return;
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopy(renderer_, texture, &from, &to);
+}
+
+}  // namespace tw
+
+namespace tw {
+
+// The common copies (no colour or alpha mod; a copy in the window's format, a blend of the
+// renderer's, stretched or not) done here on the window's pixels, after what SDL has queued: the
+// bytes SDL's blitters give, in a fraction of the time. A stretch that reaches past the view is
+// left to SDL, which clips it its own way.
+bool SdlRenderBackend::BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from,
+                                    const SDL_Rect& to) {
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    Uint32 format = 0;
+    int access = 0, width = 0, height = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &width, &height) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    const bool stretched = from.w != to.w || from.h != to.h;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(texture, &scale);
+    const bool copy = blend == SDL_BLENDMODE_NONE && format == SDL_PIXELFORMAT_RGB888 && !stretched;
+    const bool blended = blend == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888 &&
+                         (!stretched || scale == SDL_ScaleModeNearest);
+    if (!copy && !blended) return false;
+    if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || from.x + from.w > width || from.y + from.h > height)
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) return false;
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    const SDL_Rect placed{to.x + view.x, to.y + view.y, to.w, to.h};
+    SDL_Rect clip{}, shown{};
+    if (!SDL_IntersectRect(&view, &bounds, &clip) || !SDL_IntersectRect(&placed, &clip, &shown)) return true;
+    if (stretched && !SDL_RectEquals(&shown, &placed)) return false;
+    void* source = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(texture, nullptr, &source, &pitch) != 0) return false;
+    const int fromX = from.x + shown.x - placed.x, fromY = from.y + shown.y - placed.y;
+    const PixelRows in{static_cast<unsigned char*>(source) + static_cast<std::ptrdiff_t>(fromY) * pitch +
+                           fromX * BYTES_PER_PIXEL,
+                       pitch};
+    const PixelRows out{static_cast<unsigned char*>(surface->pixels) +
+                            static_cast<std::ptrdiff_t>(shown.y) * surface->pitch + shown.x * BYTES_PER_PIXEL,
+                        surface->pitch};
+    if (stretched) BlendStretched(in, from.w, from.h, out, to.w, to.h, columns_);
+    else if (copy) CopyPixels(in, out, shown.w, shown.h);
+    else BlendPixels(in, out, shown.w, shown.h);
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 }  // namespace tw

@@ -110,6 +110,8 @@ private:
     const Twin* TwinFrom(Texture& tex, SDL_Texture* source, const SDL_Rect& from, const PixelBox& box, bool flipX,
                          bool flipY, int width, int height, bool solid);
     void Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
+    /// Blit's copy done on the window's pixels when SDL's blitter for it can be matched; false: left to SDL.
+    bool BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
     /// A twin at its own size: blended, or copied where it is opaque.
     void BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to);
     /// The visible pieces of a large blended rectangle of the image, relative to its corner;
@@ -139,6 +141,7 @@ private:
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> outline_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<std::uint32_t> columns_;  ///< a stretch's source column for each drawn one
     int lastQuads_ = 0;
     SdlFrameTimes times_;
 };
