@@ -244,14 +244,20 @@ public:
     }
 
     /// SDL's pixels for the case over black, RGBA.
-    std::vector<unsigned char> Draw(const Case& c) {
+    std::vector<unsigned char> Draw(const Case& c) { return DrawAll({c}); }
+
+    /// SDL's pixels for the cases drawn in turn over black, RGBA.
+    std::vector<unsigned char> DrawAll(const std::vector<Case>& cases) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         auto byte = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
-        SDL_SetTextureColorMod(texture_, byte(c.color.r), byte(c.color.g), byte(c.color.b));
-        SDL_SetTextureAlphaMod(texture_, byte(c.color.a));
-        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyEx(renderer_, texture_, &c.source, &c.screen, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        for (const Case& c : cases) {
+            SDL_SetTextureColorMod(texture_, byte(c.color.r), byte(c.color.g), byte(c.color.b));
+            SDL_SetTextureAlphaMod(texture_, byte(c.color.a));
+            const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyEx(renderer_, texture_, &c.source, &c.screen, 0.0, nullptr,
+                             static_cast<SDL_RendererFlip>(flip));
+        }
         SDL_RenderFlush(renderer_);
         std::vector<unsigned char> pixels(static_cast<std::size_t>(WIDTH * HEIGHT * 4));
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), WIDTH * 4);
@@ -331,6 +337,49 @@ TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
         {"a hill upside down", {0, 8, 12, 12}, {30, 30, 12, 12}, false, true},
         {"a hill stretched across the bottom edge", {0, 8, 12, 12}, {10, 30, 40, 40}},
     });
+}
+
+// What lies under a run of frames whose opaque rows cross the whole view (a range of hills) is
+// left out where it is never seen: the picture is SDL's, with the run whole, cut short or gapped.
+TEST_F(SdlBackendTest, WhatAnOpaqueRunAcrossTheViewHidesIsLeftOutUnseen) {
+    const PathAtlas art;
+    const std::string png = TempPath("covers.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), PathAtlas::W, PathAtlas::H, 4, art.rgba.data(), PathAtlas::W * 4), 0);
+    const std::vector<SpriteFrame> frames = {{"figure", {0, 0, 8, 8}, {}}, {"solid", {16, 0, 8, 8}, {}},
+                                             {"hill", {0, 8, 12, 12}, {}}};
+    const int id = AtlasRegistry::Instance().Add("sdl-covers", png, frames)->Id();
+    SdlReference reference(backend->window(), art.rgba, PathAtlas::W, PathAtlas::H);
+    using Case = SdlReference::Case;
+    const std::vector<Case> under = {
+        {"solid, through the run's edge", {16, 0, 8, 8}, {40, 50, 8, 8}},
+        {"figure, below it", {0, 0, 8, 8}, {20, 56, 8, 8}},
+        {"figure, in its see-through rows", {0, 0, 8, 8}, {60, 46, 8, 8}},
+        {"hill, flipped, below it", {0, 8, 12, 12}, {70, 54, 12, 12}, true},
+        {"solid, at the right edge", {16, 0, 8, 8}, {88, 56, 8, 8}},
+    };
+    struct Run {
+        const char* what;
+        int from, to, y;  ///< hills at x from, from + 12, ... below `to`, their tops at `y`
+        int gap;          ///< the x of a hill left out; -1 none
+    };
+    for (const Run& run : {Run{"across the view", -6, 96, 52, -1}, Run{"short of the right edge", 0, 84, 52, -1},
+                           Run{"with a gap", 0, 96, 52, 36}, Run{"flipped rows above the bottom", -6, 96, 40, -1}}) {
+        std::vector<Case> cases = under;
+        for (int x = run.from; x < run.to; x += 12)
+            if (x != run.gap) cases.push_back({"hill", {0, 8, 12, 12}, {x, run.y, 12, 12}, false, run.y != 52});
+        DrawList list;
+        list.view = Rect{0.0f, 0.0f, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            list.quads.push_back(SdlReference::Quad(cases[i], id));
+            list.quads.back().sortingOrder = i < under.size() ? 0 : 1;
+        }
+        const std::vector<unsigned char> ours = ShootPixels(list);
+        const std::vector<unsigned char> sdl = reference.DrawAll(cases);
+        int differing = 0;
+        for (std::size_t i = 0; i < sdl.size(); i += 4)
+            if (ours[i] != sdl[i] || ours[i + 1] != sdl[i + 1] || ours[i + 2] != sdl[i + 2]) ++differing;
+        EXPECT_EQ(differing, 0) << run.what;
+    }
 }
 
 // See-through plain rectangles (dimmed screens, panels) are blended by the backend's own loop:

@@ -2,6 +2,7 @@
 // (ahead, on its worker, when someone asked), and the software renderer's way of drawing frames
 // from them without SDL's temporary surfaces or a blend where a copy does.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -287,6 +288,42 @@ bool SdlRenderBackend::CoversView(const DrawQuad& q, const Viewport& vp) {
                        static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
     const FrameShape& shape = ShapeFor(*tex, src);
     return shape.opaque && shape.box == ToBox(src);
+}
+
+bool SdlRenderBackend::OpaqueArea(const DrawQuad& q, const Viewport& vp, SDL_Rect& area) {
+    if (q.rotation != 0.0f || q.fill != FillMethod::None || ToSdl(q.color).a != 255) return false;
+    const SDL_FRect dst = vp.Place(q);
+    if (q.texture < 0) {
+        area = SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        return area.w > 0 && area.h > 0;
+    }
+    Texture* tex = TextureFor(q.texture);
+    if (!tex) return false;
+    // Placed as DrawFrame places the visible part, and only at its own size.
+    const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
+                       static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    const FrameShape& shape = ShapeFor(*tex, src);
+    const PixelBox& box = shape.box;
+    if (box.w == 0 || (!shape.opaque && shape.opaqueBottom == 0)) return false;
+    const float sx = dst.w / static_cast<float>(src.w);
+    const float sy = dst.h / static_cast<float>(src.h);
+    const int left = box.x - src.x, right = src.x + src.w - box.x - box.w;
+    const int top = box.y - src.y, bottom = src.y + src.h - box.y - box.h;
+    const SDL_Rect to{static_cast<int>(dst.x + static_cast<float>(q.flipX ? right : left) * sx),
+                      static_cast<int>(dst.y + static_cast<float>(q.flipY ? bottom : top) * sy),
+                      static_cast<int>(static_cast<float>(box.w) * sx), static_cast<int>(static_cast<float>(box.h) * sy)};
+    if (to.w <= 0 || to.h <= 0) return false;
+    int rows = shape.opaque ? to.h : shape.opaqueBottom;
+    if (!shape.opaque && to.h != box.h) {
+        // Stretched, each row shows one of the frame's within a row of where it falls: leave out
+        // a row more than the clear rows stretched.
+        const int clear = box.h - shape.opaqueBottom;
+        rows = to.h - static_cast<int>(std::ceil(static_cast<float>((clear + 1) * to.h) / static_cast<float>(box.h)));
+        if (rows <= 0) return false;
+    }
+    area = SDL_Rect{to.x, q.flipY ? to.y : to.y + to.h - rows, to.w, rows};
+    return true;
 }
 
 void SdlRenderBackend::DrawFrame(const DrawQuad& q, Texture& tex, const SDL_FRect& dst) {
@@ -641,6 +678,12 @@ bool SdlRenderBackend::BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, S
     SDL_Rect clip{}, shown{};
     if (!SDL_IntersectRect(&view, &bounds, &clip) || !SDL_IntersectRect(&placed, &clip, &shown)) return true;
     if (stretched && !SDL_RectEquals(&shown, &placed)) return false;
+    // Rows that later quads paint over, opaque, are left out (only unstretched: a stretch's rows
+    // depend on where it starts).
+    if (!stretched && coveredFrom_ != INT_MAX) {
+        shown.h = std::min(shown.h, view.y + coveredFrom_ - shown.y);
+        if (shown.h <= 0) return true;
+    }
     void* source = nullptr;
     int pitch = 0;
     SDL_RenderFlush(renderer_);
