@@ -1,8 +1,8 @@
 // The game's own figures, from headless play of the levels' winning replays:
 //   game_bench                 frame cost during play, level load, peak memory of a play-through
-//   game_bench --render [N] [--size WxH]
+//   game_bench --render [N | A-B] [--size WxH]
 //                              the same play drawn by SDL's software renderer (hidden window),
-//                              levels 1 to N only when N is given, at 960x640 unless sized
+//                              levels 1 to N (or A to B) only when given, at 960x640 unless sized
 //   game_bench --sizes [N]     levels 1 to N (default 4) drawn at 960x640, 1920x1080 and 3840x2160:
 //                              the cost of a frame against the pixel count
 //   game_bench --soak [N]      all replays N times (default 20) in this one process: scores and
@@ -231,9 +231,10 @@ void LeastOfPlays(const std::vector<Level>& levels, const HeadlessOptions& setup
                 FRAME_MAX_GOAL_US);
 }
 
-int Figures(bool render, int levelCount, Size size) {
+int Figures(bool render, int firstLevel, int levelCount, Size size) {
     std::vector<Level> levels = LevelsWithReplays();
     if (levelCount > 0 && static_cast<std::size_t>(levelCount) < levels.size()) levels.resize(static_cast<std::size_t>(levelCount));
+    std::erase_if(levels, [firstLevel](const Level& l) { return l.number < firstLevel; });
     if (levels.empty()) {
         std::printf("game_bench: no level with a replay in %s\n", TAPWAY_ASSET_DIR);
         return 2;
@@ -406,7 +407,7 @@ int main(int argc, char** argv) {
         return tw::reliability::Sizes(levels > 0 ? levels : tw::reliability::DEFAULT_SIZE_LEVELS);
     }
     if (mode == "--render") {
-        int levels = 0;
+        int first = 1, levels = 0;
         tw::reliability::Size size;
         for (int i = 2; i < argc; ++i) {
             if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
@@ -415,15 +416,16 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "game_bench: --size wants WxH, not '%s'\n", argv[i]);
                     return 2;
                 }
-            } else {
+            } else if (std::sscanf(argv[i], "%d-%d", &first, &levels) != 2) {
+                first = 1;
                 levels = std::atoi(argv[i]);
             }
         }
-        return tw::reliability::Figures(true, levels, size);
+        return tw::reliability::Figures(true, first, levels, size);
     }
     if (!mode.empty()) {
-        std::fprintf(stderr, "usage: game_bench [--render [levels] [--size WxH] | --sizes [levels] | --soak [rounds]]\n");
+        std::fprintf(stderr, "usage: game_bench [--render [N | A-B] [--size WxH] | --sizes [levels] | --soak [rounds]]\n");
         return 2;
     }
-    return tw::reliability::Figures(false, 0, {});
+    return tw::reliability::Figures(false, 1, 0, {});
 }

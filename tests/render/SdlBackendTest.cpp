@@ -244,14 +244,20 @@ public:
     }
 
     /// SDL's pixels for the case over black, RGBA.
-    std::vector<unsigned char> Draw(const Case& c) {
+    std::vector<unsigned char> Draw(const Case& c) { return DrawAll({c}); }
+
+    /// SDL's pixels for the cases drawn in turn over black, RGBA.
+    std::vector<unsigned char> DrawAll(const std::vector<Case>& cases) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         auto byte = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
-        SDL_SetTextureColorMod(texture_, byte(c.color.r), byte(c.color.g), byte(c.color.b));
-        SDL_SetTextureAlphaMod(texture_, byte(c.color.a));
-        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyEx(renderer_, texture_, &c.source, &c.screen, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        for (const Case& c : cases) {
+            SDL_SetTextureColorMod(texture_, byte(c.color.r), byte(c.color.g), byte(c.color.b));
+            SDL_SetTextureAlphaMod(texture_, byte(c.color.a));
+            const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyEx(renderer_, texture_, &c.source, &c.screen, 0.0, nullptr,
+                             static_cast<SDL_RendererFlip>(flip));
+        }
         SDL_RenderFlush(renderer_);
         std::vector<unsigned char> pixels(static_cast<std::size_t>(WIDTH * HEIGHT * 4));
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), WIDTH * 4);
@@ -293,7 +299,8 @@ void ExpectSdlsPixels(SdlBackendTest& test, SdlReference& reference, int atlasId
 }
 
 // Whatever path the backend takes (strips, filled rectangles, twins, copies without blending,
-// nothing below a backdrop), the pixels are those SDL's software renderer draws for the same copy.
+// nothing below a backdrop, its own copies and blends, stretched or not, on the window's pixels),
+// the pixels are those SDL's software renderer draws for the same copy.
 TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
     const PathAtlas art;
     const std::string png = TempPath("paths.png");
@@ -308,6 +315,8 @@ TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
         {"flipped sideways", {0, 0, 8, 8}, {10, 10, 8, 8}, true},
         {"upside down", {0, 0, 8, 8}, {10, 10, 8, 8}, false, true},
         {"stretched inside the view", {0, 0, 8, 8}, {20, 10, 30, 20}},
+        {"shrunk inside the view", {0, 0, 8, 8}, {60, 5, 6, 7}},
+        {"a hill grown by a fraction, inside the view", {0, 8, 12, 12}, {50, 20, 15, 17}},
         {"stretched across the left edge", {0, 0, 8, 8}, {-12, 6, 40, 40}},
         {"stretched and flipped", {0, 0, 8, 8}, {20, 10, 30, 20}, true, true},
         {"half faded, stretched", {0, 0, 8, 8}, {20, 10, 30, 20}, false, false, {1.0f, 0.5f, 1.0f, 0.5f}},
@@ -328,6 +337,49 @@ TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
         {"a hill upside down", {0, 8, 12, 12}, {30, 30, 12, 12}, false, true},
         {"a hill stretched across the bottom edge", {0, 8, 12, 12}, {10, 30, 40, 40}},
     });
+}
+
+// What lies under a run of frames whose opaque rows cross the whole view (a range of hills) is
+// left out where it is never seen: the picture is SDL's, with the run whole, cut short or gapped.
+TEST_F(SdlBackendTest, WhatAnOpaqueRunAcrossTheViewHidesIsLeftOutUnseen) {
+    const PathAtlas art;
+    const std::string png = TempPath("covers.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), PathAtlas::W, PathAtlas::H, 4, art.rgba.data(), PathAtlas::W * 4), 0);
+    const std::vector<SpriteFrame> frames = {{"figure", {0, 0, 8, 8}, {}}, {"solid", {16, 0, 8, 8}, {}},
+                                             {"hill", {0, 8, 12, 12}, {}}};
+    const int id = AtlasRegistry::Instance().Add("sdl-covers", png, frames)->Id();
+    SdlReference reference(backend->window(), art.rgba, PathAtlas::W, PathAtlas::H);
+    using Case = SdlReference::Case;
+    const std::vector<Case> under = {
+        {"solid, through the run's edge", {16, 0, 8, 8}, {40, 50, 8, 8}},
+        {"figure, below it", {0, 0, 8, 8}, {20, 56, 8, 8}},
+        {"figure, in its see-through rows", {0, 0, 8, 8}, {60, 46, 8, 8}},
+        {"hill, flipped, below it", {0, 8, 12, 12}, {70, 54, 12, 12}, true},
+        {"solid, at the right edge", {16, 0, 8, 8}, {88, 56, 8, 8}},
+    };
+    struct Run {
+        const char* what;
+        int from, to, y;  ///< hills at x from, from + 12, ... below `to`, their tops at `y`
+        int gap;          ///< the x of a hill left out; -1 none
+    };
+    for (const Run& run : {Run{"across the view", -6, 96, 52, -1}, Run{"short of the right edge", 0, 84, 52, -1},
+                           Run{"with a gap", 0, 96, 52, 36}, Run{"flipped rows above the bottom", -6, 96, 40, -1}}) {
+        std::vector<Case> cases = under;
+        for (int x = run.from; x < run.to; x += 12)
+            if (x != run.gap) cases.push_back({"hill", {0, 8, 12, 12}, {x, run.y, 12, 12}, false, run.y != 52});
+        DrawList list;
+        list.view = Rect{0.0f, 0.0f, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            list.quads.push_back(SdlReference::Quad(cases[i], id));
+            list.quads.back().sortingOrder = i < under.size() ? 0 : 1;
+        }
+        const std::vector<unsigned char> ours = ShootPixels(list);
+        const std::vector<unsigned char> sdl = reference.DrawAll(cases);
+        int differing = 0;
+        for (std::size_t i = 0; i < sdl.size(); i += 4)
+            if (ours[i] != sdl[i] || ours[i + 1] != sdl[i + 1] || ours[i + 2] != sdl[i + 2]) ++differing;
+        EXPECT_EQ(differing, 0) << run.what;
+    }
 }
 
 // See-through plain rectangles (dimmed screens, panels) are blended by the backend's own loop:
@@ -452,7 +504,24 @@ TEST(SdlLetterboxTest, ASquareWindowShowsTheViewBetweenBlackBarsAndInputSkipsThe
     DrawQuad spill = corner;  // reaches past the view's top: the bar stays black
     spill.center = {90.0f, 74.0f};
     spill.color = {0.0f, 1.0f, 0.0f, 1.0f};
-    list.quads = {corner, spill};
+    // Frames copied and blended onto the window's pixels are cut at the bar too.
+    std::vector<unsigned char> rgba(8 * 8 * 4, 255);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i + 2] = 0;  // yellow
+    for (std::size_t i = 4 * 4; i < rgba.size(); i += 8 * 4) rgba[i + 3] = 128;  // a see-through column
+    const std::string png = TempPath("letterbox-frame.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), 8, 8, 4, rgba.data(), 8 * 4), 0);
+    const int id = AtlasRegistry::Instance().Add("letterbox", png, {{"opaque", {0, 0, 4, 8}, {}}, {"mixed", {0, 0, 8, 8}, {}}})->Id();
+    DrawQuad copied = spill;
+    copied.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    copied.texture = id;
+    copied.center = {60.0f, 74.0f};
+    copied.size = {4.0f, 8.0f};
+    copied.source = Rect{0.0f, 0.0f, 4.0f, 8.0f};
+    DrawQuad blended = copied;
+    blended.center = {70.0f, 74.0f};
+    blended.size = {8.0f, 8.0f};
+    blended.source = Rect{0.0f, 0.0f, 8.0f, 8.0f};
+    list.quads = {corner, spill, copied, blended};
     const std::string path = TempPath("letterbox.png");
     ASSERT_TRUE(backend->Present(list, Color{0.0f, 0.0f, 1.0f, 1.0f}, path));
     int w = 0, h = 0, n = 0;
@@ -471,6 +540,13 @@ TEST(SdlLetterboxTest, ASquareWindowShowsTheViewBetweenBlackBarsAndInputSkipsThe
     EXPECT_TRUE(Same(at(3, 86), {0, 0, 0}));
     EXPECT_TRUE(Same(at(90, 13), {0, 255, 0}));
     EXPECT_TRUE(Same(at(90, 10), {0, 0, 0})) << "a quad past the view is cut at the bar";
+    EXPECT_TRUE(Same(at(60, 13), {255, 255, 0}));
+    EXPECT_TRUE(Same(at(60, 11), {0, 0, 0})) << "a copied frame past the view is cut at the bar";
+    EXPECT_TRUE(Same(at(71, 13), {255, 255, 0}));
+    const Pixel mixed = at(70, 13);  // the see-through column over the clear colour
+    EXPECT_TRUE(mixed.r > 0 && mixed.r < 255 && mixed.b > 0 && mixed.b < 255);
+    EXPECT_TRUE(Same(at(70, 11), {0, 0, 0})) << "a blended frame past the view is cut at the bar";
+    EXPECT_TRUE(Same(at(71, 11), {0, 0, 0}));
     stbi_image_free(shot);
 
     SdlInputBackend input(*backend);

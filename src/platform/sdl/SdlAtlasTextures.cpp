@@ -2,6 +2,7 @@
 // (ahead, on its worker, when someone asked), and the software renderer's way of drawing frames
 // from them without SDL's temporary surfaces or a blend where a copy does.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "platform/sdl/ImageLoader.h"
 #include "platform/sdl/SdlColour.h"
 #include "platform/sdl/SdlRenderBackend.h"
+#include "platform/sdl/SoftwareBlits.h"
 
 namespace tw {
 
@@ -288,6 +290,42 @@ bool SdlRenderBackend::CoversView(const DrawQuad& q, const Viewport& vp) {
     return shape.opaque && shape.box == ToBox(src);
 }
 
+bool SdlRenderBackend::OpaqueArea(const DrawQuad& q, const Viewport& vp, SDL_Rect& area) {
+    if (q.rotation != 0.0f || q.fill != FillMethod::None || ToSdl(q.color).a != 255) return false;
+    const SDL_FRect dst = vp.Place(q);
+    if (q.texture < 0) {
+        area = SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        return area.w > 0 && area.h > 0;
+    }
+    Texture* tex = TextureFor(q.texture);
+    if (!tex) return false;
+    // Placed as DrawFrame places the visible part, and only at its own size.
+    const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
+                       static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    const FrameShape& shape = ShapeFor(*tex, src);
+    const PixelBox& box = shape.box;
+    if (box.w == 0 || (!shape.opaque && shape.opaqueBottom == 0)) return false;
+    const float sx = dst.w / static_cast<float>(src.w);
+    const float sy = dst.h / static_cast<float>(src.h);
+    const int left = box.x - src.x, right = src.x + src.w - box.x - box.w;
+    const int top = box.y - src.y, bottom = src.y + src.h - box.y - box.h;
+    const SDL_Rect to{static_cast<int>(dst.x + static_cast<float>(q.flipX ? right : left) * sx),
+                      static_cast<int>(dst.y + static_cast<float>(q.flipY ? bottom : top) * sy),
+                      static_cast<int>(static_cast<float>(box.w) * sx), static_cast<int>(static_cast<float>(box.h) * sy)};
+    if (to.w <= 0 || to.h <= 0) return false;
+    int rows = shape.opaque ? to.h : shape.opaqueBottom;
+    if (!shape.opaque && to.h != box.h) {
+        // Stretched, each row shows one of the frame's within a row of where it falls: leave out
+        // a row more than the clear rows stretched.
+        const int clear = box.h - shape.opaqueBottom;
+        rows = to.h - static_cast<int>(std::ceil(static_cast<float>((clear + 1) * to.h) / static_cast<float>(box.h)));
+        if (rows <= 0) return false;
+    }
+    area = SDL_Rect{to.x, q.flipY ? to.y : to.y + to.h - rows, to.w, rows};
+    return true;
+}
+
 void SdlRenderBackend::DrawFrame(const DrawQuad& q, Texture& tex, const SDL_FRect& dst) {
     const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
                        static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
@@ -559,7 +597,7 @@ const SdlRenderBackend::Twin* SdlRenderBackend::TwinFrom(Texture& tex, SDL_Textu
         const bool copyable = SDL_BYTESPERPIXEL(windowFormat_) == BYTES_PER_PIXEL && !SDL_ISPIXELFORMAT_ALPHA(windowFormat_);
         if (copyable && band >= MIN_BAND_ROWS && band < height) {
             twin.bandFrom = height - band;
-            twin.band = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_STATIC, width, band);
+            twin.band = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_STREAMING, width, band);
             if (twin.band) {
                 // The same bytes: an opaque pixel's alpha byte is ignored by the window's format.
                 SDL_UpdateTexture(twin.band, nullptr, out.data + static_cast<std::ptrdiff_t>(twin.bandFrom) * out.pitch,
@@ -600,10 +638,68 @@ void SdlRenderBackend::BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& t
 
 void SdlRenderBackend::Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from,
                             const SDL_Rect& to) {
+    if (software_ && BlitDirectly(texture, blend, c, from, to)) return;
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopy(renderer_, texture, &from, &to);
+}
+
+}  // namespace tw
+
+namespace tw {
+
+// The common copies (no colour or alpha mod; a copy in the window's format, a blend of the
+// renderer's, stretched or not) done here on the window's pixels, after what SDL has queued: the
+// bytes SDL's blitters give, in a fraction of the time. A stretch that reaches past the view is
+// left to SDL, which clips it its own way.
+bool SdlRenderBackend::BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from,
+                                    const SDL_Rect& to) {
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    Uint32 format = 0;
+    int access = 0, width = 0, height = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &width, &height) != 0 || access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    const bool stretched = from.w != to.w || from.h != to.h;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(texture, &scale);
+    const bool copy = blend == SDL_BLENDMODE_NONE && format == SDL_PIXELFORMAT_RGB888 && !stretched;
+    const bool blended = blend == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888 &&
+                         (!stretched || scale == SDL_ScaleModeNearest);
+    if (!copy && !blended) return false;
+    if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || from.x + from.w > width || from.y + from.h > height)
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) return false;
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    const SDL_Rect placed{to.x + view.x, to.y + view.y, to.w, to.h};
+    SDL_Rect clip{}, shown{};
+    if (!SDL_IntersectRect(&view, &bounds, &clip) || !SDL_IntersectRect(&placed, &clip, &shown)) return true;
+    if (stretched && !SDL_RectEquals(&shown, &placed)) return false;
+    // Rows that later quads paint over, opaque, are left out (only unstretched: a stretch's rows
+    // depend on where it starts).
+    if (!stretched && coveredFrom_ != INT_MAX) {
+        shown.h = std::min(shown.h, view.y + coveredFrom_ - shown.y);
+        if (shown.h <= 0) return true;
+    }
+    void* source = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(texture, nullptr, &source, &pitch) != 0) return false;
+    const int fromX = from.x + shown.x - placed.x, fromY = from.y + shown.y - placed.y;
+    const PixelRows in{static_cast<unsigned char*>(source) + static_cast<std::ptrdiff_t>(fromY) * pitch +
+                           fromX * BYTES_PER_PIXEL,
+                       pitch};
+    const PixelRows out{static_cast<unsigned char*>(surface->pixels) +
+                            static_cast<std::ptrdiff_t>(shown.y) * surface->pitch + shown.x * BYTES_PER_PIXEL,
+                        surface->pitch};
+    if (stretched) BlendStretched(in, from.w, from.h, out, to.w, to.h, columns_);
+    else if (copy) CopyPixels(in, out, shown.w, shown.h);
+    else BlendPixels(in, out, shown.w, shown.h);
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 }  // namespace tw

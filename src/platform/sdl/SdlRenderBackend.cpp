@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -132,6 +133,19 @@ Vec2 FillOutline(const DrawQuad& q, std::vector<Vec2>& outline) {
 SDL_FPoint SdlRenderBackend::Viewport::ToScreen(Vec2 world) const {
     return SDL_FPoint{(world.x - view.x) / view.width * width,
                       height - (world.y - view.y) / view.height * height};
+}
+
+SDL_FRect SdlRenderBackend::Viewport::Place(const DrawQuad& q) const {
+    const SDL_FPoint centre = ToScreen(q.center);
+    const float hw = q.size.x / view.width * width * 0.5f;
+    const float hh = q.size.y / view.height * height * 0.5f;
+    SDL_FRect dst{centre.x - hw, centre.y - hh, hw * 2.0f, hh * 2.0f};
+    if (q.rotation == 0.0f) {
+        // Whole-pixel edges: neighbouring tiles meet without seams or overlaps.
+        const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        dst = SDL_FRect{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+    }
+    return dst;
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlOptions& options) {
@@ -268,10 +282,13 @@ bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const s
         if (!covered) SDL_RenderFillRect(renderer_, &all);
     }
     lastQuads_ = 0;
+    if (software_) FindCovers(list, static_cast<std::size_t>(firstDrawn - order_.begin()), vp);
     for (auto it = firstDrawn; it != order_.end(); ++it) {
         const DrawQuad& q = list.quads[*it];
+        coveredFrom_ = software_ ? covers_[static_cast<std::size_t>(it - order_.begin())] : INT_MAX;
         if (drawn(q)) Draw(q, vp);
     }
+    coveredFrom_ = INT_MAX;
     SDL_RenderFlush(renderer_);
     times_.drawMs = MsSince(start);
     const double cpuDrawn = ThreadCpuMs();
@@ -288,6 +305,38 @@ bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const s
     return shotOk;
 }
 
+// Walking back from the last quad: a run of quads side by side whose opaque rows reach across the
+// whole view, down to rows already covered, covers them too. Conservative: a run that only meets
+// the covered rows once an earlier run has come between is not counted.
+void SdlRenderBackend::FindCovers(const DrawList& list, std::size_t first, const Viewport& vp) {
+    const int width = static_cast<int>(vp.width), height = static_cast<int>(vp.height);
+    covers_.assign(order_.size(), INT_MAX);
+    int covered = height;
+    std::size_t end = order_.size();
+    while (end > first) {
+        SDL_Rect area{};
+        const DrawQuad& last = list.quads[order_[end - 1]];
+        if (!QuadTouchesView(last, vp.view) || !OpaqueArea(last, vp, area)) {
+            covers_[--end] = covered;
+            continue;
+        }
+        spans_.clear();
+        std::size_t start = end;
+        SDL_Rect next{};
+        while (start > first && QuadTouchesView(list.quads[order_[start - 1]], vp.view) &&
+               OpaqueArea(list.quads[order_[start - 1]], vp, next) && next.y == area.y && next.h == area.h) {
+            spans_.emplace_back(next.x, next.x + next.w);
+            covers_[--start] = covered;
+        }
+        std::sort(spans_.begin(), spans_.end());
+        int reach = 0;
+        for (const auto& [from, to] : spans_)
+            if (from <= reach) reach = std::max(reach, to);
+        if (reach >= width && area.y + area.h >= covered) covered = std::min(covered, std::max(area.y, 0));
+        end = start;
+    }
+}
+
 void SdlRenderBackend::Draw(const DrawQuad& q, const Viewport& vp) {
     Texture* tex = TextureFor(q.texture);
     if (q.texture >= 0 && !tex) return;
@@ -297,15 +346,7 @@ void SdlRenderBackend::Draw(const DrawQuad& q, const Viewport& vp) {
         DrawGeometry(q, tex, vp);
         return;
     }
-    const SDL_FPoint centre = vp.ToScreen(q.center);
-    const float hw = q.size.x / vp.view.width * vp.width * 0.5f;
-    const float hh = q.size.y / vp.view.height * vp.height * 0.5f;
-    SDL_FRect dst{centre.x - hw, centre.y - hh, hw * 2.0f, hh * 2.0f};
-    if (q.rotation == 0.0f) {
-        // Whole-pixel edges: neighbouring tiles meet without seams or overlaps.
-        const float x0 = std::round(dst.x), y0 = std::round(dst.y);
-        dst = SDL_FRect{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
-    }
+    const SDL_FRect dst = vp.Place(q);
     ++lastQuads_;
     if (tex) {
         DrawFrame(q, *tex, dst);

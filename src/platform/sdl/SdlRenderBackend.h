@@ -3,6 +3,7 @@
 // skipping what is outside the view. Textures are the atlas images, loaded on first use.
 #include <SDL.h>
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -86,6 +87,8 @@ private:
         float width = 0.0f;   ///< output pixels
         float height = 0.0f;
         SDL_FPoint ToScreen(Vec2 world) const;
+        /// The quad's rectangle on screen as it is drawn: whole pixels unless turned.
+        SDL_FRect Place(const DrawQuad& q) const;
     };
     /// Where the screen lies in the window's drawable, for SDL (from the top-left).
     SDL_Rect ScreenViewport() const;
@@ -110,6 +113,8 @@ private:
     const Twin* TwinFrom(Texture& tex, SDL_Texture* source, const SDL_Rect& from, const PixelBox& box, bool flipX,
                          bool flipY, int width, int height, bool solid);
     void Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
+    /// Blit's copy done on the window's pixels when SDL's blitter for it can be matched; false: left to SDL.
+    bool BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
     /// A twin at its own size: blended, or copied where it is opaque.
     void BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to);
     /// The visible pieces of a large blended rectangle of the image, relative to its corner;
@@ -123,6 +128,11 @@ private:
     void AdoptOnePrefetched();
     /// Whether the quad is opaque over the whole view (a backdrop, a faded-out screen).
     bool CoversView(const DrawQuad& q, const Viewport& vp);
+    /// Rows and columns of the screen that the quad paints opaque for sure (a hill's body, a solid
+    /// frame); false when it has none.
+    bool OpaqueArea(const DrawQuad& q, const Viewport& vp, SDL_Rect& area);
+    /// covers_ for the sorted quads from `first`: what the quads after each cover of the view's bottom.
+    void FindCovers(const DrawList& list, std::size_t first, const Viewport& vp);
     void FillRect(const SDL_FRect& rect, SDL_Color c);
     bool BlendFillDirectly(const SDL_FRect& rect, SDL_Color c);
     /// Gives an atlas's image and frames to the worker; false when the id names no image.
@@ -139,6 +149,12 @@ private:
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> outline_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<std::uint32_t> columns_;  ///< a stretch's source column for each drawn one
+    /// For each sorted quad, the screen row from which the quads after it paint every pixel to the
+    /// view's bottom, opaque (INT_MAX: none); unscaled copies and blends stop there.
+    std::vector<int> covers_;
+    std::vector<std::pair<int, int>> spans_;  ///< a run's opaque columns, [from, to)
+    int coveredFrom_ = INT_MAX;  ///< covers_ of the quad being drawn
     int lastQuads_ = 0;
     SdlFrameTimes times_;
 };

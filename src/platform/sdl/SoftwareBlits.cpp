@@ -1,0 +1,153 @@
+#include "platform/sdl/SoftwareBlits.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tw {
+
+namespace {
+
+constexpr int BYTES_PER_PIXEL = 4;
+constexpr std::uint32_t OPAQUE = 255;
+constexpr std::uint32_t COLOUR_BYTES = 0x00FFFFFF;
+
+/// x / 255 for x up to 255 * 255, as the integer division gives it.
+constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+std::uint32_t* Row(PixelRows rows, int y) {
+    return reinterpret_cast<std::uint32_t*>(rows.first + static_cast<std::ptrdiff_t>(y) * rows.pitch);
+}
+
+std::uint32_t BlendOne(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == OPAQUE) return s;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t weight = shift == 24 ? OPAQUE : a;
+        const std::uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        out |= (((sc * weight) >> 8) + ((dc * (OPAQUE - a)) >> 8)) << shift;
+    }
+    return out;
+}
+
+std::uint32_t BlendStretchedOne(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= (Div255(((s >> shift) & 0xFF) * a) + Div255(((d >> shift) & 0xFF) * (OPAQUE - a))) << shift;
+    return out;
+}
+
+#if defined(__SSE2__)
+/// Each pixel's alpha in the four 16-bit lanes of its channels: pixels 0 and 1, and 2 and 3.
+void AlphaLanes(__m128i s, __m128i& a, __m128i& low, __m128i& high) {
+    a = _mm_srli_epi32(s, 24);
+    const __m128i twice = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    low = _mm_unpacklo_epi32(twice, twice);
+    high = _mm_unpackhi_epi32(twice, twice);
+}
+
+__m128i Blend4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fourthLane = _mm_set1_epi64x(0x00FF000000000000LL);
+    const __m128i all = _mm_set1_epi16(0xFF);
+    __m128i a, low, high;
+    AlphaLanes(s, a, low, high);
+    auto mix = [&](__m128i sc, __m128i dc, __m128i weight) {
+        const __m128i ours = _mm_srli_epi16(_mm_mullo_epi16(sc, _mm_or_si128(weight, fourthLane)), 8);
+        return _mm_add_epi16(ours, _mm_srli_epi16(_mm_mullo_epi16(dc, _mm_xor_si128(weight, all)), 8));
+    };
+    const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), low),
+                                           mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), high));
+    const __m128i opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(OPAQUE));
+    const __m128i clear = _mm_cmpeq_epi32(a, zero);
+    const __m128i kept = _mm_or_si128(_mm_and_si128(opaque, s), _mm_and_si128(clear, d));
+    return _mm_or_si128(kept, _mm_andnot_si128(_mm_or_si128(opaque, clear), mixed));
+}
+
+__m128i Div255x8(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+__m128i BlendStretched4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all = _mm_set1_epi16(0xFF);
+    __m128i a, low, high;
+    AlphaLanes(s, a, low, high);
+    auto mix = [&](__m128i sc, __m128i dc, __m128i weight) {
+        return _mm_add_epi16(Div255x8(_mm_mullo_epi16(sc, weight)),
+                             Div255x8(_mm_mullo_epi16(dc, _mm_xor_si128(weight, all))));
+    };
+    const __m128i mixed = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), low),
+                                           mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), high));
+    return _mm_and_si128(mixed, _mm_set1_epi32(COLOUR_BYTES));
+}
+#endif
+
+}  // namespace
+
+void CopyPixels(PixelRows from, PixelRows to, int width, int height) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * BYTES_PER_PIXEL;
+    for (int y = 0; y < height; ++y) std::memcpy(Row(to, y), Row(from, y), bytes);
+}
+
+void BlendPixels(PixelRows from, PixelRows to, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* s = Row(from, y);
+        std::uint32_t* d = Row(to, y);
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(OPAQUE << 24));
+        for (; x + 4 <= width; x += 4) {
+            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            const __m128i alpha = _mm_srli_epi32(sp, 24);
+            // Runs of clear or opaque pixels are common: skipped or copied whole.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+            auto* out = reinterpret_cast<__m128i*>(d + x);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sp, opaque), opaque)) == 0xFFFF) {
+                _mm_storeu_si128(out, sp);
+                continue;
+            }
+            _mm_storeu_si128(out, Blend4(sp, _mm_loadu_si128(out)));
+        }
+#endif
+        for (; x < width; ++x) d[x] = BlendOne(s[x], d[x]);
+    }
+}
+
+void BlendStretched(PixelRows from, int fromWidth, int fromHeight, PixelRows to, int toWidth, int toHeight,
+                    std::vector<std::uint32_t>& columns) {
+    // SDL's steps: 16.16 fixed point, starting half a step in.
+    const int stepX = (fromWidth << 16) / toWidth;
+    const int stepY = (fromHeight << 16) / toHeight;
+    columns.resize(static_cast<std::size_t>(toWidth));
+    std::uint32_t posX = static_cast<std::uint32_t>(stepX / 2);
+    for (std::uint32_t& c : columns) {
+        c = posX >> 16;
+        posX += static_cast<std::uint32_t>(stepX);
+    }
+    std::uint32_t posY = static_cast<std::uint32_t>(stepY / 2);
+    for (int y = 0; y < toHeight; ++y, posY += static_cast<std::uint32_t>(stepY)) {
+        const std::uint32_t* s = Row(from, static_cast<int>(posY >> 16));
+        std::uint32_t* d = Row(to, y);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= toWidth; x += 4) {
+            const std::uint32_t* c = &columns[static_cast<std::size_t>(x)];
+            const __m128i sp = _mm_setr_epi32(static_cast<int>(s[c[0]]), static_cast<int>(s[c[1]]),
+                                              static_cast<int>(s[c[2]]), static_cast<int>(s[c[3]]));
+            auto* out = reinterpret_cast<__m128i*>(d + x);
+            _mm_storeu_si128(out, BlendStretched4(sp, _mm_loadu_si128(out)));
+        }
+#endif
+        for (; x < toWidth; ++x) d[x] = BlendStretchedOne(s[columns[static_cast<std::size_t>(x)]], d[x]);
+    }
+}
+
+}  // namespace tw
