@@ -23,6 +23,7 @@
 #include "engine/render/BitmapFont.h"
 #include "engine/replay/ReplayFile.h"
 #include "platform/files/FilePreferences.h"
+#include "platform/sdl/PngDecoder.h"
 #include "engine/tmx/TmxLoader.h"
 
 namespace tw::fuzz {
@@ -214,6 +215,21 @@ inline bool DecodeSound(std::string_view bytes) {
     Check(clip.sampleRate > 0, "a sample rate");
     const auto frameBytes = static_cast<std::size_t>(clip.channels * clip.bitsPerSample / 8);
     Check(clip.data.size() % frameBytes == 0, "whole frames");
+    return true;
+}
+
+/// Decodes the bytes as an atlas image (PNG), on the game's own row decoder or stb_image.
+inline bool DecodeImage(std::string_view bytes) {
+    const std::vector<unsigned char> data(bytes.begin(), bytes.end());
+    DecodedImage image;
+    std::string why;
+    if (!DecodePngBytes(data, image, why)) {
+        Check(!why.empty(), "a rejected image comes with a reason");
+        return false;
+    }
+    Check(image.width > 0 && image.height > 0, "an image has pixels");
+    Check(image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4,
+          "four bytes a pixel, every row");
     return true;
 }
 

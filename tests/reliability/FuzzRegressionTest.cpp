@@ -20,6 +20,18 @@ std::string ReadBytes(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A damaged image left to stb_image came back without a reason when the library gave none.
+TEST(FuzzRegression, ImagesThatBrokeTheDecodersPromisesAreTurnedDownWithAReason) {
+    const fs::path folder = fs::path(TAPWAY_FIXTURE_DIR) / "reliability" / "fuzz_png";
+    int inputs = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++inputs;
+        EXPECT_FALSE(fuzz::DecodeImage(ReadBytes(entry.path())));
+    }
+    EXPECT_GT(inputs, 0) << "no inputs in " << folder;
+}
+
 TEST(FuzzRegression, MapsAndTileSetsThatCrashedAreTurnedDownInOneLine) {
     const fs::path folder = fs::path(TAPWAY_FIXTURE_DIR) / "reliability" / "fuzz_tmx";
     int inputs = 0;

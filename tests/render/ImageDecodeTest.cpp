@@ -174,6 +174,18 @@ TEST(PngDecoder, DamagedFilesFailWithAReason) {
     std::string why;
     EXPECT_FALSE(DecodePng(TempPath("no-such-file.png"), im, why));
     EXPECT_EQ(why, "cannot open the file");
+
+    // A header far larger than any atlas is refused before a gigabyte is set aside for it.
+    HandWrittenPng huge(16384, 16384, 8, 6);
+    huge.Data({0, 1, 2, 3, 4});
+    EXPECT_FALSE(DecodePng(huge.Write("huge.png"), im, why));
+    EXPECT_EQ(why, "the image is larger than any the game draws");
+    EXPECT_FALSE(im.pixels);
+
+    // A kind left to stb_image (two bits a channel) whose file ends inside a chunk's length field:
+    // stb_image set aside 2 GB for the length it read there.
+    EXPECT_FALSE(DecodePng(std::string(TAPWAY_FIXTURE_DIR) + "/reliability/fuzz_png/stb-grows-to-2gb.png", im, why));
+    EXPECT_EQ(why, "a chunk runs past the end of the file");
 }
 
 /// A 6x4 B G R A image drawn from characters: '.' clear, 'a' half transparent, others opaque colours.

@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 #include <sys/mman.h>
+#define ZLIB_CONST  // the input is read only
 #include <zlib.h>
 
 #include <cstdint>
@@ -21,6 +22,9 @@ constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '
 constexpr int OUT_CHANNELS = 4;
 // Larger than any atlas, small enough that width * height * 4 stays far inside size_t and int.
 constexpr std::uint32_t MAX_SIDE = 16384;
+// The largest atlas has about 6 million pixels; a damaged header asking for 268 million would have
+// a gigabyte set aside before its data runs out.
+constexpr std::uint64_t MAX_PIXELS = std::uint64_t{1} << 25;
 
 enum ColourType : int { GREY = 0, RGB = 2, PALETTE = 3, GREY_ALPHA = 4, RGBA = 6 };
 
@@ -134,16 +138,25 @@ void WriteRow(const Header& h, const unsigned char* in, unsigned char* out, cons
 }
 
 /// Through stb_image, for the PNGs the row decoder leaves alone (16-bit, fewer bits, interlaced).
+using DataChunks = std::vector<std::pair<std::size_t, std::size_t>>;  // IDAT chunks: offset, length
+
 bool DecodeWithStb(const std::vector<unsigned char>& bytes, DecodedImage& out, std::string& why) {
     int w = 0, h = 0, n = 0;
     unsigned char* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, OUT_CHANNELS);
     if (!rgba) {
-        why = stbi_failure_reason();
+        // The library may be built without its reasons.
+        const char* reason = stbi_failure_reason();
+        why = reason && *reason ? reason : "the image data is damaged or of a kind not read";
         return false;
     }
     out.width = w;
     out.height = h;
     out.pixels = PixelBuffer(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * OUT_CHANNELS);
+    if (!out.pixels) {
+        stbi_image_free(rgba);
+        why = "out of memory";
+        return false;
+    }
     unsigned char* p = out.pixels.data();
     for (std::size_t i = 0; i < out.pixels.size(); i += OUT_CHANNELS) {
         p[i] = rgba[i + 2];
@@ -200,6 +213,10 @@ bool DecodePng(const std::string& path, DecodedImage& out, std::string& why) {
         why = "cannot open the file";
         return false;
     }
+    return DecodePngBytes(bytes, out, why);
+}
+
+bool DecodePngBytes(const std::vector<unsigned char>& bytes, DecodedImage& out, std::string& why) {
     if (bytes.size() < sizeof SIGNATURE + 25 || std::memcmp(bytes.data(), SIGNATURE, sizeof SIGNATURE) != 0) {
         why = "not a PNG file";
         return false;
@@ -207,9 +224,10 @@ bool DecodePng(const std::string& path, DecodedImage& out, std::string& why) {
     Header h;
     unsigned char palette[256][4] = {};
     for (auto& entry : palette) entry[3] = 255;
-    std::vector<std::pair<std::size_t, std::size_t>> data;  // IDAT chunks: offset, length
+    DataChunks data;
     std::size_t pos = sizeof SIGNATURE;
     bool sawHeader = false;
+    bool sawEnd = false;
     while (pos + 12 <= bytes.size()) {
         const std::size_t length = BigEndian32(&bytes[pos]);
         const unsigned char* type = &bytes[pos + 4];
@@ -236,19 +254,30 @@ bool DecodePng(const std::string& path, DecodedImage& out, std::string& why) {
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
             data.emplace_back(body, length);
         } else if (std::memcmp(type, "IEND", 4) == 0) {
+            sawEnd = true;
             break;
         }
         pos = body + length + 4;
+    }
+    // A last chunk too short for its own length field: stb_image would believe whatever length it
+    // reads there and set aside up to 4 GB for the chunk.
+    if (!sawEnd && pos != bytes.size()) {
+        why = "a chunk runs past the end of the file";
+        return false;
     }
     if (!sawHeader || h.width == 0 || h.height == 0 || h.width > MAX_SIDE || h.height > MAX_SIDE) {
         why = "no valid image header";
         return false;
     }
-    if (!h.Direct()) return DecodeWithStb(bytes, out, why);
+    if (std::uint64_t{h.width} * h.height > MAX_PIXELS) {
+        why = "the image is larger than any the game draws";
+        return false;
+    }
     if (data.empty()) {
         why = "no image data";
         return false;
     }
+    if (!h.Direct()) return DecodeWithStb(bytes, out, why);
 
     const std::size_t bpp = h.Channels();
     const std::size_t rowBytes = static_cast<std::size_t>(h.width) * bpp;

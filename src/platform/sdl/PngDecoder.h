@@ -6,6 +6,7 @@
 // read by stb_image and converted.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tw {
 
@@ -41,5 +42,7 @@ struct DecodedImage {
 
 /// Decodes the file; false with the reason (one line) when it cannot be read or is not a PNG.
 bool DecodePng(const std::string& path, DecodedImage& out, std::string& why);
+/// The same for a file already in memory.
+bool DecodePngBytes(const std::vector<unsigned char>& bytes, DecodedImage& out, std::string& why);
 
 }  // namespace tw
