@@ -328,5 +328,23 @@ TEST(ImageLoaderTest, WithoutAWorkerImagesAreDecodedOneACallOnTheCallingThread) 
     EXPECT_FALSE(loader.Ready(first));
 }
 
+// A renderer that goes away drops what it asked for: nothing stays decoded for nobody.
+TEST(ImageLoaderTest, DroppedImagesAreNeitherDecodedNorKept) {
+    const std::string first = std::string(TAPWAY_ASSET_DIR) + "/art/1x/character.png";
+    const std::string second = std::string(TAPWAY_ASSET_DIR) + "/art/1x/ui.png";
+    ImageLoader loader(false);
+    loader.Prefetch(first, {});
+    loader.Prefetch(second, {});
+    ASSERT_TRUE(loader.DecodeOneHere());
+    ASSERT_TRUE(loader.Ready(first));
+    loader.Drop(first);
+    loader.Drop(second);
+    EXPECT_FALSE(loader.Ready(first)) << "decoded and dropped: freed";
+    EXPECT_FALSE(loader.DecodeOneHere()) << "queued and dropped: not decoded";
+    loader.Prefetch(second, {});  // asked for again later: decoded as ever
+    EXPECT_TRUE(loader.DecodeOneHere());
+    EXPECT_TRUE(loader.Ready(second));
+}
+
 }  // namespace
 }  // namespace tw

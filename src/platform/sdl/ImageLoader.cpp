@@ -38,7 +38,11 @@ std::unique_ptr<LoadedImage> ImageLoader::Load(const std::string& path, std::vec
 void ImageLoader::Prefetch(const std::string& path, std::vector<PixelBox> frames) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (busyWith_ == path || done_.count(path)) return;
+        if (busyWith_ == path) {
+            unwanted_.erase(path);  // dropped and asked for again: keep it after all
+            return;
+        }
+        if (done_.count(path)) return;
         if (std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.path == path; })) return;
         queue_.push_back(Job{path, std::move(frames)});
         if (worker_ && !working_) {
@@ -47,6 +51,17 @@ void ImageLoader::Prefetch(const std::string& path, std::vector<PixelBox> frames
         }
     }
     changed_.notify_all();
+}
+
+void ImageLoader::Drop(const std::string& path) {
+    std::unique_ptr<LoadedImage> gone;  // freed after the lock is let go
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(queue_, [&](const Job& j) { return j.path == path; });
+    if (const auto it = done_.find(path); it != done_.end()) {
+        gone = std::move(it->second);
+        done_.erase(it);
+    }
+    if (busyWith_ == path) unwanted_.insert(path);
 }
 
 bool ImageLoader::Ready(const std::string& path) {
@@ -106,9 +121,14 @@ void ImageLoader::Work() {
         lock.unlock();
         std::unique_ptr<LoadedImage> loaded = Load(job.path, std::move(job.frames));
         lock.lock();
-        done_[job.path] = std::move(loaded);
+        if (unwanted_.erase(job.path) == 0) done_[job.path] = std::move(loaded);
         busyWith_.clear();
         changed_.notify_all();
+        if (loaded) {
+            lock.unlock();
+            loaded.reset();
+            lock.lock();
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     /// decoded on the calling thread. The loader keeps nothing of it afterwards.
     std::unique_ptr<LoadedImage> Take(const std::string& path, std::vector<PixelBox> frames);
 
+    /// Forgets an image asked for ahead that nobody will take (its renderer is gone): a queued one
+    /// is not decoded, a decoded one is freed, and one being decoded is freed when it is done.
+    void Drop(const std::string& path);
+
     /// Without a worker: decodes the image asked for longest ago here. Returns whether it did.
     bool DecodeOneHere();
 
@@ -59,6 +64,7 @@ private:
     std::deque<Job> queue_;
     std::string busyWith_;  ///< the path the worker decodes now
     std::map<std::string, std::unique_ptr<LoadedImage>> done_;
+    std::set<std::string> unwanted_;  ///< dropped while the worker decoded them
     const bool worker_;
     bool working_ = false;  ///< the worker thread runs (it waits for work while the queue is empty)
 };

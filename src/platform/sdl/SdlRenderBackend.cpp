@@ -27,6 +27,7 @@
 #include "engine/api/Log.h"
 #include "engine/api/Sprites.h"
 #include "platform/sdl/FirstFrame.h"
+#include "platform/sdl/ImageLoader.h"
 #include "platform/sdl/SdlColour.h"
 
 namespace tw {
@@ -197,6 +198,9 @@ SdlRenderBackend::SdlRenderBackend(SDL_Window* window, SDL_Renderer* renderer)
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+    // Images decoded ahead for this renderer and not made textures yet would stay in the loader.
+    for (int id : prefetched_)
+        if (const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id)) ImageLoader::Instance().Drop(atlas->ImagePath());
     for (Texture& t : textures_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
         for (auto& [key, twin] : t.twins) {
