@@ -56,6 +56,9 @@ public:
     virtual bool DrawsImages() const { return false; }
     /// Starts decoding these atlases (AtlasRegistry ids) ahead of their first draw.
     virtual void Prepare(const std::vector<int>& /*atlasIds*/) {}
+    /// Starts decoding these atlases ahead too, but makes their textures only when they are first
+    /// drawn: for images wanted later, whose upload should not fall in a frame of play.
+    virtual void DecodeAhead(const std::vector<int>& /*atlasIds*/) {}
 };
 
 class AudioDevice {

@@ -172,7 +172,7 @@ public:
         return true;
     }
     bool DrawsImages() const override { return true; }
-    void Prepare(const std::vector<int>& ids) override {
+    void DecodeAhead(const std::vector<int>& ids) override {
         for (int id : ids) prepared.push_back({id, frames});
     }
     struct Asked {

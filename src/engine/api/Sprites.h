@@ -52,8 +52,9 @@ float ArtScale();
 /// shown or hidden, and the tile set's: called as a screen begins to change (a fade starts), the
 /// next screen's first frame then finds them ready. Nothing happens without a drawing renderer.
 void PrepareArt();
-/// The same for one atlas that a screen may soon draw; nothing happens when it is already decoded,
-/// being decoded or unknown.
+/// Has the renderer decode one atlas that a later screen may draw, away from the frame; its texture
+/// is made when it is first drawn (a fade), not in a frame of play. Nothing happens when it is
+/// already decoded, being decoded or unknown.
 void PrepareAtlas(const std::string& name);
 }  // namespace SpriteToolkit
 

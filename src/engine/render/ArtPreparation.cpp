@@ -53,7 +53,7 @@ void PrepareAtlas(const std::string& name) {
     if (!display.DrawsImages()) return;
     std::vector<int> ids;
     AddAtlas(name, ids);
-    if (!ids.empty()) display.Prepare(ids);
+    if (!ids.empty()) display.DecodeAhead(ids);
 }
 
 }  // namespace tw::SpriteToolkit

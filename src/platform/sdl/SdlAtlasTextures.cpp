@@ -8,6 +8,7 @@
 
 #include "engine/render/AtlasRegistry.h"
 #include "engine/api/Log.h"
+#include "platform/Threads.h"
 #include "platform/sdl/ImageLoader.h"
 #include "platform/sdl/SdlColour.h"
 #include "platform/sdl/SdlRenderBackend.h"
@@ -119,6 +120,17 @@ void SdlRenderBackend::Prepare(const std::vector<int>& atlasIds) {
         if (static_cast<std::size_t>(id) < textures_.size() && textures_[static_cast<std::size_t>(id)].tried) continue;
         if (std::find(prefetched_.begin(), prefetched_.end(), id) != prefetched_.end()) continue;
         if (PrefetchImage(id)) prefetched_.push_back(id);
+    }
+}
+
+void SdlRenderBackend::DecodeAhead(const std::vector<int>& atlasIds) {
+    // Without a worker the decoding would fall in a frame of play; the first draw (a fade) does it.
+    if (!PLATFORM_HAS_THREADS) return;
+    for (int id : atlasIds) {
+        if (id < 0) continue;
+        if (static_cast<std::size_t>(id) < textures_.size() && textures_[static_cast<std::size_t>(id)].tried) continue;
+        if (std::find(decodedAhead_.begin(), decodedAhead_.end(), id) != decodedAhead_.end()) continue;
+        if (PrefetchImage(id)) decodedAhead_.push_back(id);
     }
 }
 

@@ -199,8 +199,13 @@ SdlRenderBackend::SdlRenderBackend(SDL_Window* window, SDL_Renderer* renderer)
 
 SdlRenderBackend::~SdlRenderBackend() {
     // Images decoded ahead for this renderer and not made textures yet would stay in the loader.
-    for (int id : prefetched_)
-        if (const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id)) ImageLoader::Instance().Drop(atlas->ImagePath());
+    for (const std::vector<int>* ids : {&prefetched_, &decodedAhead_}) {
+        for (int id : *ids) {
+            const bool made = static_cast<std::size_t>(id) < textures_.size() && textures_[static_cast<std::size_t>(id)].tried;
+            const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id);
+            if (!made && atlas) ImageLoader::Instance().Drop(atlas->ImagePath());
+        }
+    }
     for (Texture& t : textures_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
         for (auto& [key, twin] : t.twins) {

@@ -41,6 +41,7 @@ public:
     int LastQuadCount() const override { return lastQuads_; }
     bool DrawsImages() const override { return true; }
     void Prepare(const std::vector<int>& atlasIds) override;
+    void DecodeAhead(const std::vector<int>& atlasIds) override;
 
     const SdlFrameTimes& lastTimes() const { return times_; }
     /// The renderer's name ("software", "opengl", ...).
@@ -143,6 +144,7 @@ private:
     bool software_ = false;
     std::vector<Texture> textures_;  ///< index = atlas id
     std::vector<int> prefetched_;    ///< atlas ids given to the worker and not yet made textures
+    std::vector<int> decodedAhead_;  ///< atlas ids given to the worker, made textures when drawn
     std::size_t twinBytes_ = 0;
     bool artMatchesScreen_ = true;  ///< the art set's pixels per world unit are the screen's
     Uint32 windowFormat_ = SDL_PIXELFORMAT_UNKNOWN;
