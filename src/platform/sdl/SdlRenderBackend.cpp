@@ -48,14 +48,13 @@ double ThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-constexpr int MAPPED_BLOCKS_FROM = 256 * 1024;
-
 // glibc raises its mmap threshold to the size of every large block freed, so once one texture's
 // pixels are freed the next ones come from the heap, which cannot give them back while anything
 // lives above them: a play-through then keeps every atlas it ever drew. A fixed threshold keeps
 // each large pixel buffer (ours, SDL's surfaces, the GL driver's textures) in pages of its own.
 void KeepLargeBlocksMapped() {
 #if defined(__GLIBC__)
+    constexpr int MAPPED_BLOCKS_FROM = 256 * 1024;
     static const bool done = mallopt(M_MMAP_THRESHOLD, MAPPED_BLOCKS_FROM) != 0;
     (void)done;
 #endif

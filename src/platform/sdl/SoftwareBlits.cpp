@@ -12,7 +12,9 @@ namespace {
 
 constexpr int BYTES_PER_PIXEL = 4;
 constexpr std::uint32_t OPAQUE = 255;
+#if defined(__SSE2__)
 constexpr std::uint32_t COLOUR_BYTES = 0x00FFFFFF;
+#endif
 
 /// x / 255 for x up to 255 * 255, as the integer division gives it.
 constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
