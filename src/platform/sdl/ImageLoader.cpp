@@ -121,14 +121,9 @@ void ImageLoader::Work() {
         lock.unlock();
         std::unique_ptr<LoadedImage> loaded = Load(job.path, std::move(job.frames));
         lock.lock();
-        if (unwanted_.erase(job.path) == 0) done_[job.path] = std::move(loaded);
+        if (unwanted_.erase(job.path) == 0) done_[job.path] = std::move(loaded);  // else freed here
         busyWith_.clear();
         changed_.notify_all();
-        if (loaded) {
-            lock.unlock();
-            loaded.reset();
-            lock.lock();
-        }
     }
 }
 

@@ -114,32 +114,26 @@ bool SdlRenderBackend::PrefetchImage(int id) {
     return true;
 }
 
-void SdlRenderBackend::Prepare(const std::vector<int>& atlasIds) {
+void SdlRenderBackend::AskAhead(const std::vector<int>& atlasIds, std::vector<int>& asked) {
     for (int id : atlasIds) {
-        if (id < 0) continue;
-        if (static_cast<std::size_t>(id) < textures_.size() && textures_[static_cast<std::size_t>(id)].tried) continue;
-        if (std::find(prefetched_.begin(), prefetched_.end(), id) != prefetched_.end()) continue;
-        if (PrefetchImage(id)) prefetched_.push_back(id);
+        if (id < 0 || TextureTried(id)) continue;
+        if (std::find(asked.begin(), asked.end(), id) != asked.end()) continue;
+        if (PrefetchImage(id)) asked.push_back(id);
     }
 }
 
+void SdlRenderBackend::Prepare(const std::vector<int>& atlasIds) { AskAhead(atlasIds, prefetched_); }
+
 void SdlRenderBackend::DecodeAhead(const std::vector<int>& atlasIds) {
     // Without a worker the decoding would fall in a frame of play; the first draw (a fade) does it.
-    if (!PLATFORM_HAS_THREADS) return;
-    for (int id : atlasIds) {
-        if (id < 0) continue;
-        if (static_cast<std::size_t>(id) < textures_.size() && textures_[static_cast<std::size_t>(id)].tried) continue;
-        if (std::find(decodedAhead_.begin(), decodedAhead_.end(), id) != decodedAhead_.end()) continue;
-        if (PrefetchImage(id)) decodedAhead_.push_back(id);
-    }
+    if (PLATFORM_HAS_THREADS) AskAhead(atlasIds, decodedAhead_);
 }
 
 void SdlRenderBackend::AdoptOnePrefetched() {
     for (auto it = prefetched_.begin(); it != prefetched_.end(); ++it) {
         const int id = *it;
-        const bool made = static_cast<std::size_t>(id) < textures_.size() && textures_[static_cast<std::size_t>(id)].tried;
         const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id);
-        if (made || !atlas) {
+        if (TextureTried(id) || !atlas) {
             prefetched_.erase(it);
             return;
         }

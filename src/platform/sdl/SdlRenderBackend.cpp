@@ -200,9 +200,8 @@ SdlRenderBackend::~SdlRenderBackend() {
     // Images decoded ahead for this renderer and not made textures yet would stay in the loader.
     for (const std::vector<int>* ids : {&prefetched_, &decodedAhead_}) {
         for (int id : *ids) {
-            const bool made = static_cast<std::size_t>(id) < textures_.size() && textures_[static_cast<std::size_t>(id)].tried;
             const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id);
-            if (!made && atlas) ImageLoader::Instance().Drop(atlas->ImagePath());
+            if (!TextureTried(id) && atlas) ImageLoader::Instance().Drop(atlas->ImagePath());
         }
     }
     for (Texture& t : textures_) {

@@ -138,6 +138,12 @@ private:
     bool BlendFillDirectly(const SDL_FRect& rect, SDL_Color c);
     /// Gives an atlas's image and frames to the worker; false when the id names no image.
     static bool PrefetchImage(int id);
+    /// Whether the atlas's texture was made (or tried and failed).
+    bool TextureTried(int id) const {
+        return id >= 0 && static_cast<std::size_t>(id) < textures_.size() && textures_[static_cast<std::size_t>(id)].tried;
+    }
+    /// Gives the worker each atlas not made, not yet in `asked` and known, adding it to `asked`.
+    void AskAhead(const std::vector<int>& atlasIds, std::vector<int>& asked);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
