@@ -145,6 +145,15 @@ void SdlRenderBackend::Release(const std::vector<int>& atlasIds) {
     }
 }
 
+std::size_t SdlRenderBackend::HeldBytes() const {
+    std::size_t bytes = twinBytes_;
+    for (const Texture& t : textures_) {
+        if (t.texture)
+            bytes += static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.bottom - t.top) * BYTES_PER_PIXEL;
+    }
+    return bytes;
+}
+
 void SdlRenderBackend::FreeTexture(Texture& t) {
     const auto bytes = [](int width, int height) {
         return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BYTES_PER_PIXEL;

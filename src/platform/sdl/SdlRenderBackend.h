@@ -46,6 +46,8 @@ public:
 
     /// Whether the atlas's texture is made and kept (for the tests of Release).
     bool HoldsTexture(int id) const { return TextureTried(id) && textures_[static_cast<std::size_t>(id)].texture; }
+    /// The pixels kept in textures: the atlases' and their strips' and twins'.
+    std::size_t HeldBytes() const;
 
     const SdlFrameTimes& lastTimes() const { return times_; }
     /// The renderer's name ("software", "opengl", ...).
