@@ -2,9 +2,13 @@
 // The scenery of the stage being played: the meadow's sky, clouds and hills for the first stage,
 // the castle's dusk, smoke and ramparts for the second. It swaps the atlas and frames of the layers
 // the camera carries when the current level moves into another stage: each stage's layers are an
-// atlas of their own, so the castle's images are neither decoded nor kept until the castle can be
-// reached: once a castle level is open or next, they are decoded ahead, away from the frame, so
-// that the swap (as a fade begins) does not wait for them.
+// atlas of their own, and only the shown stage's is kept as a texture. The swap releases the other
+// stage's atlas before the new one's texture is made, so that the two are never held at once.
+//
+// The stage not shown is decoded ahead, away from the frame, while the game may turn to it, so
+// that the swap (as a fade begins) does not wait for it: the castle once a castle level is open or
+// next; the meadow while the castle is shown and the game heads for the menu, whose level select
+// reaches the meadow again. Heading for a castle level instead drops the meadow's decoding.
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,15 +45,20 @@ public:
     /// 1 or 2; 0 before the first frame.
     int stage() const { return _stage; }
 
-    /// Whether the castle's atlas was asked to be decoded ahead.
+    /// Whether the castle's atlas was asked to be decoded ahead since it was last released.
     bool castlePrepared() const { return _castlePrepared; }
+    /// Whether the meadow's atlas was asked to be decoded ahead while the castle is shown.
+    bool meadowPrepared() const { return _meadowPrepared; }
 
 private:
+    void Swap(int stage);
     void PrepareCastle(int level, int levelsCompleted);
+    void PrepareMeadow();
 
     int _stage = 0;
     int _framesSeen = 0;
     bool _castlePrepared = false;
+    bool _meadowPrepared = false;
 };
 
 }  // namespace tw

@@ -59,6 +59,10 @@ public:
     /// Starts decoding these atlases ahead too, but makes their textures only when they are first
     /// drawn: for images wanted later, whose upload should not fall in a frame of play.
     virtual void DecodeAhead(const std::vector<int>& /*atlasIds*/) {}
+    /// Frees these atlases' textures and whatever was made from them, and drops their decoding
+    /// asked for ahead: nothing draws them for now. A later draw, Prepare or DecodeAhead makes them
+    /// again. Called between frames (in a frame's update), never inside Present.
+    virtual void Release(const std::vector<int>& /*atlasIds*/) {}
 };
 
 class AudioDevice {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainManager.h"
 #include "camera/BackgroundParallax.h"
 #include "camera/BackgroundScroller.h"
 #include "camera/CameraManager.h"
@@ -161,7 +162,7 @@ TEST(StageSceneryTest, TheCastleLevelsShowTheCastleLayersAndTheMeadowLevelsTheMe
     }
 }
 
-/// Records which atlases were asked to be decoded ahead, and in which frame.
+/// Records which atlases were asked to be decoded ahead or released, and after how many frames.
 class PreparingScreen : public RenderDevice {
 public:
     int ScreenWidth() const override { return 960; }
@@ -175,13 +176,23 @@ public:
     void DecodeAhead(const std::vector<int>& ids) override {
         for (int id : ids) prepared.push_back({id, frames});
     }
+    void Release(const std::vector<int>& ids) override {
+        for (int id : ids) released.push_back({id, frames});
+    }
     struct Asked {
         int id;
         int frame;
     };
     std::vector<Asked> prepared;
+    std::vector<Asked> released;
     int frames = 0;
 };
+
+std::vector<int> Ids(const std::vector<PreparingScreen::Asked>& asked) {
+    std::vector<int> ids;
+    for (const auto& a : asked) ids.push_back(a.id);
+    return ids;
+}
 
 TEST(StageSceneryTest, TheCastleIsDecodedAheadOnceItCanBeReachedAndNotInTheFirstFrame) {
     const struct {
@@ -222,6 +233,75 @@ TEST(StageSceneryTest, TheCastleIsDecodedAheadOnceItCanBeReachedAndNotInTheFirst
             EXPECT_GE(a.frame, 1) << "asked for in the first frame, before it was shown";
         }
         EXPECT_EQ(asked, c.ahead ? 1 : 0) << "level " << c.level << ", " << c.levelsOpen << " open";
+    }
+}
+
+// Only the shown stage's atlas is kept: a swap releases the other one before the frame that draws
+// the new stage, and asks for a released castle again only after that frame. The fade to the menu
+// from a castle level asks for the meadow ahead (the level select reaches it); the fade into a castle
+// level gives it up again.
+TEST(StageSceneryTest, TheSwapReleasesTheOtherStageAndTheWayBackIsDecodedAhead) {
+    Engine engine{EngineConfig{}};
+    dynamic_cast<MemoryPreferences&>(engine.Prefs()).values = {{GameDataManager::PREF_LEVELS_COMPLETED, 32}};
+    auto screen = std::make_unique<PreparingScreen>();
+    PreparingScreen* drawn = screen.get();
+    engine.SetRenderer(std::move(screen));
+    engine.renderEnabled = true;
+    GameDataManager* data = nullptr;
+    MainManager* main = nullptr;
+    StageScenery* scenery = nullptr;
+    engine.OpenSceneNow("s", 0, [&](Scene& s) {
+        SceneObject* managers = s.CreateObject("Managers");
+        data = managers->Add<GameDataManager>();
+        main = managers->Add<MainManager>();
+        managers->Hide();  // only the level number and the screen asked for are wanted
+        SceneObject* cam = s.CreateObject("ViewCamera");
+        cam->Add<Camera>();
+        scenery = cam->Add<StageScenery>();
+        scenery->meadowAtlas = "backgrounds";
+        scenery->castleAtlas = "castle";
+    });
+    data->BeforeFirstFrame();
+    const SpriteAtlas* meadowAtlas = SpriteAtlas::Get("backgrounds");
+    const SpriteAtlas* castleAtlas = SpriteAtlas::Get("castle");
+    ASSERT_NE(meadowAtlas, nullptr);
+    ASSERT_NE(castleAtlas, nullptr);
+    const int meadow = meadowAtlas->Id(), castle = castleAtlas->Id();
+    const struct {
+        const char* what;
+        int level;
+        MainState heading;
+        float timeScale;
+        std::vector<int> asked;
+        std::vector<int> released;
+    } steps[] = {
+        {"a meadow level, the castle open", 3, MainState::GAME, 1.0f, {castle}, {}},
+        {"on to a castle level", 17, MainState::GAME, 1.0f, {}, {meadow}},
+        {"the fade to the menu", 17, MainState::MENU, 1.0f, {meadow}, {}},
+        {"the fade held by the drawer", 17, MainState::MENU, 0.0f, {}, {}},
+        {"a castle level from the level select", 20, MainState::GAME, 1.0f, {}, {meadow}},
+        {"back to the menu", 20, MainState::MENU, 1.0f, {meadow}, {}},
+        {"a meadow level from the level select", 5, MainState::GAME, 1.0f, {castle}, {castle}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        drawn->prepared.clear();
+        drawn->released.clear();
+        const int start = drawn->frames;
+        data->SetCurrentLevel(step.level);
+        main->mainState = step.heading;
+        GameClock().SetTimeScale(step.timeScale);
+        for (int i = 0; i < 3; ++i) engine.RunFrame();
+        EXPECT_EQ(scenery->stage(), step.level > GameDataManager::LEVELS_PER_STAGE ? 2 : 1);
+        EXPECT_EQ(Ids(drawn->prepared), step.asked);
+        EXPECT_EQ(Ids(drawn->released), step.released);
+        for (const auto& r : drawn->released) {
+            EXPECT_EQ(r.frame, start) << "released after the new stage was drawn";
+            for (const auto& a : drawn->prepared) {
+                if (a.id != r.id) continue;
+                EXPECT_GT(a.frame, r.frame) << "asked for again before the swap was drawn";
+            }
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/render/AtlasRegistry.h"
 #include "engine/replay/RecordingInput.h"
 #include "engine/replay/ReplayFile.h"
+#include "platform/sdl/ImageLoader.h"
 #include "platform/sdl/SdlInputBackend.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "ScratchFolder.h"
@@ -472,6 +473,81 @@ TEST_F(SdlBackendTest, ASkyKeptAsAStripLooksTheSame) {
         {"a piece of the sky's rows", {10, 2, 40, 4}, {0, 10, 80, 8}},
         {"the sky after that", {0, 0, 300, 8}, {-100, 0, 300, 64}, false, true},
     });
+}
+
+/// A stage's scenery image: a wide sky of one colour a row (kept as a strip) over see-through hills
+/// with an opaque foot; `hue` tells one stage's from the other's.
+std::vector<unsigned char> SceneryImage(int w, int h, int hue) {
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
+            const bool sky = y < 8;
+            p[0] = static_cast<unsigned char>(sky ? hue + 10 * y : (x + hue) % 200);
+            p[1] = static_cast<unsigned char>(sky ? 200 - 10 * y : 60 + y);
+            p[2] = static_cast<unsigned char>(sky ? 255 - hue : (x * y + hue) % 256);
+            p[3] = static_cast<unsigned char>(sky || y >= 16 ? 255 : (x + y) % 3 == 0 ? 0 : 150);
+        }
+    return rgba;
+}
+
+// The meadow released while the castle is drawn, then asked for ahead and drawn again, shows what
+// SDL draws from the meadow's image: its texture, strip and stretched twins are made anew, and
+// nothing of the castle's or the released ones is left behind.
+TEST_F(SdlBackendTest, AStageReleasedAndDrawnAgainShowsItsOwnPixels) {
+    constexpr int W = 300, H = 24;
+    const std::vector<SpriteFrame> frames = {{"sky", {0, 0, 300, 8}, {}}, {"hills", {0, 8, 300, 16}, {}}};
+    const std::vector<SdlReference::Case> cases = {
+        {"the sky across the view", {0, 0, 300, 8}, {-100, 0, 300, 40}},
+        {"the hills stretched", {0, 8, 120, 16}, {-10, 30, 130, 34}},
+        {"the hills at their own size, flipped", {40, 8, 100, 16}, {0, 20, 100, 16}, true},
+    };
+    int ids[2] = {};
+    std::vector<unsigned char> images[2];
+    for (int stage = 0; stage < 2; ++stage) {
+        images[stage] = SceneryImage(W, H, stage == 0 ? 20 : 120);
+        const std::string png = TempPath(stage == 0 ? "meadow.png" : "castle.png");
+        ASSERT_NE(stbi_write_png(png.c_str(), W, H, 4, images[stage].data(), W * 4), 0);
+        ids[stage] = AtlasRegistry::Instance().Add(stage == 0 ? "sdl-meadow" : "sdl-castle", png, frames)->Id();
+    }
+    const auto shoot = [&](int stage) {
+        DrawList list;
+        list.view = Rect{0.0f, 0.0f, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
+        for (const SdlReference::Case& c : cases) list.quads.push_back(SdlReference::Quad(c, ids[stage]));
+        return ShootPixels(list);
+    };
+    const auto differing = [](const std::vector<unsigned char>& ours, const std::vector<unsigned char>& sdl) {
+        int n = 0;
+        for (std::size_t i = 0; i < sdl.size(); i += 4)
+            if (ours[i] != sdl[i] || ours[i + 1] != sdl[i + 1] || ours[i + 2] != sdl[i + 2]) ++n;
+        return n;
+    };
+    SdlReference meadow(backend->window(), images[0], W, H);
+    SdlReference castle(backend->window(), images[1], W, H);
+    const std::vector<unsigned char> meadowPixels = meadow.DrawAll(cases);
+    ASSERT_GT(differing(meadowPixels, castle.DrawAll(cases)), 0) << "the two stages look alike";
+
+    const std::size_t before = backend->HeldBytes();
+    EXPECT_EQ(differing(shoot(0), meadowPixels), 0) << "the meadow, first drawn";
+    const std::size_t withMeadow = backend->HeldBytes();
+    ASSERT_GT(withMeadow, before);
+    // The castle decoded ahead and then not wanted: the loader keeps nothing of it.
+    const std::string castlePath = AtlasRegistry::Instance().ById(ids[1])->ImagePath();
+    backend->DecodeAhead({ids[1]});
+    for (int wait = 0; wait < 500 && !ImageLoader::Instance().Ready(castlePath); ++wait) SDL_Delay(10);
+    ASSERT_TRUE(ImageLoader::Instance().Ready(castlePath));
+    backend->Release({ids[1]});
+    EXPECT_FALSE(ImageLoader::Instance().Ready(castlePath));
+    backend->Release({ids[0]});
+    EXPECT_FALSE(backend->HoldsTexture(ids[0]));
+    EXPECT_EQ(backend->HeldBytes(), before) << "the meadow's texture, strip or twins kept";
+    EXPECT_EQ(differing(shoot(1), castle.DrawAll(cases)), 0) << "the castle, in its place";
+    backend->Release({ids[1]});
+    backend->DecodeAhead({ids[0]});
+    EXPECT_FALSE(backend->HoldsTexture(ids[1]));
+    EXPECT_EQ(differing(shoot(0), meadowPixels), 0) << "the meadow, drawn again";
+    EXPECT_TRUE(backend->HoldsTexture(ids[0]));
+    EXPECT_EQ(backend->HeldBytes(), withMeadow) << "the castle's left behind, or the meadow's twice";
 }
 
 TEST_F(SdlBackendTest, UnwritableScreenshotFailsWithoutCrashing) {

@@ -56,6 +56,10 @@ void PrepareArt();
 /// is made when it is first drawn (a fade), not in a frame of play. Nothing happens when it is
 /// already decoded, being decoded or unknown.
 void PrepareAtlas(const std::string& name);
+/// Tells the renderer that nothing draws this atlas for now, so that it frees the image's texture
+/// (or drops its decoding ahead); the next draw or PrepareAtlas makes it again. Call it only once
+/// every renderer has left the atlas: a draw after it decodes the image in that frame.
+void ReleaseAtlas(const std::string& name);
 }  // namespace SpriteToolkit
 
 /// A sprite: one atlas frame. Flipping comes from a negative scale of the object.

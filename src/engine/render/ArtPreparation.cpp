@@ -1,9 +1,10 @@
 // SpriteToolkit::PrepareArt: the atlas ids of everything the open scenes may draw, for the renderer
-// to decode ahead.
+// to decode ahead; PrepareAtlas and ReleaseAtlas: one atlas wanted later, or not wanted for now.
 #include <algorithm>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/AtlasRegistry.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/tmx/TileAtlas.h"
 #include "engine/api/Sprites.h"
@@ -54,6 +55,12 @@ void PrepareAtlas(const std::string& name) {
     std::vector<int> ids;
     AddAtlas(name, ids);
     if (!ids.empty()) display.DecodeAhead(ids);
+}
+
+void ReleaseAtlas(const std::string& name) {
+    if (!Engine::Exists()) return;
+    // One never loaded was never drawn nor asked for: nothing to release, and no file to read.
+    if (const SpriteAtlas* a = AtlasRegistry::Instance().Loaded(name)) Engine::Get().Display().Release({a->Id()});
 }
 
 }  // namespace tw::SpriteToolkit

@@ -66,6 +66,13 @@ const SpriteAtlas* AtlasRegistry::Load(const std::string& name) {
     return atlas;
 }
 
+const SpriteAtlas* AtlasRegistry::Loaded(const std::string& name) {
+    const SpriteAtlas* atlas = nullptr;
+    if (byName_.Find(name, atlas)) return atlas;
+    const auto cached = byPath_.find(ArtFolder() + name + ".atlas");
+    return cached == byPath_.end() ? nullptr : cached->second;
+}
+
 const SpriteAtlas* AtlasRegistry::Parse(const std::string& name, const std::string& atlasPath,
                                         const std::string& imagePath) {
     std::ifstream file(atlasPath);

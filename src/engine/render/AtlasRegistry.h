@@ -46,6 +46,8 @@ public:
     /// The atlas `name` of the current variant, loaded on first use; nullptr (reported once per
     /// file) when the .atlas or its .png is missing or malformed.
     const SpriteAtlas* Load(const std::string& name);
+    /// The atlas `name` of the current variant when it was loaded already; never reads a file.
+    const SpriteAtlas* Loaded(const std::string& name);
     /// Registers an image whose frames come from elsewhere (a font page).
     const SpriteAtlas* Add(const std::string& name, const std::string& imagePath,
                            std::vector<SpriteFrame> frames);

@@ -129,6 +129,56 @@ void SdlRenderBackend::DecodeAhead(const std::vector<int>& atlasIds) {
     if (PLATFORM_HAS_THREADS) AskAhead(atlasIds, decodedAhead_);
 }
 
+void SdlRenderBackend::Release(const std::vector<int>& atlasIds) {
+    for (int id : atlasIds) {
+        std::erase(prefetched_, id);
+        std::erase(decodedAhead_, id);
+        // Asked for ahead and not made yet: the loader would keep the decoded image for nobody.
+        if (const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id)) ImageLoader::Instance().Drop(atlas->ImagePath());
+        if (id < 0 || static_cast<std::size_t>(id) >= textures_.size()) continue;
+        Texture& t = textures_[static_cast<std::size_t>(id)];
+        FreeTexture(t);
+        // An image that once needed its left-out rows needs them again: made whole the next time.
+        const bool whole = t.whole;
+        t = Texture{};
+        t.whole = whole;
+    }
+}
+
+std::size_t SdlRenderBackend::HeldBytes() const {
+    std::size_t bytes = twinBytes_;
+    for (const Texture& t : textures_) {
+        if (t.texture)
+            bytes += static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.bottom - t.top) * BYTES_PER_PIXEL;
+    }
+    return bytes;
+}
+
+void SdlRenderBackend::FreeTexture(Texture& t) {
+    const auto bytes = [](int width, int height) {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BYTES_PER_PIXEL;
+    };
+    for (auto& [key, twin] : t.twins) {
+        if (!twin.texture) continue;  // remembered as none: it took no bytes
+        SDL_DestroyTexture(twin.texture);
+        twinBytes_ -= bytes(twin.width, twin.height);
+        if (twin.band) {
+            SDL_DestroyTexture(twin.band);
+            twinBytes_ -= bytes(twin.width, twin.height - twin.bandFrom);
+        }
+    }
+    for (auto& [key, strip] : t.strips) {
+        SDL_DestroyTexture(strip.texture);
+        twinBytes_ -= bytes(strip.width, strip.height);
+    }
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t.texture = nullptr;
+    t.twins.clear();
+    t.strips.clear();
+    t.shapes.clear();
+    t.pieces.clear();
+}
+
 void SdlRenderBackend::AdoptOnePrefetched() {
     for (auto it = prefetched_.begin(); it != prefetched_.end(); ++it) {
         const int id = *it;

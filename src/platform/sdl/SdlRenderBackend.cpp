@@ -204,14 +204,7 @@ SdlRenderBackend::~SdlRenderBackend() {
             if (!TextureTried(id) && atlas) ImageLoader::Instance().Drop(atlas->ImagePath());
         }
     }
-    for (Texture& t : textures_) {
-        if (t.texture) SDL_DestroyTexture(t.texture);
-        for (auto& [key, twin] : t.twins) {
-            if (twin.texture) SDL_DestroyTexture(twin.texture);
-            if (twin.band) SDL_DestroyTexture(twin.band);
-        }
-        for (auto& [key, strip] : t.strips) SDL_DestroyTexture(strip.texture);
-    }
+    for (Texture& t : textures_) FreeTexture(t);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

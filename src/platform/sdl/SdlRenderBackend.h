@@ -42,6 +42,12 @@ public:
     bool DrawsImages() const override { return true; }
     void Prepare(const std::vector<int>& atlasIds) override;
     void DecodeAhead(const std::vector<int>& atlasIds) override;
+    void Release(const std::vector<int>& atlasIds) override;
+
+    /// Whether the atlas's texture is made and kept (for the tests of Release).
+    bool HoldsTexture(int id) const { return TextureTried(id) && textures_[static_cast<std::size_t>(id)].texture; }
+    /// The pixels kept in textures: the atlases' and their strips' and twins'.
+    std::size_t HeldBytes() const;
 
     const SdlFrameTimes& lastTimes() const { return times_; }
     /// The renderer's name ("software", "opengl", ...).
@@ -103,6 +109,8 @@ private:
     const FrameShape& ShapeFor(Texture& t, const SDL_Rect& src);
     /// Fills the texture from the decoded image: rows [top, bottom) of it, strips for the rest.
     bool MakeTexture(Texture& t, LoadedImage& loaded, const std::string& path);
+    /// Destroys the texture and its strips and twins, and takes their bytes off twinBytes_.
+    void FreeTexture(Texture& t);
     /// Makes the texture hold the whole image again, for a source rectangle in rows it left out.
     bool Uncrop(Texture& t, int id);
     void DrawSoftware(const DrawQuad& q, Texture& tex, const FrameShape& shape, const SDL_Rect& to);
