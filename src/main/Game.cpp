@@ -89,9 +89,13 @@ Game::Game(GameSetup setup) : engine_(ConfigOf(setup)) {
 }
 
 bool Game::InstallDevices(GameSetup& s) {
-    // The audio device opens meanwhile: both take long to start.
+    // The audio device opens meanwhile, and reads the game's clips: both take long to start.
     std::optional<OpenALAudioOpening> audioOpening;
-    if (s.sound) audioOpening.emplace(false);
+    if (s.sound) {
+        std::vector<std::string> clips;
+        for (const std::string& file : content::SoundFiles()) clips.push_back(engine_.Config().dataPath + "/" + file);
+        audioOpening.emplace(false, std::move(clips));
+    }
     std::unique_ptr<InputDevice> live;
     if (s.window) {
         SdlOptions sdl;
