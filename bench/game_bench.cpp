@@ -10,6 +10,7 @@
 // Each figure is printed with its goal; the exit code is 1 when a soak round differs.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -194,6 +195,34 @@ struct Size {
     int height = RENDER_HEIGHT;
 };
 
+/// The machine's own spikes: a fixed piece of work that neither allocates nor touches more than a
+/// few cache lines, as long as the mean frame and as many times as there were frames, timed the
+/// same way. Its maximum is what a shared machine adds to any frame, however little it does.
+void MachineNoise(std::size_t count, double meanFrameUs) {
+    volatile std::uint64_t sink = 0;
+    const auto work = [&sink](int rounds) {
+        std::uint64_t x = 0x9e3779b97f4a7c15ull;
+        for (int i = 0; i < rounds; ++i) x = (x ^ (x >> 29)) * 0xbf58476d1ce4e5b9ull + static_cast<std::uint64_t>(i);
+        sink = sink + x;
+    };
+    constexpr int CALIBRATION_ROUNDS = 100000;
+    const double start = ThreadCpuUs();
+    work(CALIBRATION_ROUNDS);
+    const double perRoundUs = (ThreadCpuUs() - start) / CALIBRATION_ROUNDS;
+    const int rounds = std::max(1, static_cast<int>(meanFrameUs / std::max(perRoundUs, 1e-6)));
+    std::vector<double> times;
+    times.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = ThreadCpuUs();
+        work(rounds);
+        times.push_back(ThreadCpuUs() - t);
+    }
+    const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t > FRAME_MAX_GOAL_US; });
+    std::printf("the machine itself, a fixed %.1f us of arithmetic timed %zu times the same way: p99 %.1f us, max "
+                "%.1f us, %td over %.0f us\n",
+                Mean(times), count, Percentile(times, 0.99), Percentile(times, 1.0), over, FRAME_MAX_GOAL_US);
+}
+
 /// The replays are deterministic, so each frame can be played again: its least processor time over
 /// a few plays is the game's own work, without the preemptions and stolen time of a shared
 /// machine that set the single play's maximum. The first play also pays each library call's first
@@ -295,15 +324,21 @@ int Figures(bool render, int firstLevel, int levelCount, Size size) {
         std::printf("%s: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us (goal p99 <= %.0f us, max <= %.0f us)\n",
                     what, Mean(frames), Percentile(frames, 0.5), Percentile(frames, 0.99), Percentile(frames, 1.0),
                     FRAME_P99_GOAL_US, FRAME_MAX_GOAL_US);
-        std::printf("%s, thread processor time: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n", what,
-                    Mean(frameCpus), Percentile(frameCpus, 0.5), Percentile(frameCpus, 0.99), Percentile(frameCpus, 1.0));
+        const auto over = std::count_if(frameCpus.begin(), frameCpus.end(), [](double t) { return t > FRAME_MAX_GOAL_US; });
+        std::printf("%s, thread processor time: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us, %td over %.0f "
+                    "us\n",
+                    what, Mean(frameCpus), Percentile(frameCpus, 0.5), Percentile(frameCpus, 0.99),
+                    Percentile(frameCpus, 1.0), over, FRAME_MAX_GOAL_US);
     }
     std::printf("slowest frames by processor time (page faults, allocations):");
     for (const Slow& slow : slowest)
         std::printf(" %.0f us (level %d, frame %lld: %ld, %zu)", slow.us, slow.level, slow.frame, slow.counts.faults,
                     slow.counts.allocations);
     std::printf("\n");
-    if (!render) LeastOfPlays(levels, setup, leastCpuUs, frameNumbers);
+    if (!render) {
+        LeastOfPlays(levels, setup, leastCpuUs, frameNumbers);
+        MachineNoise(frameCpus.size(), Mean(frameCpus));
+    }
     std::printf("level load, the frame that builds the level scene: mean %.2f ms, max %.2f ms (goal < %.0f ms)\n",
                 Mean(arrivals), Percentile(arrivals, 1.0), LEVEL_LOAD_GOAL_MS);
     std::printf("level load, parsing the .tmx alone: mean %.2f ms, max %.2f ms\n", Mean(parses),
