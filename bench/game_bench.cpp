@@ -10,6 +10,7 @@
 // Each figure is printed with its goal; the exit code is 1 when a soak round differs.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -194,6 +195,41 @@ struct Size {
     int height = RENDER_HEIGHT;
 };
 
+/// The machine's own spikes: a fixed piece of work that neither allocates nor faults (it walks a
+/// working set of its own, touched beforehand, a line at a time), as long as the mean frame and as
+/// many times as there were frames, timed the same way. Its maximum is what a shared machine adds
+/// to any frame, however little that frame does.
+void MachineNoise(std::size_t count, double meanFrameUs) {
+    constexpr std::size_t WORKING_SET = 256 * 1024 / sizeof(std::uint64_t);
+    constexpr std::size_t LINE = 64 / sizeof(std::uint64_t);
+    constexpr std::size_t STRIDE = 97;  // lines: a prime, so the walk visits every line
+    std::vector<std::uint64_t> set(WORKING_SET, 1);
+    std::size_t at = 0;
+    const auto work = [&](int lines) {
+        for (int i = 0; i < lines; ++i) {
+            at = (at + STRIDE) % (WORKING_SET / LINE);
+            set[at * LINE] += set[((at + 1) % (WORKING_SET / LINE)) * LINE];
+        }
+    };
+    constexpr int CALIBRATION_LINES = 200000;
+    const double start = ThreadCpuUs();
+    work(CALIBRATION_LINES);
+    const double perLineUs = (ThreadCpuUs() - start) / CALIBRATION_LINES;
+    const int lines = std::max(1, static_cast<int>(meanFrameUs / std::max(perLineUs, 1e-6)));
+    std::vector<double> times;
+    times.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = ThreadCpuUs();
+        work(lines);
+        times.push_back(ThreadCpuUs() - t);
+    }
+    const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t > FRAME_MAX_GOAL_US; });
+    std::printf("the machine itself, a fixed %.1f us walk over 256 KB of its own timed %zu times the same way: p99 "
+                "%.1f us, max %.1f us, %td over %.0f us (checksum %llu)\n",
+                Mean(times), count, Percentile(times, 0.99), Percentile(times, 1.0), over, FRAME_MAX_GOAL_US,
+                static_cast<unsigned long long>(set[0] & 0xff));
+}
+
 /// The replays are deterministic, so each frame can be played again: its least processor time over
 /// a few plays is the game's own work, without the preemptions and stolen time of a shared
 /// machine that set the single play's maximum. The first play also pays each library call's first
@@ -229,6 +265,23 @@ void LeastOfPlays(const std::vector<Level>& levels, const HeadlessOptions& setup
                 "frame %lld) (goal p99 <= %.0f us, max <= %.0f us)\n",
                 LEAST_OF_PLAYS, Mean(all), Percentile(all, 0.99), worst, worstLevel, worstFrame, FRAME_P99_GOAL_US,
                 FRAME_MAX_GOAL_US);
+    // The game's own slowest work: these frames are slow in every play.
+    struct Frame {
+        double us;
+        int level;
+        long long frame;
+    };
+    std::vector<Frame> frames;
+    for (std::size_t i = 0; i < least.size(); ++i)
+        for (std::size_t k = 0; k < least[i].size(); ++k) frames.push_back({least[i][k], levels[i].number, frameNumbers[i][k]});
+    const auto shown = std::min<std::ptrdiff_t>(SLOWEST_SHOWN, static_cast<std::ptrdiff_t>(frames.size()));
+    std::partial_sort(frames.begin(), frames.begin() + shown, frames.end(),
+                      [](const Frame& a, const Frame& b) { return a.us > b.us; });
+    std::printf("slowest by least processor time:");
+    for (std::ptrdiff_t i = 0; i < shown; ++i)
+        std::printf(" %.1f us (level %d, frame %lld)", frames[static_cast<std::size_t>(i)].us,
+                    frames[static_cast<std::size_t>(i)].level, frames[static_cast<std::size_t>(i)].frame);
+    std::printf("\n");
 }
 
 int Figures(bool render, int firstLevel, int levelCount, Size size) {
@@ -295,15 +348,21 @@ int Figures(bool render, int firstLevel, int levelCount, Size size) {
         std::printf("%s: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us (goal p99 <= %.0f us, max <= %.0f us)\n",
                     what, Mean(frames), Percentile(frames, 0.5), Percentile(frames, 0.99), Percentile(frames, 1.0),
                     FRAME_P99_GOAL_US, FRAME_MAX_GOAL_US);
-        std::printf("%s, thread processor time: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n", what,
-                    Mean(frameCpus), Percentile(frameCpus, 0.5), Percentile(frameCpus, 0.99), Percentile(frameCpus, 1.0));
+        const auto over = std::count_if(frameCpus.begin(), frameCpus.end(), [](double t) { return t > FRAME_MAX_GOAL_US; });
+        std::printf("%s, thread processor time: mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us, %td over %.0f "
+                    "us\n",
+                    what, Mean(frameCpus), Percentile(frameCpus, 0.5), Percentile(frameCpus, 0.99),
+                    Percentile(frameCpus, 1.0), over, FRAME_MAX_GOAL_US);
     }
     std::printf("slowest frames by processor time (page faults, allocations):");
     for (const Slow& slow : slowest)
         std::printf(" %.0f us (level %d, frame %lld: %ld, %zu)", slow.us, slow.level, slow.frame, slow.counts.faults,
                     slow.counts.allocations);
     std::printf("\n");
-    if (!render) LeastOfPlays(levels, setup, leastCpuUs, frameNumbers);
+    if (!render) {
+        LeastOfPlays(levels, setup, leastCpuUs, frameNumbers);
+        MachineNoise(frameCpus.size(), Mean(frameCpus));
+    }
     std::printf("level load, the frame that builds the level scene: mean %.2f ms, max %.2f ms (goal < %.0f ms)\n",
                 Mean(arrivals), Percentile(arrivals, 1.0), LEVEL_LOAD_GOAL_MS);
     std::printf("level load, parsing the .tmx alone: mean %.2f ms, max %.2f ms\n", Mean(parses),

@@ -1,13 +1,34 @@
 // The yardstick for start-up: the least an SDL program does to show a frame. It opens a window as
 // the game does (same size, flags and renderer choice), clears it to the sky's colour, presents
 // once and quits. It links SDL alone. startup_bench runs it next to the game.
+// With --textured it also draws one small blended texture, as every frame of the game does: what
+// that first textured draw costs (the driver compiling its shaders) is then apart from the game's.
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include <unistd.h>
 
-int main(int, char**) {
+namespace {
+
+void DrawOneTexturedQuad(SDL_Renderer* renderer) {
+    constexpr int SIDE = 64;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, SIDE, SIDE);
+    if (!texture) return;
+    std::vector<Uint32> pixels(SIDE * SIDE, 0x80ffffffu);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), SIDE * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    const SDL_Rect to{16, 16, SIDE, SIDE};
+    SDL_RenderCopy(renderer, texture, nullptr, &to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool textured = argc > 1 && std::strcmp(argv[1], "--textured") == 0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
     SDL_Window* window = SDL_CreateWindow("Tapway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 640,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -17,6 +38,7 @@ int main(int, char**) {
     if (!renderer) return 2;
     SDL_SetRenderDrawColor(renderer, 115, 184, 242, 255);
     SDL_RenderClear(renderer);
+    if (textured) DrawOneTexturedQuad(renderer);
     SDL_RenderPresent(renderer);
     // The same signal the game gives after its first frame (see platform/sdl/FirstFrame.h).
     if (const char* fd = std::getenv("TAPWAY_FIRST_FRAME_FD")) {

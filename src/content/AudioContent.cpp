@@ -3,12 +3,28 @@
 
 #include "audio/SoundManager.h"
 #include "content/Content.h"
+#include "content/UiBuilder.h"
 
 namespace tw::content {
 
 namespace {
-SoundClipRef Sound(const std::string& name) { return SoundClip::Load("sound/" + name + ".wav"); }
+constexpr const char* MENU_MUSIC = "music/menu.wav";
+constexpr const char* GAME_MUSIC = "music/game.wav";
+/// The effects, by the names of their files in sound/.
+constexpr const char* EFFECTS[] = {"coin_00", "coin_01", "step_00", "landing", "explosion", "jump_00", "jump_01",
+                                   "snap", "bubble", "fanfare_00", "ventolin", "init_Countdown_beep_00",
+                                   "init_Countdown_beep_01", "splash_00", "spike", "ouch_00", "magic_00",
+                                   "drift_00"};
+
+std::string EffectFile(const std::string& name) { return "sound/" + name + ".wav"; }
+SoundClipRef Sound(const std::string& name) { return SoundClip::Load(EffectFile(name)); }
 }  // namespace
+
+std::vector<std::string> SoundFiles() {
+    std::vector<std::string> files{MENU_MUSIC, GAME_MUSIC, UiBuilder::CLICK_SOUND};
+    for (const char* name : EFFECTS) files.push_back(EffectFile(name));
+    return files;
+}
 
 void BuildAudio(Scene& scene, GameSceneRefs& refs) {
     SceneObject* audio = scene.CreateObject("Audio", refs.root);
@@ -17,8 +33,8 @@ void BuildAudio(Scene& scene, GameSceneRefs& refs) {
     music->loop = true;
     sound->musicSource = music;
     sound->efxSource = audio->Add<SoundSource>();
-    sound->musicInMenu = SoundClip::Load("music/menu.wav");
-    sound->musicInGame = SoundClip::Load("music/game.wav");
+    sound->musicInMenu = SoundClip::Load(MENU_MUSIC);
+    sound->musicInGame = SoundClip::Load(GAME_MUSIC);
 
     sound->coin_00 = Sound("coin_00");
     sound->coin_01 = Sound("coin_01");

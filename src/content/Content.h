@@ -61,6 +61,10 @@ struct ArtNames {
 };
 ArtNames FirstFrameArt(int startLevel);
 
+/// Every sound clip the game scene loads, as paths in the assets folder: the device can read them
+/// while the window starts.
+std::vector<std::string> SoundFiles();
+
 /// Builds the game scene (scene 1).
 void BuildGameScene(Scene& scene);
 

@@ -89,9 +89,14 @@ Game::Game(GameSetup setup) : engine_(ConfigOf(setup)) {
 }
 
 bool Game::InstallDevices(GameSetup& s) {
-    // The audio device opens meanwhile: both take long to start.
+    // The audio device opens, and reads the game's clips, while the renderer starts: both take long.
     std::optional<OpenALAudioOpening> audioOpening;
-    if (s.sound) audioOpening.emplace(false);
+    const auto openAudio = [&] {
+        if (!s.sound) return;
+        std::vector<std::string> clips;
+        for (const std::string& file : content::SoundFiles()) clips.push_back(engine_.Config().dataPath + "/" + file);
+        audioOpening.emplace(false, std::move(clips));
+    };
     std::unique_ptr<InputDevice> live;
     if (s.window) {
         SdlOptions sdl;
@@ -102,6 +107,7 @@ bool Game::InstallDevices(GameSetup& s) {
         sdl.hidden = offscreen;
         sdl.software = offscreen;
         sdl.vsync = !s.simulatedClock;
+        sdl.windowOpened = openAudio;
         // The art set follows from the window's pixels; the menu's images decode meanwhile.
         sdl.firstFrameImages = [startLevel = s.startLevel](int width, int height) {
             SpriteToolkit::SetArtSet(ResolutionManager::VariantFor(width, height));
@@ -120,6 +126,7 @@ bool Game::InstallDevices(GameSetup& s) {
         engine_.renderEnabled = s.drawEveryFrame || !offscreen;
     } else {
         engine_.SetRenderer(std::make_unique<NullRenderer>(s.width, s.height));
+        openAudio();
     }
 
     std::unique_ptr<InputDevice> input;

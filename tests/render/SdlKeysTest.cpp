@@ -31,6 +31,7 @@ protected:
         ASSERT_NE(screen, nullptr);
         input = std::make_unique<SdlInputBackend>(*screen);
         Poll();  // drains what opening the window queued
+        Poll();  // the second frame's looks for controllers
     }
     void TearDown() override {
         for (SDL_Joystick* j : joysticks) SDL_JoystickClose(j);

@@ -76,6 +76,12 @@ float WavLength(const std::string& path) {
 }
 }  // namespace
 
+std::vector<std::string> NullAudio::LoadedFiles() const {
+    std::vector<std::string> files;
+    for (const Clip& c : clips_) files.push_back(c.path);
+    return files;
+}
+
 int NullAudio::LoadClip(const std::string& path, float& lengthSeconds) {
     const float length = WavLength(path);
     if (length < 0.0f) {

@@ -57,6 +57,8 @@ public:
     bool paused = false;
     /// Names (file stems, e.g. "coin_00") of the clips played, in order.
     std::vector<std::string> PlayedNames() const;
+    /// The files of the clips loaded, in order.
+    std::vector<std::string> LoadedFiles() const;
 
 private:
     struct Clip { std::string path; float length; };

@@ -308,10 +308,16 @@ std::unique_ptr<AudioDevice> CreateOpenALAudio(bool& silent, bool muted) {
     return Announce(std::make_unique<OpenALAudio>(), silent, muted);
 }
 
-OpenALAudioOpening::OpenALAudioOpening(bool muted) : muted_(muted) {
+OpenALAudioOpening::OpenALAudioOpening(bool muted, std::vector<std::string> clipsAhead) : muted_(muted) {
     QuietDeviceProbe();  // here: it sets the environment, which no other thread may read meanwhile
-    if constexpr (PLATFORM_HAS_THREADS) opening_ = std::thread([this] { audio_ = std::make_unique<OpenALAudio>(); });
-    else audio_ = std::make_unique<OpenALAudio>();  // no threads: at once
+    auto open = [this, clips = std::move(clipsAhead)] {
+        audio_ = std::make_unique<OpenALAudio>();
+        float length = 0.0f;
+        // A clip that fails here fails again where the game loads it, and says so there.
+        for (const std::string& file : clips) audio_->LoadClip(file, length);
+    };
+    if constexpr (PLATFORM_HAS_THREADS) opening_ = std::thread(std::move(open));
+    else open();  // no threads: at once
 }
 
 OpenALAudioOpening::~OpenALAudioOpening() {

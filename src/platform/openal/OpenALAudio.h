@@ -100,10 +100,11 @@ std::unique_ptr<AudioDevice> CreateOpenALAudio(bool& silent, bool muted = false)
 /// CreateOpenALAudio in two steps, so that the device opens on a thread of its own while the
 /// window and its renderer start: made on the main thread, Finish waits for the device and then
 /// says its one line. Dropped without Finish, the device closes without a word. A build without
-/// threads opens the device in the constructor.
+/// threads opens the device in the constructor. The clips named (files, as LoadClip takes them)
+/// are loaded on that thread too, once the device is open; a later LoadClip of one finds it.
 class OpenALAudioOpening {
 public:
-    explicit OpenALAudioOpening(bool muted);
+    explicit OpenALAudioOpening(bool muted, std::vector<std::string> clipsAhead = {});
     ~OpenALAudioOpening();
     OpenALAudioOpening(const OpenALAudioOpening&) = delete;
     OpenALAudioOpening& operator=(const OpenALAudioOpening&) = delete;

@@ -24,6 +24,10 @@ struct SdlOptions {
     int minWidth = MIN_WINDOW_WIDTH;
     int minHeight = MIN_WINDOW_HEIGHT;
     std::string title = "Tapway";
+    /// Called once the display is open and the window exists, before the first-frame images and
+    /// the renderer. X11 starts by reading files a character at a time, several times slower once
+    /// the process has a second thread: this is where the game's own threads may start.
+    std::function<void()> windowOpened;
     /// Called once the window exists, with its size in pixels, before the renderer (which takes
     /// long to start): the atlas ids the first frame will draw, decoded meanwhile by a worker.
     std::function<std::vector<int>(int pixelWidth, int pixelHeight)> firstFrameImages;

@@ -79,11 +79,7 @@ void ToggleFullscreen(Uint32 windowId) {
 
 }  // namespace
 
-SdlInputBackend::SdlInputBackend(const RenderDevice& screen) : screen_(screen) {
-    // Controllers already plugged in arrive as "added" events in the first Poll.
-    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!controllers_) LogInfo("no game controllers (%s)", SDL_GetError());
-}
+SdlInputBackend::SdlInputBackend(const RenderDevice& screen) : screen_(screen) {}
 
 SdlInputBackend::~SdlInputBackend() {
     for (Pad& p : pads_) SDL_GameControllerClose(p.controller);
@@ -92,6 +88,12 @@ SdlInputBackend::~SdlInputBackend() {
 
 
 void SdlInputBackend::Poll(int, InputFrame& out) {
+    // Looking for controllers takes milliseconds the first frame need not wait for; those already
+    // plugged in arrive as "added" events in this Poll.
+    if (polls_ < 2 && ++polls_ == 2) {
+        controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!controllers_) LogInfo("no game controllers (%s)", SDL_GetError());
+    }
     BeginFrame(out);
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e, out);

@@ -66,6 +66,7 @@ private:
     bool keysHeld_[KEY_COUNT] = {};  ///< the keyboard's
     std::vector<Pad> pads_;
     bool controllers_ = false;  ///< SDL's game-controller subsystem is up
+    int polls_ = 0;  ///< up to 2: controllers are looked for from the second
     Vec2 mouse_;
     std::vector<Finger> fingers_;  ///< in the order they went down
 };

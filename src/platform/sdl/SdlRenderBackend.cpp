@@ -168,6 +168,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlOptions& opt
         return nullptr;
     }
     if (options.minWidth > 0 && options.minHeight > 0) SDL_SetWindowMinimumSize(window, options.minWidth, options.minHeight);
+    if (options.windowOpened) options.windowOpened();
     // The first frame's images are decoded by a worker while the renderer starts.
     std::vector<int> early;
     if (options.firstFrameImages) {
