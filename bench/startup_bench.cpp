@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,6 +26,7 @@ constexpr int DEFAULT_ROUNDS = 15;
 constexpr double RATIO_GOAL = 1.25;
 constexpr double EXTRA_MEMORY_GOAL_MB = 25.0;
 constexpr int FIRST_FRAME_TIMEOUT_MS = 20000;
+constexpr std::chrono::milliseconds SETTLE{250};
 
 std::string NextToThis(const char* program) {
     std::error_code ec;
@@ -40,6 +42,9 @@ struct Run {
 };
 
 Run RunOnce(const std::string& program, const std::vector<std::string>& args) {
+    // Back to back, the game took about a third longer when it started just after the bare
+    // window had exited than when it started first: each run gets a display left alone a while.
+    std::this_thread::sleep_for(SETTLE);
     int fds[2];
     if (pipe(fds) != 0) return {};
     const auto start = Clock::now();
