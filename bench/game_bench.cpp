@@ -131,10 +131,18 @@ long ThreadFaults() {
     return usage.ru_minflt + usage.ru_majflt;
 }
 
+/// How often this thread has been taken off its core so far, by the scheduler or by waiting.
+long ThreadSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw + usage.ru_nvcsw;
+}
+
 /// What a frame did besides taking time: page faults taken and allocations made.
 struct FrameCounts {
     long faults = 0;
     std::size_t allocations = 0;
+    long switches = 0;  ///< times off the core: its caches come back colder
 };
 
 struct PlayFigures {
@@ -155,13 +163,15 @@ PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup) {
     bool arrived = false;
     while (game.engine().Frame() < limit) {
         const long faultsStart = ThreadFaults();
+        const long switchesStart = ThreadSwitches();
         const std::size_t allocationsStart = allocationCount;
         const double cpuStart = ThreadCpuUs();
         const auto start = Clock::now();
         game.RunFrame();
         const double us = Micros(Clock::now() - start);
         const double cpuUs = ThreadCpuUs() - cpuStart;
-        const FrameCounts counts{ThreadFaults() - faultsStart, allocationCount - allocationsStart};
+        const FrameCounts counts{ThreadFaults() - faultsStart, allocationCount - allocationsStart,
+                                 ThreadSwitches() - switchesStart};
         if (!arrived && game.InLevel()) {
             arrived = true;
             f.levelArrivalUs = us;
@@ -354,10 +364,10 @@ int Figures(bool render, int firstLevel, int levelCount, Size size) {
                     what, Mean(frameCpus), Percentile(frameCpus, 0.5), Percentile(frameCpus, 0.99),
                     Percentile(frameCpus, 1.0), over, FRAME_MAX_GOAL_US);
     }
-    std::printf("slowest frames by processor time (page faults, allocations):");
+    std::printf("slowest frames by processor time (page faults, allocations, times off the core):");
     for (const Slow& slow : slowest)
-        std::printf(" %.0f us (level %d, frame %lld: %ld, %zu)", slow.us, slow.level, slow.frame, slow.counts.faults,
-                    slow.counts.allocations);
+        std::printf(" %.0f us (level %d, frame %lld: %ld, %zu, %ld)", slow.us, slow.level, slow.frame,
+                    slow.counts.faults, slow.counts.allocations, slow.counts.switches);
     std::printf("\n");
     if (!render) {
         LeastOfPlays(levels, setup, leastCpuUs, frameNumbers);
