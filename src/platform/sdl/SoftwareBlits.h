@@ -3,7 +3,6 @@
 // the same copy, with the same sums, several pixels at a time and through the cache (SDL's own
 // copy bypasses it, so the blends that follow read the frame back from memory). The caller clips.
 #include <cstdint>
-#include <vector>
 
 namespace tw {
 
@@ -21,10 +20,18 @@ void CopyPixels(PixelRows from, PixelRows to, int width, int height);
 /// (s a >> 8) + (d (255 - a) >> 8), the fourth byte with 255 for a.
 void BlendPixels(PixelRows from, PixelRows to, int width, int height);
 
-/// SDL's nearest-pixel stretch of `fromWidth` x `fromHeight` ARGB pixels blended onto
-/// `toWidth` x `toHeight` XRGB ones, without a colour or alpha mod: each byte becomes
-/// s a / 255 + (255 - a) d / 255, the fourth 0. `columns` is scratch space, kept between calls.
-void BlendStretched(PixelRows from, int fromWidth, int fromHeight, PixelRows to, int toWidth, int toHeight,
-                    std::vector<std::uint32_t>& columns);
+/// The source column of each of `toWidth` columns stretched from `fromWidth`, as SDL steps.
+void StretchColumns(int fromWidth, int toWidth, std::uint32_t* columns);
+
+/// Rows [firstRow, endRow) of SDL's nearest-pixel stretch of `fromWidth` x `fromHeight` ARGB
+/// pixels blended onto `toWidth` x `toHeight` XRGB ones, without a colour or alpha mod: each byte
+/// becomes s a / 255 + (255 - a) d / 255, the fourth 0. `columns` come from StretchColumns; `to`
+/// is the whole stretch's first pixel, so that any rows give the bytes the whole stretch gives.
+void BlendStretchedRows(PixelRows from, int fromHeight, PixelRows to, int toWidth, int toHeight,
+                        const std::uint32_t* columns, int firstRow, int endRow);
+
+/// SDL's blend of one colour (bytes B G R A in `colour`) over XRGB pixels: each channel d becomes
+/// d (255 - a) / 255 + c a / 255, the fourth byte 0.
+void BlendColour(PixelRows to, int width, int height, std::uint32_t colour);
 
 }  // namespace tw
