@@ -39,14 +39,14 @@ void BlitList::Add(const Blit& blit) {
     if (blit.to.w > 0 && blit.to.h > 0) blits_.push_back(blit);
 }
 
-void BlitList::RunRows(const Blit& blit, int rowFrom, int rowTo) const {
+void BlitList::RunRows(const Blit& blit, int rowFrom, int rowTo, bool banded) const {
     const BlitArea& a = blit.to;
     const int first = std::max(rowFrom, a.y) - a.y, end = std::min(rowTo, a.y + a.h) - a.y;
     const PixelRows corner{window_.first + static_cast<std::ptrdiff_t>(a.y) * window_.pitch + a.x * BYTES_PER_PIXEL,
                            window_.pitch};
     switch (blit.kind) {
-    case Kind::COPY: CopyPixels(Down(blit.from, first), Down(corner, first), a.w, end - first); break;
-    case Kind::BLEND: BlendPixels(Down(blit.from, first), Down(corner, first), a.w, end - first); break;
+    case Kind::COPY: CopyPixels(Down(blit.from, first), Down(corner, first), a.w, end - first, banded); break;
+    case Kind::BLEND: BlendPixels(Down(blit.from, first), Down(corner, first), a.w, end - first, banded); break;
     case Kind::STRETCH:
         BlendStretchedRows(blit.from, blit.fromHeight, corner, a.w, a.h, columns_.data() + blit.columns, first, end);
         break;
@@ -56,7 +56,7 @@ void BlitList::RunRows(const Blit& blit, int rowFrom, int rowTo) const {
 
 void BlitList::Run(int bandRows) {
     if (bandRows >= height_) {
-        for (const Blit& blit : blits_) RunRows(blit, 0, height_);
+        for (const Blit& blit : blits_) RunRows(blit, 0, height_, false);
         blits_.clear();
         columns_.clear();
         return;
@@ -72,7 +72,7 @@ void BlitList::Run(int bandRows) {
     }
     for (std::size_t b = 0; b < bandCount; ++b) {
         const int from = static_cast<int>(b) * bandRows;
-        for (std::uint32_t i : bands_[b]) RunRows(blits_[i], from, from + bandRows);
+        for (std::uint32_t i : bands_[b]) RunRows(blits_[i], from, from + bandRows, true);
     }
     blits_.clear();
     columns_.clear();

@@ -46,8 +46,9 @@ private:
         BlitArea to;
     };
     void Add(const Blit& blit);
-    /// The blit's rows [rowFrom, rowTo) of the window, which it reaches.
-    void RunRows(const Blit& blit, int rowFrom, int rowTo) const;
+    /// The blit's rows [rowFrom, rowTo) of the window, which it reaches; `banded`: a band of a
+    /// frame too large for the cache, whose sources are read ahead.
+    void RunRows(const Blit& blit, int rowFrom, int rowTo, bool banded) const;
 
     PixelRows window_;
     int height_ = 0;

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int BYTES_PER_PIXEL = 4;
 constexpr std::uint32_t OPAQUE = 255;
+constexpr int PIXELS_PER_LINE = 16;  // of a 64-byte cache line
 #if defined(__SSE2__)
 constexpr std::uint32_t COLOUR_BYTES = 0x00FFFFFF;
 #endif
@@ -91,17 +92,32 @@ __m128i BlendStretched4(__m128i s, __m128i d) {
 }
 #endif
 
-}  // namespace
-
-void CopyPixels(PixelRows from, PixelRows to, int width, int height) {
-    const std::size_t bytes = static_cast<std::size_t>(width) * BYTES_PER_PIXEL;
-    for (int y = 0; y < height; ++y) std::memcpy(Row(to, y), Row(from, y), bytes);
+/// Asks for a row of the source ahead of its use: a blit cut to bands reads many short runs of
+/// rows, which the processor's own prefetching would start cold.
+void PrefetchRow(const std::uint32_t* row, int width) {
+#if defined(__SSE2__)
+    for (int x = 0; x < width; x += PIXELS_PER_LINE) _mm_prefetch(reinterpret_cast<const char*>(row + x), _MM_HINT_T0);
+#else
+    (void)row;
+    (void)width;
+#endif
 }
 
-void BlendPixels(PixelRows from, PixelRows to, int width, int height) {
+}  // namespace
+
+void CopyPixels(PixelRows from, PixelRows to, int width, int height, bool ahead) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * BYTES_PER_PIXEL;
+    for (int y = 0; y < height; ++y) {
+        if (ahead && y + 1 < height) PrefetchRow(Row(from, y + 1), width);
+        std::memcpy(Row(to, y), Row(from, y), bytes);
+    }
+}
+
+void BlendPixels(PixelRows from, PixelRows to, int width, int height, bool ahead) {
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* s = Row(from, y);
         std::uint32_t* d = Row(to, y);
+        if (ahead && y + 1 < height) PrefetchRow(Row(from, y + 1), width);
         int x = 0;
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();

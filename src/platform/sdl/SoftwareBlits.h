@@ -12,13 +12,14 @@ struct PixelRows {
     int pitch = 0;
 };
 
-/// An unblended copy of `width` x `height` pixels in the same format.
-void CopyPixels(PixelRows from, PixelRows to, int width, int height);
+/// An unblended copy of `width` x `height` pixels in the same format. `ahead`: each row asks for
+/// the next one's pixels first, for a source out of the cache read a few rows at a time (bands).
+void CopyPixels(PixelRows from, PixelRows to, int width, int height, bool ahead = false);
 
 /// SDL's blend of ARGB pixels over XRGB ones at their own size, without a colour or alpha mod:
 /// clear pixels leave the frame alone, opaque ones replace it, the rest mix each byte as
-/// (s a >> 8) + (d (255 - a) >> 8), the fourth byte with 255 for a.
-void BlendPixels(PixelRows from, PixelRows to, int width, int height);
+/// (s a >> 8) + (d (255 - a) >> 8), the fourth byte with 255 for a. `ahead` as for CopyPixels.
+void BlendPixels(PixelRows from, PixelRows to, int width, int height, bool ahead = false);
 
 /// The source column of each of `toWidth` columns stretched from `fromWidth`, as SDL steps.
 void StretchColumns(int fromWidth, int toWidth, std::uint32_t* columns);
