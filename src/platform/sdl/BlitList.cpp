@@ -35,6 +35,8 @@ void BlitList::Stretch(PixelRows from, int fromWidth, int fromHeight, BlitArea t
 
 void BlitList::Fill(std::uint32_t colour, BlitArea to) { Add(Blit{Kind::FILL, PixelRows{}, 0, 0, colour, to}); }
 
+void BlitList::Repeat(PixelRows from, BlitArea to) { Add(Blit{Kind::REPEAT, from, 0, 0, 0, to}); }
+
 void BlitList::Add(const Blit& blit) {
     if (blit.to.w > 0 && blit.to.h > 0) blits_.push_back(blit);
 }
@@ -51,6 +53,12 @@ void BlitList::RunRows(const Blit& blit, int rowFrom, int rowTo, bool banded) co
         BlendStretchedRows(blit.from, blit.fromHeight, corner, a.w, a.h, columns_.data() + blit.columns, first, end);
         break;
     case Kind::FILL: BlendColour(Down(corner, first), a.w, end - first, blit.colour); break;
+    case Kind::REPEAT:
+        for (int y = first; y < end; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(Down(corner, y).first);
+            std::fill_n(row, a.w, *reinterpret_cast<const std::uint32_t*>(Down(blit.from, y).first));
+        }
+        break;
     }
 }
 

@@ -30,13 +30,16 @@ public:
     void Stretch(PixelRows from, int fromWidth, int fromHeight, BlitArea to);
     /// BlendColour of `colour` (B G R A) over the area.
     void Fill(std::uint32_t colour, BlitArea to);
+    /// Each row of the area becomes the pixel at the start of that row of `from`, repeated: the
+    /// copy of a source of one colour a row, without reading it.
+    void Repeat(PixelRows from, BlitArea to);
     bool Empty() const { return blits_.empty(); }
     /// Runs every blit kept, in order, over one band of `bandRows` rows after another (all rows at
     /// once for INT_MAX), and forgets them. Their sources must still be there.
     void Run(int bandRows);
 
 private:
-    enum class Kind : std::uint8_t { COPY, BLEND, STRETCH, FILL };
+    enum class Kind : std::uint8_t { COPY, BLEND, STRETCH, FILL, REPEAT };
     struct Blit {
         Kind kind = Kind::COPY;
         PixelRows from;

@@ -542,6 +542,7 @@ void SdlRenderBackend::DrawRowConstant(Texture& tex, const FrameShape& shape, co
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
     const int x0 = std::max(to.x, 0), x1 = std::min(to.x + to.w, view.w);
+    if (twin && twin->height == to.h && RepeatDirectly(*twin, c, SDL_Rect{x0, to.y, x1 - x0, to.h})) return;
     for (int x = x0; x < x1; x += strip) {
         const int w = std::min(strip, x1 - x);
         Blit(texture, blend, c, SDL_Rect{source.x, source.y, w, source.h}, SDL_Rect{x, to.y, w, to.h});
@@ -622,6 +623,38 @@ const SdlRenderBackend::Twin* SdlRenderBackend::TwinFrom(Texture& tex, SDL_Textu
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     twinBytes_ += bytes;
     return &twin;
+}
+
+// In a banded frame a sky is filled row by row across the view, not copied strip by strip: each
+// band's rows are written in long runs from left to right, and no source is read.
+bool SdlRenderBackend::RepeatDirectly(const Twin& twin, SDL_Color c, const SDL_Rect& to) {
+    if (!twin.solid || !CanBlit() || bandRows_ == INT_MAX || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)
+        return false;
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(twin.texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_RGB888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || to.w <= 0) return true;
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    const SDL_Rect placed{to.x + view.x, to.y + view.y, to.w, to.h};
+    SDL_Rect clip{}, shown{};
+    if (!SDL_IntersectRect(&view, &bounds, &clip) || !SDL_IntersectRect(&placed, &clip, &shown)) return true;
+    if (coveredFrom_ != INT_MAX) {
+        shown.h = std::min(shown.h, view.y + coveredFrom_ - shown.y);
+        if (shown.h <= 0) return true;
+    }
+    void* source = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(twin.texture, nullptr, &source, &pitch) != 0) return false;
+    blits_.Repeat(PixelRows{static_cast<unsigned char*>(source) + static_cast<std::ptrdiff_t>(shown.y - placed.y) * pitch, pitch},
+                  BlitArea{shown.x, shown.y, shown.w, shown.h});
+    SDL_UnlockTexture(twin.texture);
+    return true;
 }
 
 void SdlRenderBackend::BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to) {

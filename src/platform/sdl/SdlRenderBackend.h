@@ -120,6 +120,9 @@ private:
     void Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
     /// Blit's copy done on the window's pixels when SDL's blitter for it can be matched; false: left to SDL.
     bool BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
+    /// A solid twin of one colour a row copied over `to` (of its height), as its first column
+    /// repeated, in a banded frame; false: left to Blit.
+    bool RepeatDirectly(const Twin& twin, SDL_Color c, const SDL_Rect& to);
     /// A twin at its own size: blended, or copied where it is opaque.
     void BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to);
     /// The visible pieces of a large blended rectangle of the image, relative to its corner;
