@@ -16,7 +16,6 @@
 #include <cstring>
 #include <ctime>
 
-
 #include "engine/render/AtlasRegistry.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/RadialFill.h"

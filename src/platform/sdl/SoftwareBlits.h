@@ -24,10 +24,10 @@ void BlendPixels(PixelRows from, PixelRows to, int width, int height, bool ahead
 /// The source column of each of `toWidth` columns stretched from `fromWidth`, as SDL steps.
 void StretchColumns(int fromWidth, int toWidth, std::uint32_t* columns);
 
-/// Rows [firstRow, endRow) of SDL's nearest-pixel stretch of `fromWidth` x `fromHeight` ARGB
-/// pixels blended onto `toWidth` x `toHeight` XRGB ones, without a colour or alpha mod: each byte
-/// becomes s a / 255 + (255 - a) d / 255, the fourth 0. `columns` come from StretchColumns; `to`
-/// is the whole stretch's first pixel, so that any rows give the bytes the whole stretch gives.
+/// Rows [firstRow, endRow) of SDL's nearest-pixel stretch of `fromHeight` rows of ARGB pixels
+/// blended onto `toWidth` x `toHeight` XRGB ones, without a colour or alpha mod: each byte becomes
+/// s a / 255 + (255 - a) d / 255, the fourth 0. `columns` come from StretchColumns; `to` is the
+/// whole stretch's first pixel, so that any rows give the bytes the whole stretch gives them.
 void BlendStretchedRows(PixelRows from, int fromHeight, PixelRows to, int toWidth, int toHeight,
                         const std::uint32_t* columns, int firstRow, int endRow);
 
