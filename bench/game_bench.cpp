@@ -26,6 +26,7 @@
 #include <sys/resource.h>
 
 #include "../tests/reliability/HeadlessGame.h"
+#include "engine/api/Camera.h"
 #include "engine/tmx/TmxLoader.h"
 
 // Every operator new of the process is counted, so that the slowest frames say whether they
@@ -154,10 +155,21 @@ struct PlayFigures {
     double levelArrivalUs = 0.0;  ///< the frame whose end builds the level scene
 };
 
+/// The replay's taps, recorded on a 960x640 screen, where they fall on the screen of the window:
+/// on the same halves and buttons, so that every size plays (and draws) the same run.
+std::vector<ScriptedTap> TapsOnScreen(std::vector<ScriptedTap> taps, const HeadlessOptions& setup) {
+    const PixelRect screen = FitScreen(setup.width, setup.height);
+    for (ScriptedTap& tap : taps) {
+        tap.x *= static_cast<float>(screen.width) / RENDER_WIDTH;
+        tap.y *= static_cast<float>(screen.height) / RENDER_HEIGHT;
+    }
+    return taps;
+}
+
 /// Plays one replay to its score, timing every frame.
 PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup) {
     PlayFigures f;
-    HeadlessGame game(level.number, level.taps, std::make_unique<MemoryPreferences>(), setup);
+    HeadlessGame game(level.number, TapsOnScreen(level.taps, setup), std::make_unique<MemoryPreferences>(), setup);
     const std::string key = GameDataManager::PREF_SCORE_LEVEL + std::to_string(level.number);
     const long long limit = (level.taps.empty() ? 0 : level.taps.back().frame) + FRAMES_AFTER_LAST_TAP;
     bool arrived = false;

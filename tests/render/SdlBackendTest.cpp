@@ -416,6 +416,54 @@ TEST_F(SdlBackendTest, SeeThroughRectanglesBlendAsSdlBlendsThem) {
     }
 }
 
+// A large window's frame is drawn band by band, every copy and blend cut to each band in turn,
+// with what SDL draws itself (a ring, a turned frame) in its place between them: the picture is
+// the one drawn whole, for bands of any height.
+TEST_F(SdlBackendTest, AFrameDrawnInBandsIsTheFrameDrawnWhole) {
+    const PathAtlas art;
+    const std::string png = TempPath("bands.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), PathAtlas::W, PathAtlas::H, 4, art.rgba.data(), PathAtlas::W * 4), 0);
+    const std::vector<SpriteFrame> frames = {{"figure", {0, 0, 8, 8}, {}}, {"sky", {8, 0, 4, 8}, {}},
+                                             {"dim", {12, 0, 4, 4}, {}}, {"solid", {16, 0, 8, 8}, {}},
+                                             {"hill", {0, 8, 12, 12}, {}}};
+    const int id = AtlasRegistry::Instance().Add("sdl-bands", png, frames)->Id();
+    const std::vector<SdlReference::Case> cases = {
+        {"sky across the view", {8, 0, 4, 8}, {-30, 0, 160, 64}},
+        {"a hill stretched across the bottom edge", {0, 8, 12, 12}, {10, 30, 40, 40}},
+        {"a hill as it is", {0, 8, 12, 12}, {30, 20, 12, 12}},
+        {"stretched inside the view", {0, 0, 8, 8}, {20, 10, 30, 20}},
+        {"flipped sideways", {0, 0, 8, 8}, {14, 12, 8, 8}, true},
+        {"opaque as it is", {16, 0, 8, 8}, {40, 30, 8, 8}},
+        {"one colour, over the whole view", {12, 0, 4, 4}, {-100, -100, 300, 300}, false, false, {0.5f, 1.0f, 1.0f, 0.8f}},
+        {"one colour a row, taller than drawn", {8, 0, 4, 8}, {60, 10, 30, 20}},
+        {"see-through edges, stretched", {0, 0, 8, 8}, {50, 5, 20, 50}},
+    };
+    DrawList list;
+    list.view = Rect{0.0f, 0.0f, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        list.quads.push_back(SdlReference::Quad(cases[i], id));
+        list.quads.back().sortingOrder = static_cast<int>(2 * i);
+    }
+    DrawQuad ring = Plain({30.0f, 40.0f}, 30.0f, {1.0f, 0.8f, 0.0f, 0.7f});
+    ring.fill = FillMethod::Radial360;
+    ring.fillAmount = 0.6f;
+    ring.sortingOrder = 3;
+    DrawQuad turned = SdlReference::Quad(cases[3], id);
+    turned.rotation = 30.0f;
+    turned.sortingOrder = 7;
+    list.quads.push_back(ring);
+    list.quads.push_back(turned);
+    const std::vector<unsigned char> whole = ShootPixels(list);
+    for (int rows : {1, 5, 16, HEIGHT - 1}) {
+        backend->SetBandRows(rows);
+        const std::vector<unsigned char> banded = ShootPixels(list);
+        int differing = 0;
+        for (std::size_t i = 0; i < whole.size(); i += 4)
+            if (banded[i] != whole[i] || banded[i + 1] != whole[i + 1] || banded[i + 2] != whole[i + 2]) ++differing;
+        EXPECT_EQ(differing, 0) << "bands of " << rows << " rows";
+    }
+}
+
 // A large frame that is mostly clear (clouds, hills against the sky) is drawn in pieces, its
 // opaque bottom rows copied: every pixel as SDL draws the whole frame, flipped and stretched too.
 TEST_F(SdlBackendTest, LargeSparseFramesDrawnInPiecesLookTheSame) {

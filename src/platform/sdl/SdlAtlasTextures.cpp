@@ -294,6 +294,7 @@ bool SdlRenderBackend::MakeTexture(Texture& t, LoadedImage& loaded, const std::s
 bool SdlRenderBackend::Uncrop(Texture& t, int id) {
     const SpriteAtlas* atlas = AtlasRegistry::Instance().ById(id);
     if (!atlas) return false;
+    RunBlits();  // they may read the pixels about to go
     for (auto& [key, strip] : t.strips) {
         SDL_DestroyTexture(strip.texture);
         twinBytes_ -= static_cast<std::size_t>(strip.width) * static_cast<std::size_t>(strip.height) * BYTES_PER_PIXEL;
@@ -413,6 +414,7 @@ void SdlRenderBackend::DrawFrame(const DrawQuad& q, Texture& tex, const SDL_FRec
         SDL_SetTextureBlendMode(strip->second.texture, SDL_BLENDMODE_BLEND);
         const SDL_Rect whole{0, 0, strip->second.width, strip->second.height};
         const SDL_FPoint pivot{dst.x + dst.w * 0.5f - part.x, dst.y + dst.h * 0.5f - part.y};
+        RunBlits();
         SDL_RenderCopyExF(renderer_, strip->second.texture, &whole, &part, -static_cast<double>(q.rotation), &pivot,
                           q.flipY ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
         return;
@@ -435,6 +437,7 @@ void SdlRenderBackend::DrawFrame(const DrawQuad& q, Texture& tex, const SDL_FRec
     int flip = SDL_FLIP_NONE;
     if (q.flipX) flip |= SDL_FLIP_HORIZONTAL;
     if (q.flipY) flip |= SDL_FLIP_VERTICAL;
+    RunBlits();
     if (q.rotation == 0.0f && flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer_, tex.texture, &from, &part);
         return;
@@ -487,6 +490,7 @@ void SdlRenderBackend::DrawSoftware(const DrawQuad& q, Texture& tex, const Frame
         SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex.texture, c.a);
         const SDL_Rect from = InTexture(box, tex.top);
+        RunBlits();
         SDL_RenderCopyEx(renderer_, tex.texture, &from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
         return;
@@ -588,6 +592,7 @@ void SdlRenderBackend::DrawRowConstant(Texture& tex, const FrameShape& shape, co
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
     const int x0 = std::max(to.x, 0), x1 = std::min(to.x + to.w, view.w);
+    if (twin && twin->height == to.h && RepeatDirectly(*twin, c, SDL_Rect{x0, to.y, x1 - x0, to.h})) return;
     for (int x = x0; x < x1; x += strip) {
         const int w = std::min(strip, x1 - x);
         Blit(texture, blend, c, SDL_Rect{source.x, source.y, w, source.h}, SDL_Rect{x, to.y, w, to.h});
@@ -670,6 +675,38 @@ const SdlRenderBackend::Twin* SdlRenderBackend::TwinFrom(Texture& tex, SDL_Textu
     return &twin;
 }
 
+// In a banded frame a sky is filled row by row across the view, not copied strip by strip: each
+// band's rows are written in long runs from left to right, and no source is read.
+bool SdlRenderBackend::RepeatDirectly(const Twin& twin, SDL_Color c, const SDL_Rect& to) {
+    if (!twin.solid || !CanBlit() || bandRows_ == INT_MAX || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255)
+        return false;
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(twin.texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_RGB888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || to.w <= 0) return true;
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    const SDL_Rect placed{to.x + view.x, to.y + view.y, to.w, to.h};
+    SDL_Rect clip{}, shown{};
+    if (!SDL_IntersectRect(&view, &bounds, &clip) || !SDL_IntersectRect(&placed, &clip, &shown)) return true;
+    if (coveredFrom_ != INT_MAX) {
+        shown.h = std::min(shown.h, view.y + coveredFrom_ - shown.y);
+        if (shown.h <= 0) return true;
+    }
+    void* source = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(twin.texture, nullptr, &source, &pitch) != 0) return false;
+    blits_.Repeat(PixelRows{static_cast<unsigned char*>(source) + static_cast<std::ptrdiff_t>(shown.y - placed.y) * pitch, pitch},
+                  BlitArea{shown.x, shown.y, shown.w, shown.h});
+    SDL_UnlockTexture(twin.texture);
+    return true;
+}
+
 void SdlRenderBackend::BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to) {
     if (twin.solid) {
         Blit(twin.texture, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, twin.width, twin.height}, to);
@@ -695,6 +732,7 @@ void SdlRenderBackend::BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& t
 void SdlRenderBackend::Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from,
                             const SDL_Rect& to) {
     if (software_ && BlitDirectly(texture, blend, c, from, to)) return;
+    RunBlits();
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -726,7 +764,7 @@ bool SdlRenderBackend::BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, S
     if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || from.x + from.w > width || from.y + from.h > height)
         return false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) return false;
+    if (!CanBlit() || !surface) return false;
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
     const SDL_Rect bounds{0, 0, surface->w, surface->h};
@@ -748,13 +786,13 @@ bool SdlRenderBackend::BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, S
     const PixelRows in{static_cast<unsigned char*>(source) + static_cast<std::ptrdiff_t>(fromY) * pitch +
                            fromX * BYTES_PER_PIXEL,
                        pitch};
-    const PixelRows out{static_cast<unsigned char*>(surface->pixels) +
-                            static_cast<std::ptrdiff_t>(shown.y) * surface->pitch + shown.x * BYTES_PER_PIXEL,
-                        surface->pitch};
-    if (stretched) BlendStretched(in, from.w, from.h, out, to.w, to.h, columns_);
-    else if (copy) CopyPixels(in, out, shown.w, shown.h);
-    else BlendPixels(in, out, shown.w, shown.h);
+    const BlitArea area{shown.x, shown.y, shown.w, shown.h};
+    if (stretched) blits_.Stretch(in, from.w, from.h, area);
+    else if (copy) blits_.Copy(in, area);
+    else blits_.Blend(in, area);
+    // A streaming texture's pixels stay where they are when unlocked: the blit reads them later.
     SDL_UnlockTexture(texture);
+    if (bandRows_ == INT_MAX) RunBlits();
     return true;
 }
 

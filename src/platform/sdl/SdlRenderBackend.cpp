@@ -16,10 +16,6 @@
 #include <cstring>
 #include <ctime>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/render/AtlasRegistry.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/RadialFill.h"
@@ -36,6 +32,11 @@ namespace {
 
 constexpr int RGBA_CHANNELS = 4;
 constexpr float ART_SCALE_TOLERANCE = 0.01f;
+// A frame larger than this is drawn in bands (the 32 MB of L3 are shared, and the sources of a
+// frame's layers pass through them too); each band about this many bytes of the window's rows,
+// so that it stays in a core's 1 MB of L2 beside the sources it is drawn from.
+constexpr std::size_t BANDED_FROM_BYTES = 4u << 20;
+constexpr std::size_t BAND_BYTES = 384u << 10;
 
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -70,47 +71,6 @@ SDL_Renderer* OpenRenderer(SDL_Window* window, const SdlOptions& options) {
     }
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
     return SDL_CreateRenderer(window, -1, 0);
-}
-
-/// x / 255 for x up to 255 * 255, as SDL's integer division gives it.
-constexpr Uint32 Div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
-
-/// SDL's blend of a colour over XRGB pixels: each channel d becomes d (255 - a) / 255 + c a / 255,
-/// and the unused byte 0. Four pixels at a time where the processor has SSE2.
-void BlendRows(Uint8* first, int pitch, int width, int height, SDL_Color c) {
-    const Uint32 keep = 255u - c.a;
-    const Uint32 addR = Div255(Uint32{c.r} * c.a), addG = Div255(Uint32{c.g} * c.a), addB = Div255(Uint32{c.b} * c.a);
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i keepAll = _mm_set1_epi16(static_cast<short>(keep));
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i add = _mm_setr_epi16(static_cast<short>(addB), static_cast<short>(addG), static_cast<short>(addR), 0,
-                                       static_cast<short>(addB), static_cast<short>(addG), static_cast<short>(addR), 0);
-    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
-    auto blend = [&](__m128i channels) {  // eight 16-bit channels of two pixels
-        const __m128i product = _mm_mullo_epi16(channels, keepAll);
-        const __m128i quotient = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
-        return _mm_add_epi16(quotient, add);
-    };
-#endif
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(first + static_cast<std::ptrdiff_t>(y) * pitch);
-        int x = 0;
-#if defined(__SSE2__)
-        for (; x + 4 <= width; x += 4) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-            const __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(p, zero)), blend(_mm_unpackhi_epi8(p, zero)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_and_si128(out, colourBytes));
-        }
-#endif
-        for (; x < width; ++x) {
-            const Uint32 p = row[x];
-            const Uint32 red = Div255(keep * ((p >> 16) & 0xFF)) + addR;
-            const Uint32 green = Div255(keep * ((p >> 8) & 0xFF)) + addG;
-            const Uint32 blue = Div255(keep * (p & 0xFF)) + addB;
-            row[x] = red << 16 | green << 8 | blue;
-        }
-    }
 }
 
 /// A fill's outline in the unit square, and the point the fan turns about.
@@ -283,6 +243,7 @@ bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const s
         if (!covered) SDL_RenderFillRect(renderer_, &all);
     }
     lastQuads_ = 0;
+    BeginBlits();
     if (software_) FindCovers(list, static_cast<std::size_t>(firstDrawn - order_.begin()), vp);
     for (auto it = firstDrawn; it != order_.end(); ++it) {
         const DrawQuad& q = list.quads[*it];
@@ -290,6 +251,8 @@ bool SdlRenderBackend::Present(const DrawList& list, const Color& clear, const s
         if (drawn(q)) Draw(q, vp);
     }
     coveredFrom_ = INT_MAX;
+    RunBlits();
+    blitsReady_ = false;
     SDL_RenderFlush(renderer_);
     times_.drawMs = MsSince(start);
     const double cpuDrawn = ThreadCpuMs();
@@ -357,8 +320,25 @@ void SdlRenderBackend::Draw(const DrawQuad& q, const Viewport& vp) {
     FillRect(dst, c);
 }
 
+void SdlRenderBackend::BeginBlits() {
+    SDL_Surface* surface = software_ ? SDL_GetWindowSurface(window_) : nullptr;
+    blitsReady_ = surface && surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface);
+    if (!blitsReady_) return;
+    blits_.Begin(PixelRows{static_cast<unsigned char*>(surface->pixels), surface->pitch}, surface->h);
+    const std::size_t pitch = static_cast<std::size_t>(surface->pitch);
+    bandRows_ = INT_MAX;
+    if (forcedBandRows_ > 0) bandRows_ = forcedBandRows_;
+    else if (pitch * static_cast<std::size_t>(surface->h) > BANDED_FROM_BYTES)
+        bandRows_ = static_cast<int>(std::max<std::size_t>(BAND_BYTES / pitch, 1));
+}
+
+void SdlRenderBackend::RunBlits() {
+    if (!blits_.Empty()) blits_.Run(bandRows_);
+}
+
 void SdlRenderBackend::FillRect(const SDL_FRect& rect, SDL_Color c) {
     if (c.a < 255 && software_ && BlendFillDirectly(rect, c)) return;
+    RunBlits();
     // An opaque colour blended is the colour itself: filled without the blend per pixel.
     if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -372,7 +352,7 @@ void SdlRenderBackend::FillRect(const SDL_FRect& rect, SDL_Color c) {
 // draws queued so far), give the very same bytes.
 bool SdlRenderBackend::BlendFillDirectly(const SDL_FRect& rect, SDL_Color c) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888) return false;
+    if (!CanBlit() || !surface) return false;
     SDL_RenderFlush(renderer_);
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
@@ -382,10 +362,9 @@ bool SdlRenderBackend::BlendFillDirectly(const SDL_FRect& rect, SDL_Color c) {
     const SDL_Rect bounds{0, 0, surface->w, surface->h};
     SDL_Rect clip{};
     if (!SDL_IntersectRect(&view, &bounds, &clip) || !SDL_IntersectRect(&r, &clip, &r)) return true;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    BlendRows(static_cast<Uint8*>(surface->pixels) + r.y * surface->pitch + r.x * RGBA_CHANNELS, surface->pitch, r.w,
-              r.h, c);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const std::uint32_t colour = std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+    blits_.Fill(colour, BlitArea{r.x, r.y, r.w, r.h});
+    if (bandRows_ == INT_MAX) RunBlits();
     return true;
 }
 
@@ -419,6 +398,7 @@ void SdlRenderBackend::DrawGeometry(const DrawQuad& q, const Texture* tex, const
         SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex->texture, 255);
     }
+    RunBlits();
     SDL_RenderGeometry(renderer_, tex ? tex->texture : nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        nullptr, 0);
     ++lastQuads_;

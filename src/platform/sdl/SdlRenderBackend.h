@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/BlitList.h"
 #include "platform/sdl/FrameShape.h"
 #include "platform/sdl/ImageLoader.h"
 #include "platform/sdl/Sdl.h"
@@ -53,6 +54,9 @@ public:
     /// The renderer's name ("software", "opengl", ...).
     std::string rendererName() const;
     SDL_Window* window() const { return window_; }
+    /// For tests: every frame drawn in bands of this many rows from the next Present on; 0, the
+    /// default: only a frame too large for the cache, in bands sized by the window's width.
+    void SetBandRows(int rows) { forcedBandRows_ = rows; }
 
 private:
     SdlRenderBackend(SDL_Window* window, SDL_Renderer* renderer);
@@ -124,6 +128,9 @@ private:
     void Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
     /// Blit's copy done on the window's pixels when SDL's blitter for it can be matched; false: left to SDL.
     bool BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
+    /// A solid twin of one colour a row copied over `to` (of its height), as its first column
+    /// repeated, in a banded frame; false: left to Blit.
+    bool RepeatDirectly(const Twin& twin, SDL_Color c, const SDL_Rect& to);
     /// A twin at its own size: blended, or copied where it is opaque.
     void BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to);
     /// The visible pieces of a large blended rectangle of the image, relative to its corner;
@@ -144,6 +151,14 @@ private:
     void FindCovers(const DrawList& list, std::size_t first, const Viewport& vp);
     void FillRect(const SDL_FRect& rect, SDL_Color c);
     bool BlendFillDirectly(const SDL_FRect& rect, SDL_Color c);
+    /// Starts the frame's list of our own blits on the window's pixels, when it has the format
+    /// they write, and picks the rows of its bands.
+    void BeginBlits();
+    /// Runs our own blits kept so far (band by band); called before SDL draws anything itself, so
+    /// that what it draws lands over them, and before a texture they read from is destroyed.
+    void RunBlits();
+    /// Whether our own blits can be drawn this frame (the window's pixels are XRGB).
+    bool CanBlit() const { return blitsReady_; }
     /// Gives an atlas's image and frames to the worker; false when the id names no image.
     static bool PrefetchImage(int id);
     /// Whether the atlas's texture was made (or tried and failed).
@@ -165,12 +180,15 @@ private:
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> outline_;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<std::uint32_t> columns_;  ///< a stretch's source column for each drawn one
     /// For each sorted quad, the screen row from which the quads after it paint every pixel to the
     /// view's bottom, opaque (INT_MAX: none); unscaled copies and blends stop there.
     std::vector<int> covers_;
     std::vector<std::pair<int, int>> spans_;  ///< a run's opaque columns, [from, to)
     int coveredFrom_ = INT_MAX;  ///< covers_ of the quad being drawn
+    BlitList blits_;
+    bool blitsReady_ = false;
+    int bandRows_ = INT_MAX;  ///< INT_MAX: each blit drawn at once, not kept for bands
+    int forcedBandRows_ = 0;
     int lastQuads_ = 0;
     SdlFrameTimes times_;
 };

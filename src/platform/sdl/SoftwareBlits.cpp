@@ -12,6 +12,7 @@ namespace {
 
 constexpr int BYTES_PER_PIXEL = 4;
 constexpr std::uint32_t OPAQUE = 255;
+constexpr int PIXELS_PER_LINE = 16;  // of a 64-byte cache line
 #if defined(__SSE2__)
 constexpr std::uint32_t COLOUR_BYTES = 0x00FFFFFF;
 #endif
@@ -91,17 +92,32 @@ __m128i BlendStretched4(__m128i s, __m128i d) {
 }
 #endif
 
-}  // namespace
-
-void CopyPixels(PixelRows from, PixelRows to, int width, int height) {
-    const std::size_t bytes = static_cast<std::size_t>(width) * BYTES_PER_PIXEL;
-    for (int y = 0; y < height; ++y) std::memcpy(Row(to, y), Row(from, y), bytes);
+/// Asks for a row of the source ahead of its use: a blit cut to bands reads many short runs of
+/// rows, which the processor's own prefetching would start cold.
+void PrefetchRow(const std::uint32_t* row, int width) {
+#if defined(__SSE2__)
+    for (int x = 0; x < width; x += PIXELS_PER_LINE) _mm_prefetch(reinterpret_cast<const char*>(row + x), _MM_HINT_T0);
+#else
+    (void)row;
+    (void)width;
+#endif
 }
 
-void BlendPixels(PixelRows from, PixelRows to, int width, int height) {
+}  // namespace
+
+void CopyPixels(PixelRows from, PixelRows to, int width, int height, bool ahead) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * BYTES_PER_PIXEL;
+    for (int y = 0; y < height; ++y) {
+        if (ahead && y + 1 < height) PrefetchRow(Row(from, y + 1), width);
+        std::memcpy(Row(to, y), Row(from, y), bytes);
+    }
+}
+
+void BlendPixels(PixelRows from, PixelRows to, int width, int height, bool ahead) {
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* s = Row(from, y);
         std::uint32_t* d = Row(to, y);
+        if (ahead && y + 1 < height) PrefetchRow(Row(from, y + 1), width);
         int x = 0;
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
@@ -123,32 +139,71 @@ void BlendPixels(PixelRows from, PixelRows to, int width, int height) {
     }
 }
 
-void BlendStretched(PixelRows from, int fromWidth, int fromHeight, PixelRows to, int toWidth, int toHeight,
-                    std::vector<std::uint32_t>& columns) {
+void StretchColumns(int fromWidth, int toWidth, std::uint32_t* columns) {
     // SDL's steps: 16.16 fixed point, starting half a step in.
     const int stepX = (fromWidth << 16) / toWidth;
-    const int stepY = (fromHeight << 16) / toHeight;
-    columns.resize(static_cast<std::size_t>(toWidth));
     std::uint32_t posX = static_cast<std::uint32_t>(stepX / 2);
-    for (std::uint32_t& c : columns) {
-        c = posX >> 16;
-        posX += static_cast<std::uint32_t>(stepX);
-    }
-    std::uint32_t posY = static_cast<std::uint32_t>(stepY / 2);
-    for (int y = 0; y < toHeight; ++y, posY += static_cast<std::uint32_t>(stepY)) {
+    for (int x = 0; x < toWidth; ++x, posX += static_cast<std::uint32_t>(stepX)) columns[x] = posX >> 16;
+}
+
+void BlendStretchedRows(PixelRows from, int fromHeight, PixelRows to, int toWidth, int toHeight,
+                        const std::uint32_t* columns, int firstRow, int endRow) {
+    const int stepY = (fromHeight << 16) / toHeight;
+    // Row y's position is the sum of y steps after the half step, wrapping as SDL's does.
+    std::uint32_t posY = static_cast<std::uint32_t>(stepY / 2) +
+                         static_cast<std::uint32_t>(firstRow) * static_cast<std::uint32_t>(stepY);
+    for (int y = firstRow; y < endRow; ++y, posY += static_cast<std::uint32_t>(stepY)) {
         const std::uint32_t* s = Row(from, static_cast<int>(posY >> 16));
         std::uint32_t* d = Row(to, y);
         int x = 0;
 #if defined(__SSE2__)
         for (; x + 4 <= toWidth; x += 4) {
-            const std::uint32_t* c = &columns[static_cast<std::size_t>(x)];
+            const std::uint32_t* c = columns + x;
             const __m128i sp = _mm_setr_epi32(static_cast<int>(s[c[0]]), static_cast<int>(s[c[1]]),
                                               static_cast<int>(s[c[2]]), static_cast<int>(s[c[3]]));
             auto* out = reinterpret_cast<__m128i*>(d + x);
             _mm_storeu_si128(out, BlendStretched4(sp, _mm_loadu_si128(out)));
         }
 #endif
-        for (; x < toWidth; ++x) d[x] = BlendStretchedOne(s[columns[static_cast<std::size_t>(x)]], d[x]);
+        for (; x < toWidth; ++x) d[x] = BlendStretchedOne(s[columns[x]], d[x]);
+    }
+}
+
+void BlendColour(PixelRows to, int width, int height, std::uint32_t colour) {
+    const std::uint32_t a = colour >> 24;
+    const std::uint32_t keep = OPAQUE - a;
+    const std::uint32_t addR = Div255(((colour >> 16) & 0xFF) * a), addG = Div255(((colour >> 8) & 0xFF) * a),
+                        addB = Div255((colour & 0xFF) * a);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keepAll = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i add = _mm_setr_epi16(static_cast<short>(addB), static_cast<short>(addG), static_cast<short>(addR), 0,
+                                       static_cast<short>(addB), static_cast<short>(addG), static_cast<short>(addR), 0);
+    const __m128i colourBytes = _mm_set1_epi32(COLOUR_BYTES);
+    auto blend = [&](__m128i channels) {  // eight 16-bit channels of two pixels
+        const __m128i product = _mm_mullo_epi16(channels, keepAll);
+        const __m128i quotient = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
+        return _mm_add_epi16(quotient, add);
+    };
+#endif
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = Row(to, y);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(p, zero)), blend(_mm_unpackhi_epi8(p, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_and_si128(out, colourBytes));
+        }
+#endif
+        for (; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t red = Div255(keep * ((p >> 16) & 0xFF)) + addR;
+            const std::uint32_t green = Div255(keep * ((p >> 8) & 0xFF)) + addG;
+            const std::uint32_t blue = Div255(keep * (p & 0xFF)) + addB;
+            row[x] = red << 16 | green << 8 | blue;
+        }
     }
 }
 

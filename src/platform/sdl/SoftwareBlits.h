@@ -3,7 +3,6 @@
 // the same copy, with the same sums, several pixels at a time and through the cache (SDL's own
 // copy bypasses it, so the blends that follow read the frame back from memory). The caller clips.
 #include <cstdint>
-#include <vector>
 
 namespace tw {
 
@@ -13,18 +12,27 @@ struct PixelRows {
     int pitch = 0;
 };
 
-/// An unblended copy of `width` x `height` pixels in the same format.
-void CopyPixels(PixelRows from, PixelRows to, int width, int height);
+/// An unblended copy of `width` x `height` pixels in the same format. `ahead`: each row asks for
+/// the next one's pixels first, for a source out of the cache read a few rows at a time (bands).
+void CopyPixels(PixelRows from, PixelRows to, int width, int height, bool ahead = false);
 
 /// SDL's blend of ARGB pixels over XRGB ones at their own size, without a colour or alpha mod:
 /// clear pixels leave the frame alone, opaque ones replace it, the rest mix each byte as
-/// (s a >> 8) + (d (255 - a) >> 8), the fourth byte with 255 for a.
-void BlendPixels(PixelRows from, PixelRows to, int width, int height);
+/// (s a >> 8) + (d (255 - a) >> 8), the fourth byte with 255 for a. `ahead` as for CopyPixels.
+void BlendPixels(PixelRows from, PixelRows to, int width, int height, bool ahead = false);
 
-/// SDL's nearest-pixel stretch of `fromWidth` x `fromHeight` ARGB pixels blended onto
-/// `toWidth` x `toHeight` XRGB ones, without a colour or alpha mod: each byte becomes
-/// s a / 255 + (255 - a) d / 255, the fourth 0. `columns` is scratch space, kept between calls.
-void BlendStretched(PixelRows from, int fromWidth, int fromHeight, PixelRows to, int toWidth, int toHeight,
-                    std::vector<std::uint32_t>& columns);
+/// The source column of each of `toWidth` columns stretched from `fromWidth`, as SDL steps.
+void StretchColumns(int fromWidth, int toWidth, std::uint32_t* columns);
+
+/// Rows [firstRow, endRow) of SDL's nearest-pixel stretch of `fromHeight` rows of ARGB pixels
+/// blended onto `toWidth` x `toHeight` XRGB ones, without a colour or alpha mod: each byte becomes
+/// s a / 255 + (255 - a) d / 255, the fourth 0. `columns` come from StretchColumns; `to` is the
+/// whole stretch's first pixel, so that any rows give the bytes the whole stretch gives them.
+void BlendStretchedRows(PixelRows from, int fromHeight, PixelRows to, int toWidth, int toHeight,
+                        const std::uint32_t* columns, int firstRow, int endRow);
+
+/// SDL's blend of one colour (bytes B G R A in `colour`) over XRGB pixels: each channel d becomes
+/// d (255 - a) / 255 + c a / 255, the fourth byte 0.
+void BlendColour(PixelRows to, int width, int height, std::uint32_t colour);
 
 }  // namespace tw
