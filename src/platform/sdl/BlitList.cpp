@@ -1,6 +1,7 @@
 #include "platform/sdl/BlitList.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace tw {
 

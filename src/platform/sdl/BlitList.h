@@ -3,6 +3,7 @@
 // together, band by band. A large window's frame does not fit in the cache: drawn layer by layer,
 // every layer brings each pixel in from memory again, while a band of rows stays in the cache
 // under all of them. A blit cut to a band gives those rows the very bytes the whole blit gives.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

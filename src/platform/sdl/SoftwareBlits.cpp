@@ -1,5 +1,6 @@
 #include "platform/sdl/SoftwareBlits.h"
 
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
