@@ -13,8 +13,8 @@ namespace {
 
 constexpr int BYTES_PER_PIXEL = 4;
 constexpr std::uint32_t OPAQUE = 255;
-constexpr int PIXELS_PER_LINE = 16;  // of a 64-byte cache line
 #if defined(__SSE2__)
+constexpr int PIXELS_PER_LINE = 16;  // of a 64-byte cache line
 constexpr std::uint32_t COLOUR_BYTES = 0x00FFFFFF;
 #endif
 
