@@ -687,16 +687,10 @@ bool SdlRenderBackend::RepeatDirectly(const Twin& twin, SDL_Color c, const SDL_R
         return false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || to.w <= 0) return true;
-    SDL_Rect view{};
-    SDL_RenderGetViewport(renderer_, &view);
-    const SDL_Rect bounds{0, 0, surface->w, surface->h};
-    const SDL_Rect placed{to.x + view.x, to.y + view.y, to.w, to.h};
-    SDL_Rect clip{}, shown{};
-    if (!SDL_IntersectRect(&view, &bounds, &clip) || !SDL_IntersectRect(&placed, &clip, &shown)) return true;
-    if (coveredFrom_ != INT_MAX) {
-        shown.h = std::min(shown.h, view.y + coveredFrom_ - shown.y);
-        if (shown.h <= 0) return true;
-    }
+    WindowPlace place;
+    if (!PlaceOnWindow(*surface, to, place) || !LeaveOutCovered(place)) return true;
+    const SDL_Rect& placed = place.placed;
+    const SDL_Rect& shown = place.shown;
     void* source = nullptr;
     int pitch = 0;
     SDL_RenderFlush(renderer_);
@@ -765,19 +759,14 @@ bool SdlRenderBackend::BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, S
         return false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!CanBlit() || !surface) return false;
-    SDL_Rect view{};
-    SDL_RenderGetViewport(renderer_, &view);
-    const SDL_Rect bounds{0, 0, surface->w, surface->h};
-    const SDL_Rect placed{to.x + view.x, to.y + view.y, to.w, to.h};
-    SDL_Rect clip{}, shown{};
-    if (!SDL_IntersectRect(&view, &bounds, &clip) || !SDL_IntersectRect(&placed, &clip, &shown)) return true;
+    WindowPlace place;
+    if (!PlaceOnWindow(*surface, to, place)) return true;
+    const SDL_Rect& placed = place.placed;
+    const SDL_Rect& shown = place.shown;
     if (stretched && !SDL_RectEquals(&shown, &placed)) return false;
     // Rows that later quads paint over, opaque, are left out (only unstretched: a stretch's rows
     // depend on where it starts).
-    if (!stretched && coveredFrom_ != INT_MAX) {
-        shown.h = std::min(shown.h, view.y + coveredFrom_ - shown.y);
-        if (shown.h <= 0) return true;
-    }
+    if (!stretched && !LeaveOutCovered(place)) return true;
     void* source = nullptr;
     int pitch = 0;
     SDL_RenderFlush(renderer_);

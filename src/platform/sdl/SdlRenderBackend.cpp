@@ -336,6 +336,20 @@ void SdlRenderBackend::RunBlits() {
     if (!blits_.Empty()) blits_.Run(bandRows_);
 }
 
+bool SdlRenderBackend::PlaceOnWindow(const SDL_Surface& surface, const SDL_Rect& to, WindowPlace& place) const {
+    SDL_RenderGetViewport(renderer_, &place.view);
+    place.placed = SDL_Rect{to.x + place.view.x, to.y + place.view.y, to.w, to.h};
+    const SDL_Rect bounds{0, 0, surface.w, surface.h};
+    SDL_Rect clip{};
+    return SDL_IntersectRect(&place.view, &bounds, &clip) && SDL_IntersectRect(&place.placed, &clip, &place.shown);
+}
+
+bool SdlRenderBackend::LeaveOutCovered(WindowPlace& place) const {
+    if (coveredFrom_ == INT_MAX) return true;
+    place.shown.h = std::min(place.shown.h, place.view.y + coveredFrom_ - place.shown.y);
+    return place.shown.h > 0;
+}
+
 void SdlRenderBackend::FillRect(const SDL_FRect& rect, SDL_Color c) {
     if (c.a < 255 && software_ && BlendFillDirectly(rect, c)) return;
     RunBlits();
@@ -354,14 +368,12 @@ bool SdlRenderBackend::BlendFillDirectly(const SDL_FRect& rect, SDL_Color c) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!CanBlit() || !surface) return false;
     SDL_RenderFlush(renderer_);
-    SDL_Rect view{};
-    SDL_RenderGetViewport(renderer_, &view);
     // Placed as the renderer places it: whole pixels below the float corner, clipped to the view.
-    SDL_Rect r{static_cast<int>(rect.x) + view.x, static_cast<int>(rect.y) + view.y, static_cast<int>(rect.w),
-               static_cast<int>(rect.h)};
-    const SDL_Rect bounds{0, 0, surface->w, surface->h};
-    SDL_Rect clip{};
-    if (!SDL_IntersectRect(&view, &bounds, &clip) || !SDL_IntersectRect(&r, &clip, &r)) return true;
+    const SDL_Rect to{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
+                      static_cast<int>(rect.h)};
+    WindowPlace place;
+    if (!PlaceOnWindow(*surface, to, place)) return true;
+    const SDL_Rect& r = place.shown;
     const std::uint32_t colour = std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
     blits_.Fill(colour, BlitArea{r.x, r.y, r.w, r.h});
     if (bandRows_ == INT_MAX) RunBlits();

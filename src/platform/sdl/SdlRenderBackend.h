@@ -159,6 +159,17 @@ private:
     void RunBlits();
     /// Whether our own blits can be drawn this frame (the window's pixels are XRGB).
     bool CanBlit() const { return blitsReady_; }
+    /// A rectangle of the screen in the window's pixels: `placed` with the viewport's offset,
+    /// `shown` the part of it inside both the viewport and the window.
+    struct WindowPlace {
+        SDL_Rect view{};
+        SDL_Rect placed{};
+        SDL_Rect shown{};
+    };
+    /// False when none of `to` is inside the viewport and the window.
+    bool PlaceOnWindow(const SDL_Surface& surface, const SDL_Rect& to, WindowPlace& place) const;
+    /// Leaves out of `shown` the rows that later quads paint over, opaque; false when none is left.
+    bool LeaveOutCovered(WindowPlace& place) const;
     /// Gives an atlas's image and frames to the worker; false when the id names no image.
     static bool PrefetchImage(int id);
     /// Whether the atlas's texture was made (or tried and failed).
