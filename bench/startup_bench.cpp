@@ -181,17 +181,17 @@ int main(int argc, char** argv) {
     std::printf("start-up to the first menu frame: median ratio %.2f (min %.2f, max %.2f) of the bare window "
                 "(goal <= %.2f)\n",
                 Median(ratios), Min(ratios), Max(ratios), RATIO_GOAL);
-    std::printf("peak memory at the first menu frame: bare window + %.1f MB (median; goal <= +%.0f MB); "
-                "level 1: bare window + %.1f MB\n",
+    std::printf("peak memory at the first menu frame: bare window %+.1f MB (median; goal <= +%.0f MB); "
+                "level 1: bare window %+.1f MB\n",
                 Median(extras), EXTRA_MEMORY_GOAL_MB, Median(levelRuns.peak) - Median(bareRuns.peak));
     // Not the goals' yardstick: what is left once the driver's first textured draw is paid for.
-    std::printf("against the bare window drawing one textured quad: median ratio %.2f, + %.1f MB (its quad: %+.1f ms, "
+    std::printf("against the bare window drawing one textured quad: median ratio %.2f, %+.1f MB (its quad: %+.1f ms, "
                 "%+.1f MB over the bare window)\n",
                 Median(texturedRatios), Median(texturedExtras), Median(texturedRuns.first) - Median(bareRuns.first),
                 Median(texturedRuns.peak) - Median(bareRuns.peak));
     // Where the game finds no graphics card it draws as the --framebuffer bare window does.
     std::printf("against the bare window drawing in software into the window's image (no GL): median ratio %.2f "
-                "(min %.2f, max %.2f), + %.1f MB\n",
+                "(min %.2f, max %.2f), %+.1f MB\n",
                 Median(framebufferRatios), Min(framebufferRatios), Max(framebufferRatios), Median(framebufferExtras));
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
