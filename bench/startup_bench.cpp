@@ -120,17 +120,19 @@ int main(int argc, char** argv) {
     const std::vector<std::string> level{"--level", "1", "--frames", "120", "--data-dir", dataDir};
     const std::vector<std::string> headless{"--headless", "--frames", "1", "--data-dir", dataDir};
     const std::vector<std::string> textured{"--textured"};
+    const std::vector<std::string> framebuffer{"--framebuffer"};
 
     // Warm-up: the programs and their libraries into the page cache, the shader cache filled.
     RunOnce(bare, {});
     RunOnce(bare, textured);
+    RunOnce(bare, framebuffer);
     RunOnce(game, menu);
     RunOnce(game, level);
 
     std::printf("%s against %s, %d interleaved rounds\n", game.c_str(), bare.c_str(), rounds);
     std::printf("round | first frame ms: bare   game  ratio | peak MB: bare   game  extra\n");
-    Series bareRuns, texturedRuns, gameRuns, levelRuns, headlessRuns;
-    std::vector<double> ratios, extras, texturedRatios, texturedExtras;
+    Series bareRuns, texturedRuns, framebufferRuns, gameRuns, levelRuns, headlessRuns;
+    std::vector<double> ratios, extras, texturedRatios, texturedExtras, framebufferRatios, framebufferExtras;
     int failed = 0;
     for (int round = 1; round <= rounds; ++round) {
         // Alternate which goes first, so neither always meets a machine the other just warmed.
@@ -143,17 +145,19 @@ int main(int argc, char** argv) {
             b = RunOnce(bare, {});
         }
         const Run t = RunOnce(bare, textured);
+        const Run f = RunOnce(bare, framebuffer);
         const Run l = RunOnce(game, level);
         const Run h = RunOnce(game, headless);
-        if (!b.ok || !t.ok || !g.ok || !l.ok || !h.ok || b.firstFrameMs < 0.0 || t.firstFrameMs < 0.0 ||
-            g.firstFrameMs < 0.0) {
-            std::printf("%5d | a run failed (bare %d, textured %d, menu %d, level %d, headless %d)\n", round, b.ok, t.ok,
-                        g.ok, l.ok, h.ok);
+        if (!b.ok || !t.ok || !f.ok || !g.ok || !l.ok || !h.ok || b.firstFrameMs < 0.0 || t.firstFrameMs < 0.0 ||
+            f.firstFrameMs < 0.0 || g.firstFrameMs < 0.0) {
+            std::printf("%5d | a run failed (bare %d, textured %d, framebuffer %d, menu %d, level %d, headless %d)\n",
+                        round, b.ok, t.ok, f.ok, g.ok, l.ok, h.ok);
             ++failed;
             continue;
         }
         bareRuns.Add(b);
         texturedRuns.Add(t);
+        framebufferRuns.Add(f);
         gameRuns.Add(g);
         levelRuns.Add(l);
         headlessRuns.Add(h);
@@ -161,6 +165,8 @@ int main(int argc, char** argv) {
         extras.push_back(g.peakMb - b.peakMb);
         texturedRatios.push_back(g.firstFrameMs / t.firstFrameMs);
         texturedExtras.push_back(g.peakMb - t.peakMb);
+        framebufferRatios.push_back(g.firstFrameMs / f.firstFrameMs);
+        framebufferExtras.push_back(g.peakMb - f.peakMb);
         std::printf("%5d |               %6.1f %6.1f  %5.2f |       %6.1f %6.1f %6.1f\n", round, b.firstFrameMs,
                     g.firstFrameMs, ratios.back(), b.peakMb, g.peakMb, extras.back());
         std::fflush(stdout);
@@ -168,20 +174,25 @@ int main(int argc, char** argv) {
     std::printf("\n");
     PrintSeries("bare window (SDL only: clear, present)", bareRuns, true);
     PrintSeries("bare window drawing one textured quad", texturedRuns, true);
+    PrintSeries("bare window, software into the window's image", framebufferRuns, true);
     PrintSeries("game, first menu frame (--frames 1)", gameRuns, true);
     PrintSeries("game, level 1 for 2 s (--level 1 --frames 120)", levelRuns, true);
     PrintSeries("game headless (--headless --frames 1)", headlessRuns, false);
     std::printf("start-up to the first menu frame: median ratio %.2f (min %.2f, max %.2f) of the bare window "
                 "(goal <= %.2f)\n",
                 Median(ratios), Min(ratios), Max(ratios), RATIO_GOAL);
-    std::printf("peak memory at the first menu frame: bare window + %.1f MB (median; goal <= +%.0f MB); "
-                "level 1: bare window + %.1f MB\n",
+    std::printf("peak memory at the first menu frame: bare window %+.1f MB (median; goal <= +%.0f MB); "
+                "level 1: bare window %+.1f MB\n",
                 Median(extras), EXTRA_MEMORY_GOAL_MB, Median(levelRuns.peak) - Median(bareRuns.peak));
     // Not the goals' yardstick: what is left once the driver's first textured draw is paid for.
-    std::printf("against the bare window drawing one textured quad: median ratio %.2f, + %.1f MB (its quad: %+.1f ms, "
+    std::printf("against the bare window drawing one textured quad: median ratio %.2f, %+.1f MB (its quad: %+.1f ms, "
                 "%+.1f MB over the bare window)\n",
                 Median(texturedRatios), Median(texturedExtras), Median(texturedRuns.first) - Median(bareRuns.first),
                 Median(texturedRuns.peak) - Median(bareRuns.peak));
+    // Where the game finds no graphics card it draws as the --framebuffer bare window does.
+    std::printf("against the bare window drawing in software into the window's image (no GL): median ratio %.2f "
+                "(min %.2f, max %.2f), %+.1f MB\n",
+                Median(framebufferRatios), Min(framebufferRatios), Max(framebufferRatios), Median(framebufferExtras));
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
     return failed == 0 ? 0 : 1;

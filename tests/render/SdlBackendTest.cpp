@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -601,6 +602,33 @@ TEST_F(SdlBackendTest, AStageReleasedAndDrawnAgainShowsItsOwnPixels) {
 TEST_F(SdlBackendTest, UnwritableScreenshotFailsWithoutCrashing) {
     DrawList list;
     EXPECT_FALSE(backend->Present(list, Color{}, "/nonexistent-folder/shot.png"));
+}
+
+// The renderer draws in software where no graphics card's node is found: only the nodes a GL
+// driver opens count.
+TEST(SdlGraphicsDeviceTest, OnlyACardsOwnNodeCountsAsAGraphicsCard) {
+    const struct {
+        const char* name;
+        std::vector<std::string> files;  ///< made empty; a name ending in '/' is a folder
+        bool card;
+    } cases[] = {
+        {"none", {}, false},
+        {"empty dri", {"dri/"}, false},
+        {"by-path only", {"dri/", "dri/by-path/"}, false},
+        {"card", {"dri/", "dri/card0"}, true},
+        {"render node", {"dri/", "dri/by-path/", "dri/renderD128"}, true},
+        {"nvidia", {"nvidia0", "nvidiactl"}, true},
+        {"nvidia control only", {"nvidiactl"}, false},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path dev = ScratchFolder() / "dev" / c.name;
+        std::filesystem::create_directories(dev);
+        for (const std::string& f : c.files) {
+            if (f.back() == '/') std::filesystem::create_directories(dev / f);
+            else std::ofstream(dev / f).put('\0');
+        }
+        EXPECT_EQ(HasGraphicsDevice(dev.string()), c.card) << c.name;
+    }
 }
 
 // A square window letterboxes the view to 4:3: black bars above and below, the view between them,

@@ -17,7 +17,7 @@ struct SdlOptions {
     int width = 960;
     int height = 640;
     bool fullscreen = false;  ///< desktop-sized borderless window
-    bool software = false;    ///< skip the accelerated renderer
+    bool software = false;    ///< skip the accelerated renderer (skipped anyway with no graphics card)
     bool vsync = true;
     bool hidden = false;      ///< no visible window (benchmarks, screenshots in tests)
     /// The window cannot be made smaller than this (0: no limit, for tests' tiny windows).
@@ -32,6 +32,9 @@ struct SdlOptions {
     /// long to start): the atlas ids the first frame will draw, decoded meanwhile by a worker.
     std::function<std::vector<int>(int pixelWidth, int pixelHeight)> firstFrameImages;
 };
+
+/// Whether `devices` holds a graphics card's node that this process may draw with.
+bool HasGraphicsDevice(const std::string& devices = "/dev");
 
 /// Opens the window and its renderer; nullptr after one error line when there is no display.
 std::unique_ptr<RenderDevice> CreateSdlRenderer(const SdlOptions& options);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "engine/render/AtlasRegistry.h"
 #include "engine/render/DrawOrder.h"
@@ -61,14 +62,30 @@ void KeepLargeBlocksMapped() {
 #endif
 }
 
+/// Without a graphics card, GL under X11 is a rasteriser on the processor: starting it took about
+/// 40 ms and 75 MB, and each frame of play about 16 ms of processor time against 1.5 ms for SDL's
+/// software renderer drawing straight into the window's shared image. SDL_RENDER_DRIVER, when set,
+/// is the player's own choice and stands.
+bool DrawInSoftware(const SdlOptions& options) {
+    if (options.software) return true;
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0 || HasGraphicsDevice()) return false;
+    LogInfo("no graphics card found: drawing in software");
+    return true;
+}
+
 /// The renderer: accelerated when allowed and available, else software.
-SDL_Renderer* OpenRenderer(SDL_Window* window, const SdlOptions& options) {
-    if (!options.software) {
+SDL_Renderer* OpenRenderer(SDL_Window* window, const SdlOptions& options, bool software) {
+    if (!software) {
         Uint32 flags = SDL_RENDERER_ACCELERATED;
         if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
         if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
         LogInfo("no accelerated renderer (%s); using the software renderer", SDL_GetError());
     }
+    // Else SDL hands the software renderer's frame to GL as a texture.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
     return SDL_CreateRenderer(window, -1, 0);
 }
@@ -137,7 +154,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(const SdlOptions& opt
         early = options.firstFrameImages(w, h);
         for (int id : early) PrefetchImage(id);
     }
-    SDL_Renderer* renderer = OpenRenderer(window, options);
+    SDL_Renderer* renderer = OpenRenderer(window, options, DrawInSoftware(options));
     if (!renderer) {
         LogError("no SDL renderer for the window (%s); run with --headless", SDL_GetError());
         SDL_DestroyWindow(window);
@@ -472,6 +489,16 @@ bool SdlRenderBackend::WriteScreenshot(const std::string& path) {
         return false;
     }
     return true;
+}
+
+bool HasGraphicsDevice(const std::string& devices) {
+    std::error_code ec;
+    const auto usable = [](const std::filesystem::path& node) { return access(node.c_str(), R_OK | W_OK) == 0; };
+    for (std::filesystem::directory_iterator it(devices + "/dri", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if ((name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) && usable(it->path())) return true;
+    }
+    return usable(devices + "/nvidia0");
 }
 
 std::unique_ptr<RenderDevice> CreateSdlRenderer(const SdlOptions& options) {
