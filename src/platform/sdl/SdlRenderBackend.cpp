@@ -63,7 +63,7 @@ void KeepLargeBlocksMapped() {
 }
 
 /// Without a graphics card, GL under X11 is a rasteriser on the processor: starting it took about
-/// 40 ms and 75 MB, and each frame of play about 16 ms of processor time against 1.5 ms for SDL's
+/// 60 ms and 73 MB, and each frame of play about 15 ms of processor time against 1.3 ms for SDL's
 /// software renderer drawing straight into the window's shared image. SDL_RENDER_DRIVER, when set,
 /// is the player's own choice and stands.
 bool DrawInSoftware(const SdlOptions& options) {
