@@ -338,6 +338,13 @@ TEST_F(SdlBackendTest, EveryDrawingPathGivesSdlsOwnPixels) {
         {"a hill flipped sideways", {0, 8, 12, 12}, {30, 30, 12, 12}, true},
         {"a hill upside down", {0, 8, 12, 12}, {30, 30, 12, 12}, false, true},
         {"a hill stretched across the bottom edge", {0, 8, 12, 12}, {10, 30, 40, 40}},
+        {"16 rows to 27 across the left edge, a hill's foot below", {0, 4, 8, 16}, {-3, 20, 13, 27}},
+        {"16 rows to 27, flipped sideways, across the top edge", {0, 4, 8, 16}, {50, -5, 13, 27}, true},
+        {"16 rows to 27, upside down, across the top edge", {0, 4, 8, 16}, {50, -5, 13, 27}, false, true},
+        {"taller only, across the right edge", {0, 8, 12, 12}, {90, 10, 12, 31}},
+        {"shrunk across the top edge", {0, 0, 8, 8}, {30, -2, 6, 5}},
+        {"half faded, stretched across the left edge", {0, 8, 12, 12}, {-5, 10, 15, 27}, false, false,
+         {1.0f, 1.0f, 1.0f, 0.5f}},
     });
 }
 
@@ -438,6 +445,8 @@ TEST_F(SdlBackendTest, AFrameDrawnInBandsIsTheFrameDrawnWhole) {
         {"one colour, over the whole view", {12, 0, 4, 4}, {-100, -100, 300, 300}, false, false, {0.5f, 1.0f, 1.0f, 0.8f}},
         {"one colour a row, taller than drawn", {8, 0, 4, 8}, {60, 10, 30, 20}},
         {"see-through edges, stretched", {0, 0, 8, 8}, {50, 5, 20, 50}},
+        {"16 rows to 27 across the left edge, a hill's foot below", {0, 4, 8, 16}, {-3, 33, 13, 27}},
+        {"16 rows to 27, flipped sideways, across the top edge", {0, 4, 8, 16}, {70, -4, 13, 27}, true},
     };
     DrawList list;
     list.view = Rect{0.0f, 0.0f, static_cast<float>(WIDTH), static_cast<float>(HEIGHT)};
@@ -492,6 +501,7 @@ TEST_F(SdlBackendTest, LargeSparseFramesDrawnInPiecesLookTheSame) {
         {"faded", {0, 0, W, H}, {-120, -80, W, H}, false, false, {1.0f, 1.0f, 1.0f, 0.6f}},
         {"flipped sideways", {0, 0, W, H}, {-100, -80, W, H}, true},
         {"stretched across the edges", {0, 0, W, H}, {-150, -160, 400, 230}},
+        {"140 rows to 237 across the edges", {0, 0, W, H}, {-170, -150, 320, 237}},
     });
 }
 
@@ -606,6 +616,38 @@ TEST_F(SdlBackendTest, UnwritableScreenshotFailsWithoutCrashing) {
 
 // The renderer draws in software where no graphics card's node is found: only the nodes a GL
 // driver opens count.
+// A twin keeps a frame stretched taller as its own rows and steps through them as drawn: each
+// drawn row must read the row SDL's own stretch puts there, and the first row reading a given one
+// places the twin's band and pieces.
+TEST(SdlRowStepsTest, RowsStepAsSdlsStretchPutsThem) {
+    // Into the same format SDL stretches with one routine, into the window's with another.
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        for (const auto& [from, to] : std::vector<std::pair<int, int>>{{16, 27}, {8, 40}, {140, 237}, {12, 13}, {9, 9}}) {
+            SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 2, from, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 3, to, 32, format);
+            ASSERT_TRUE(a && b);
+            auto pixel = [](SDL_Surface* s, int y) {
+                return reinterpret_cast<Uint32*>(static_cast<unsigned char*>(s->pixels) + y * s->pitch);
+            };
+            for (int y = 0; y < from; ++y) pixel(a, y)[0] = pixel(a, y)[1] = 0xFF000000u | static_cast<Uint32>(y);
+            SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE);
+            SDL_Rect sr{0, 0, 2, from}, dr{0, 0, 3, to};
+            ASSERT_EQ(SDL_BlitScaled(a, &sr, b, &dr), 0);
+            const RowSteps steps = RowSteps::Stretch(from, to);
+            for (int y = 0; y < to; ++y) {
+                const int sdlRow = static_cast<int>(pixel(b, y)[2] & 0xFF);
+                EXPECT_EQ(steps.RowOf(y), sdlRow) << from << " rows to " << to << ", row " << y;
+                if (y == 0 || steps.RowOf(y - 1) != sdlRow) {
+                    EXPECT_EQ(steps.FirstReading(sdlRow), y) << from << " rows to " << to;
+                }
+            }
+            EXPECT_EQ(steps.From(5).RowOf(2), steps.RowOf(7));
+            SDL_FreeSurface(a);
+            SDL_FreeSurface(b);
+        }
+    }
+}
+
 TEST(SdlGraphicsDeviceTest, OnlyACardsOwnNodeCountsAsAGraphicsCard) {
     const struct {
         const char* name;

@@ -35,20 +35,20 @@ void BlitList::Begin(PixelRows window, int height) {
     columns_.clear();
 }
 
-void BlitList::Copy(PixelRows from, BlitArea to) { Add(Blit{Kind::COPY, from, 0, 0, 0, to}); }
+void BlitList::Copy(PixelRows from, BlitArea to, RowSteps rows) { Add(Blit{Kind::COPY, from, 0, 0, 0, to, rows}); }
 
-void BlitList::Blend(PixelRows from, BlitArea to) { Add(Blit{Kind::BLEND, from, 0, 0, 0, to}); }
+void BlitList::Blend(PixelRows from, BlitArea to, RowSteps rows) { Add(Blit{Kind::BLEND, from, 0, 0, 0, to, rows}); }
 
 void BlitList::Stretch(PixelRows from, int fromWidth, int fromHeight, BlitArea to) {
     const std::size_t first = columns_.size();
     columns_.resize(first + static_cast<std::size_t>(to.w));
     StretchColumns(fromWidth, to.w, columns_.data() + first);
-    Add(Blit{Kind::STRETCH, from, fromHeight, first, 0, to});
+    Add(Blit{Kind::STRETCH, from, fromHeight, first, 0, to, {}});
 }
 
-void BlitList::Fill(std::uint32_t colour, BlitArea to) { Add(Blit{Kind::FILL, PixelRows{}, 0, 0, colour, to}); }
+void BlitList::Fill(std::uint32_t colour, BlitArea to) { Add(Blit{Kind::FILL, PixelRows{}, 0, 0, colour, to, {}}); }
 
-void BlitList::Repeat(PixelRows from, BlitArea to) { Add(Blit{Kind::REPEAT, from, 0, 0, 0, to}); }
+void BlitList::Repeat(PixelRows from, BlitArea to) { Add(Blit{Kind::REPEAT, from, 0, 0, 0, to, {}}); }
 
 void BlitList::Add(const Blit& blit) {
     if (blit.to.w > 0 && blit.to.h > 0) blits_.push_back(blit);
@@ -60,8 +60,8 @@ void BlitList::RunRows(const Blit& blit, int rowFrom, int rowTo, bool banded) co
     const PixelRows corner{window_.first + static_cast<std::ptrdiff_t>(a.y) * window_.pitch + a.x * BYTES_PER_PIXEL,
                            window_.pitch};
     switch (blit.kind) {
-    case Kind::COPY: CopyPixels(Down(blit.from, first), Down(corner, first), a.w, end - first, banded); break;
-    case Kind::BLEND: BlendPixels(Down(blit.from, first), Down(corner, first), a.w, end - first, banded); break;
+    case Kind::COPY: CopyPixels(blit.from, Down(corner, first), a.w, end - first, banded, blit.rows.From(first)); break;
+    case Kind::BLEND: BlendPixels(blit.from, Down(corner, first), a.w, end - first, banded, blit.rows.From(first)); break;
     case Kind::STRETCH:
         BlendStretchedRows(blit.from, blit.fromHeight, corner, a.w, a.h, columns_.data() + blit.columns, first, end);
         break;

@@ -23,10 +23,11 @@ class BlitList {
 public:
     /// `window` is the window's first pixel, `height` its rows; kept until the next call.
     void Begin(PixelRows window, int height);
-    /// An unblended copy from `from` (the source's pixel for the area's corner), same format.
-    void Copy(PixelRows from, BlitArea to);
-    /// BlendPixels from `from` onto the area.
-    void Blend(PixelRows from, BlitArea to);
+    /// An unblended copy from `from` (the source's pixel for the area's corner, in its row 0),
+    /// same format; the area's row y from the source's row `rows.RowOf(y)`.
+    void Copy(PixelRows from, BlitArea to, RowSteps rows = {});
+    /// BlendPixels from `from` onto the area, its rows as for Copy.
+    void Blend(PixelRows from, BlitArea to, RowSteps rows = {});
     /// BlendStretched of `fromWidth` x `fromHeight` pixels onto the whole area.
     void Stretch(PixelRows from, int fromWidth, int fromHeight, BlitArea to);
     /// BlendColour of `colour` (B G R A) over the area.
@@ -48,6 +49,7 @@ private:
         std::size_t columns = 0;    ///< stretch only: its first entry in columns_
         std::uint32_t colour = 0;   ///< fill only
         BlitArea to;
+        RowSteps rows;              ///< copy and blend only
     };
     void Add(const Blit& blit);
     /// The blit's rows [rowFrom, rowTo) of the window, which it reaches; `banded`: a band of a

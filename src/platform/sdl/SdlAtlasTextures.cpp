@@ -62,11 +62,21 @@ PixelBox ToBox(const SDL_Rect& r) { return PixelBox{r.x, r.y, r.w, r.h}; }
 SDL_Rect InTexture(const PixelBox& b, int top) { return SDL_Rect{b.x, b.y - top, b.w, b.h}; }
 
 std::pair<std::uint64_t, std::uint64_t> TwinKey(const PixelBox& box, bool flipX, bool flipY, int width, int height,
-                                                 bool solid) {
+                                                 bool solid, bool ownRows) {
     const std::uint64_t size = static_cast<std::uint64_t>(static_cast<std::uint16_t>(width)) << 24 |
                                static_cast<std::uint64_t>(static_cast<std::uint16_t>(height)) << 8;
     return {BoxKey(box), size | static_cast<std::uint64_t>(flipX) | static_cast<std::uint64_t>(flipY) << 1 |
-                             static_cast<std::uint64_t>(solid) << 2};
+                             static_cast<std::uint64_t>(solid) << 2 | static_cast<std::uint64_t>(ownRows) << 3};
+}
+
+/// A twin's rows of the texture placed in drawn rows: each piece over the drawn rows that read it.
+std::vector<PixelBox> DrawnPieces(std::vector<PixelBox> pieces, RowSteps steps, int drawnRows) {
+    std::vector<PixelBox> drawn;
+    for (const PixelBox& p : pieces) {
+        const int from = steps.FirstReading(p.y), to = std::min(steps.FirstReading(p.y + p.h), drawnRows);
+        if (to > from) drawn.push_back(PixelBox{p.x, from, p.w, to - from});
+    }
+    return drawn;
 }
 
 /// The pixels of a streaming texture of the software renderer: its surface, no copy.
@@ -161,10 +171,10 @@ void SdlRenderBackend::FreeTexture(Texture& t) {
     for (auto& [key, twin] : t.twins) {
         if (!twin.texture) continue;  // remembered as none: it took no bytes
         SDL_DestroyTexture(twin.texture);
-        twinBytes_ -= bytes(twin.width, twin.height);
+        twinBytes_ -= bytes(twin.width, twin.rows);
         if (twin.band) {
             SDL_DestroyTexture(twin.band);
-            twinBytes_ -= bytes(twin.width, twin.height - twin.bandFrom);
+            twinBytes_ -= bytes(twin.width, twin.rows - twin.bandRow);
         }
     }
     for (auto& [key, strip] : t.strips) {
@@ -478,7 +488,8 @@ void SdlRenderBackend::DrawSoftware(const DrawQuad& q, Texture& tex, const Frame
         return;
     }
     if (q.flipX || q.flipY || (scaled && (crossing || !artMatchesScreen_))) {
-        if (const Twin* twin = TwinOf(tex, box, q.flipX, q.flipY, to.w, to.h, solid)) {
+        const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        if (const Twin* twin = TwinOf(tex, box, q.flipX, q.flipY, to.w, to.h, solid, plain && CanBlit())) {
             BlitTwin(*twin, c, to);
             return;
         }
@@ -600,28 +611,34 @@ void SdlRenderBackend::DrawRowConstant(Texture& tex, const FrameShape& shape, co
 }
 
 const SdlRenderBackend::Twin* SdlRenderBackend::TwinOf(Texture& tex, const PixelBox& box, bool flipX, bool flipY,
-                                                       int width, int height, bool solid) {
-    return TwinFrom(tex, tex.texture, InTexture(box, tex.top), box, flipX, flipY, width, height, solid);
+                                                       int width, int height, bool solid, bool ownRows) {
+    return TwinFrom(tex, tex.texture, InTexture(box, tex.top), box, flipX, flipY, width, height, solid, ownRows);
 }
 
 const SdlRenderBackend::Twin* SdlRenderBackend::TwinFrom(Texture& tex, SDL_Texture* source, const SDL_Rect& from,
                                                          const PixelBox& box, bool flipX, bool flipY, int width,
-                                                         int height, bool solid) {
+                                                         int height, bool solid, bool ownRows) {
     // A copy in the window's own format is copied row by row onto it without blending.
     solid = solid && SDL_BYTESPERPIXEL(windowFormat_) == BYTES_PER_PIXEL && !SDL_ISPIXELFORMAT_ALPHA(windowFormat_);
-    const auto key = TwinKey(box, flipX, flipY, width, height, solid);
+    const Uint32 format = solid ? windowFormat_ : NativeFormat(renderer_);
+    // SDL's nearest stretch steps rows and columns apart, so a stretch sideways drawn a row at a
+    // time, stepping as SDL steps down, is the whole stretch. Upside down it is not (the half step
+    // starts at the other end), and our blits read only these formats.
+    ownRows = ownRows && !flipY && height > from.h && windowFormat_ == SDL_PIXELFORMAT_RGB888 &&
+              format == (solid ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+    const int rows = ownRows ? from.h : height;
+    const auto key = TwinKey(box, flipX, flipY, width, height, solid, ownRows);
     const auto found = tex.twins.find(key);
     if (found != tex.twins.end()) return found->second.texture ? &found->second : nullptr;
     Twin& twin = tex.twins[key];
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * BYTES_PER_PIXEL;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * BYTES_PER_PIXEL;
     const std::size_t screen = static_cast<std::size_t>(std::max(ScreenWidth(), 1)) *
                                static_cast<std::size_t>(std::max(ScreenHeight(), 1)) * BYTES_PER_PIXEL;
     if (twinBytes_ + bytes > TWIN_BYTES_BASE + TWIN_SCREENS * screen) return nullptr;  // remembered as none
     Uint32 sourceFormat = 0;
     int sourceWidth = 0, sourceHeight = 0;
     SDL_QueryTexture(source, &sourceFormat, nullptr, &sourceWidth, &sourceHeight);
-    const Uint32 format = solid ? windowFormat_ : NativeFormat(renderer_);
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, rows);
     if (!texture) return nullptr;
     {
         Pixels in(source);
@@ -630,45 +647,52 @@ const SdlRenderBackend::Twin* SdlRenderBackend::TwinFrom(Texture& tex, SDL_Textu
             SDL_DestroyTexture(texture);
             return nullptr;
         }
-        if (width == from.w && height == from.h && format == sourceFormat) {
-            for (int y = 0; y < height; ++y)
+        if (width == from.w && rows == from.h && format == sourceFormat) {
+            for (int y = 0; y < rows; ++y)
                 std::memcpy(out.data + static_cast<std::ptrdiff_t>(y) * out.pitch,
                             in.data + static_cast<std::ptrdiff_t>(from.y + y) * in.pitch + from.x * BYTES_PER_PIXEL,
                             static_cast<std::size_t>(width) * BYTES_PER_PIXEL);
         } else {
             // SDL's own nearest-pixel stretch, the one its renderer uses for a stretched copy.
             SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(in.data, sourceWidth, sourceHeight, 32, in.pitch, sourceFormat);
-            SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(out.data, width, height, 32, out.pitch, format);
+            SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(out.data, width, rows, 32, out.pitch, format);
             if (a && b) {
                 SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE);
                 SDL_Rect sr = from;
-                SDL_Rect dr{0, 0, width, height};
-                if (width == from.w && height == from.h) SDL_BlitSurface(a, &sr, b, &dr);
+                SDL_Rect dr{0, 0, width, rows};
+                if (width == from.w && rows == from.h) SDL_BlitSurface(a, &sr, b, &dr);
                 else SDL_BlitScaled(a, &sr, b, &dr);
             }
             SDL_FreeSurface(a);
             SDL_FreeSurface(b);
         }
-        Flip(out.data, out.pitch, width, height, flipX, flipY);
+        Flip(out.data, out.pitch, width, rows, flipX, flipY);
         twin.texture = texture;
         twin.width = width;
         twin.height = height;
+        twin.rows = rows;
+        twin.steps = RowSteps::Stretch(rows, height);
         twin.solid = solid;
-        const int band = solid ? 0 : OpaqueRowsAtBottom(out.data, out.pitch, PixelBox{0, 0, width, height});
+        const int band = solid ? 0 : OpaqueRowsAtBottom(out.data, out.pitch, PixelBox{0, 0, width, rows});
+        const int bandRow = rows - band, bandFrom = twin.steps.FirstReading(bandRow);
         const bool copyable = SDL_BYTESPERPIXEL(windowFormat_) == BYTES_PER_PIXEL && !SDL_ISPIXELFORMAT_ALPHA(windowFormat_);
-        if (copyable && band >= MIN_BAND_ROWS && band < height) {
-            twin.bandFrom = height - band;
+        if (copyable && height - bandFrom >= MIN_BAND_ROWS && bandRow > 0) {
+            twin.bandFrom = bandFrom;
+            twin.bandRow = bandRow;
             twin.band = SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_STREAMING, width, band);
             if (twin.band) {
                 // The same bytes: an opaque pixel's alpha byte is ignored by the window's format.
-                SDL_UpdateTexture(twin.band, nullptr, out.data + static_cast<std::ptrdiff_t>(twin.bandFrom) * out.pitch,
+                SDL_UpdateTexture(twin.band, nullptr, out.data + static_cast<std::ptrdiff_t>(bandRow) * out.pitch,
                                   out.pitch);
                 twinBytes_ += static_cast<std::size_t>(width) * static_cast<std::size_t>(band) * BYTES_PER_PIXEL;
             }
         }
         const int blendedRows = twin.band ? twin.bandFrom : height;
-        if (!solid && static_cast<long long>(width) * blendedRows >= PIECES_FROM_AREA)
-            twin.pieces = VisiblePieces(out.data, out.pitch, PixelBox{0, 0, width, blendedRows}, PIECE_CELL);
+        if (!solid && static_cast<long long>(width) * blendedRows >= PIECES_FROM_AREA) {
+            const int ownBlended = twin.band ? twin.bandRow : rows;
+            twin.pieces = DrawnPieces(VisiblePieces(out.data, out.pitch, PixelBox{0, 0, width, ownBlended}, PIECE_CELL),
+                                      twin.steps, blendedRows);
+        }
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     twinBytes_ += bytes;
@@ -703,7 +727,7 @@ bool SdlRenderBackend::RepeatDirectly(const Twin& twin, SDL_Color c, const SDL_R
 
 void SdlRenderBackend::BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to) {
     if (twin.solid) {
-        Blit(twin.texture, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, twin.width, twin.height}, to);
+        BlitTwinPart(twin, twin.texture, 0, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, twin.width, twin.height}, to);
         return;
     }
     const bool banded = twin.band && c.a == 255;
@@ -711,16 +735,27 @@ void SdlRenderBackend::BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& t
     // The pieces cover the rows above the band; without the band, blend it whole.
     const bool inPieces = !twin.pieces.empty() && (banded || !twin.band);
     if (inPieces) {
-        BlitPieces(twin.texture, twin.pieces, SDL_Rect{0, 0, twin.width, blendedRows}, c,
-                   SDL_Rect{to.x, to.y, to.w, blendedRows});
+        for (const PixelBox& p : twin.pieces)
+            BlitTwinPart(twin, twin.texture, 0, SDL_BLENDMODE_BLEND, c, SDL_Rect{p.x, p.y, p.w, p.h}, to);
     } else {
-        Blit(twin.texture, SDL_BLENDMODE_BLEND, c, SDL_Rect{0, 0, twin.width, blendedRows},
-             SDL_Rect{to.x, to.y, to.w, blendedRows});
+        BlitTwinPart(twin, twin.texture, 0, SDL_BLENDMODE_BLEND, c, SDL_Rect{0, 0, twin.width, blendedRows}, to);
     }
     if (banded) {
-        const int rest = twin.height - twin.bandFrom;
-        Blit(twin.band, SDL_BLENDMODE_NONE, c, SDL_Rect{0, 0, twin.width, rest}, SDL_Rect{to.x, to.y + twin.bandFrom, to.w, rest});
+        BlitTwinPart(twin, twin.band, twin.bandRow, SDL_BLENDMODE_NONE, c,
+                     SDL_Rect{0, twin.bandFrom, twin.width, twin.height - twin.bandFrom}, to);
     }
+}
+
+void SdlRenderBackend::BlitTwinPart(const Twin& twin, SDL_Texture* texture, int firstRow, SDL_BlendMode blend,
+                                    SDL_Color c, const SDL_Rect& part, const SDL_Rect& to) {
+    const SDL_Rect placed{to.x + part.x, to.y + part.y, part.w, part.h};
+    if (!twin.Stepped()) {
+        Blit(texture, blend, c, SDL_Rect{part.x, part.y - firstRow, part.w, part.h}, placed);
+        return;
+    }
+    RowSteps rows = twin.steps.From(part.y);
+    rows.start -= static_cast<std::uint32_t>(firstRow) << 16;  // the part's rows all read at firstRow or below it
+    BlitRowsDirectly(texture, blend == SDL_BLENDMODE_NONE, part.x, rows, placed);
 }
 
 void SdlRenderBackend::Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from,
@@ -783,6 +818,27 @@ bool SdlRenderBackend::BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, S
     SDL_UnlockTexture(texture);
     if (bandRows_ == INT_MAX) RunBlits();
     return true;
+}
+
+// A twin that keeps only its frame's own rows is drawn only this way (TwinFrom makes one only
+// when it can be): SDL would stretch its rows with another blend's sums.
+void SdlRenderBackend::BlitRowsDirectly(SDL_Texture* texture, bool copy, int fromX, RowSteps rows, const SDL_Rect& to) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!CanBlit() || !surface) return;
+    WindowPlace place;
+    if (!PlaceOnWindow(*surface, to, place) || !LeaveOutCovered(place)) return;
+    const SDL_Rect& placed = place.placed;
+    const SDL_Rect& shown = place.shown;
+    void* source = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(texture, nullptr, &source, &pitch) != 0) return;
+    const PixelRows in{static_cast<unsigned char*>(source) + (fromX + shown.x - placed.x) * BYTES_PER_PIXEL, pitch};
+    const BlitArea area{shown.x, shown.y, shown.w, shown.h};
+    if (copy) blits_.Copy(in, area, rows.From(shown.y - placed.y));
+    else blits_.Blend(in, area, rows.From(shown.y - placed.y));
+    SDL_UnlockTexture(texture);
+    if (bandRows_ == INT_MAX) RunBlits();
 }
 
 }  // namespace tw

@@ -66,13 +66,20 @@ private:
     struct Twin {
         SDL_Texture* texture = nullptr;
         int width = 0;
-        int height = 0;
+        int height = 0;  ///< as drawn
+        /// The texture's rows: `height`, or for a frame stretched taller only the frame's own rows
+        /// (stretched sideways), drawn row y being texture row steps.RowOf(y) as SDL steps: a row
+        /// drawn twice is then read from memory once, and the twin takes fewer bytes.
+        int rows = 0;
+        RowSteps steps;
         bool solid = false;  ///< in the window's format, copied without blending
-        /// Rows [bandFrom, height) are opaque and kept again in the window's format, copied
-        /// rather than blended (a hill's body under its edge).
+        /// Drawn rows [bandFrom, height) are opaque and kept again in the window's format, copied
+        /// rather than blended (a hill's body under its edge), from the texture's row bandRow on.
         SDL_Texture* band = nullptr;
         int bandFrom = 0;
-        std::vector<PixelBox> pieces;  ///< where rows [0, bandFrom) show anything; empty: all of them
+        int bandRow = 0;
+        std::vector<PixelBox> pieces;  ///< where drawn rows [0, bandFrom) show anything; empty: all of them
+        bool Stepped() const { return rows != height; }
     };
     /// One atlas image in one texture, in the renderer's format. The software renderer's are
     /// streaming textures, so their pixels stay readable for frame shapes and twins. A large frame
@@ -121,10 +128,13 @@ private:
     void DrawRowConstant(Texture& tex, const FrameShape& shape, const SDL_Rect& to, SDL_Color c);
     bool DrawUniformTiles(Texture& tex, const FrameShape& shape, const SDL_Rect& to, SDL_Color c);
     bool CrossesScreenEdge(const SDL_Rect& to) const;
-    const Twin* TwinOf(Texture& tex, const PixelBox& box, bool flipX, bool flipY, int width, int height, bool solid);
+    /// `ownRows`: a twin stretched taller may keep only the frame's own rows (Twin::rows), for a
+    /// twin drawn whole by BlitTwin without a colour or alpha mod on a frame CanBlit.
+    const Twin* TwinOf(Texture& tex, const PixelBox& box, bool flipX, bool flipY, int width, int height, bool solid,
+                       bool ownRows = false);
     /// A twin made from another texture's rectangle (a strip), kept with the atlas's twins.
     const Twin* TwinFrom(Texture& tex, SDL_Texture* source, const SDL_Rect& from, const PixelBox& box, bool flipX,
-                         bool flipY, int width, int height, bool solid);
+                         bool flipY, int width, int height, bool solid, bool ownRows = false);
     void Blit(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
     /// Blit's copy done on the window's pixels when SDL's blitter for it can be matched; false: left to SDL.
     bool BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, SDL_Color c, const SDL_Rect& from, const SDL_Rect& to);
@@ -133,6 +143,14 @@ private:
     bool RepeatDirectly(const Twin& twin, SDL_Color c, const SDL_Rect& to);
     /// A twin at its own size: blended, or copied where it is opaque.
     void BlitTwin(const Twin& twin, SDL_Color c, const SDL_Rect& to);
+    /// The drawn rectangle `part` of a twin placed at `to`, from its texture or band (`texture`,
+    /// whose first row is the twin's texture row `firstRow`).
+    void BlitTwinPart(const Twin& twin, SDL_Texture* texture, int firstRow, SDL_BlendMode blend, SDL_Color c,
+                      const SDL_Rect& part, const SDL_Rect& to);
+    /// Our own copy or blend onto `to` from the texture's column fromX, row y of `to` from the
+    /// texture's row rows.RowOf(y); only on a frame CanBlit, from a streaming texture of the
+    /// window's format (copy) or ARGB8888 (blend).
+    void BlitRowsDirectly(SDL_Texture* texture, bool copy, int fromX, RowSteps rows, const SDL_Rect& to);
     /// The visible pieces of a large blended rectangle of the image, relative to its corner;
     /// empty for a small one (drawn whole).
     const std::vector<PixelBox>& PiecesOf(Texture& tex, const PixelBox& area);

@@ -104,21 +104,35 @@ void PrefetchRow(const std::uint32_t* row, int width) {
 #endif
 }
 
+/// Asks for the source row after row y when it is another row than y's (a row read again is in
+/// the cache already).
+void PrefetchNext(PixelRows from, int width, int height, RowSteps rows, int y) {
+    if (y + 1 >= height) return;
+    const int next = rows.RowOf(y + 1);
+    if (next != rows.RowOf(y)) PrefetchRow(Row(from, next), width);
+}
+
 }  // namespace
 
-void CopyPixels(PixelRows from, PixelRows to, int width, int height, bool ahead) {
+int RowSteps::FirstReading(int row) const {
+    const long long past = (static_cast<long long>(row) << 16) - static_cast<long long>(start);
+    if (past <= 0) return 0;
+    return static_cast<int>((past + step - 1) / step);
+}
+
+void CopyPixels(PixelRows from, PixelRows to, int width, int height, bool ahead, RowSteps rows) {
     const std::size_t bytes = static_cast<std::size_t>(width) * BYTES_PER_PIXEL;
     for (int y = 0; y < height; ++y) {
-        if (ahead && y + 1 < height) PrefetchRow(Row(from, y + 1), width);
-        std::memcpy(Row(to, y), Row(from, y), bytes);
+        if (ahead) PrefetchNext(from, width, height, rows, y);
+        std::memcpy(Row(to, y), Row(from, rows.RowOf(y)), bytes);
     }
 }
 
-void BlendPixels(PixelRows from, PixelRows to, int width, int height, bool ahead) {
+void BlendPixels(PixelRows from, PixelRows to, int width, int height, bool ahead, RowSteps rows) {
     for (int y = 0; y < height; ++y) {
-        const std::uint32_t* s = Row(from, y);
+        const std::uint32_t* s = Row(from, rows.RowOf(y));
         std::uint32_t* d = Row(to, y);
-        if (ahead && y + 1 < height) PrefetchRow(Row(from, y + 1), width);
+        if (ahead) PrefetchNext(from, width, height, rows, y);
         int x = 0;
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();

@@ -12,14 +12,33 @@ struct PixelRows {
     int pitch = 0;
 };
 
-/// An unblended copy of `width` x `height` pixels in the same format. `ahead`: each row asks for
-/// the next one's pixels first, for a source out of the cache read a few rows at a time (bands).
-void CopyPixels(PixelRows from, PixelRows to, int width, int height, bool ahead = false);
+/// Which source row each row of a copy reads: row y reads (start + y step) >> 16, SDL's nearest
+/// stepping in 16.16 fixed point. The default reads row y; a stretch from `fromRows` to `toRows`
+/// starts half a step in, as SDL's does.
+struct RowSteps {
+    std::uint32_t start = 1u << 15;
+    std::uint32_t step = 1u << 16;
+    static RowSteps Stretch(int fromRows, int toRows) {
+        const auto step = static_cast<std::uint32_t>((fromRows << 16) / toRows);
+        return RowSteps{step / 2, step};
+    }
+    int RowOf(int y) const { return static_cast<int>((start + static_cast<std::uint32_t>(y) * step) >> 16); }
+    /// The same steps for the rows from `y` on.
+    RowSteps From(int y) const { return RowSteps{start + static_cast<std::uint32_t>(y) * step, step}; }
+    /// The first row y that reads source row `row` or one after it.
+    int FirstReading(int row) const;
+};
+
+/// An unblended copy of `width` x `height` pixels in the same format, row y from the source's row
+/// `rows.RowOf(y)`. `ahead`: each row asks for the next one's pixels first, for a source out of
+/// the cache read a few rows at a time (bands).
+void CopyPixels(PixelRows from, PixelRows to, int width, int height, bool ahead = false, RowSteps rows = {});
 
 /// SDL's blend of ARGB pixels over XRGB ones at their own size, without a colour or alpha mod:
 /// clear pixels leave the frame alone, opaque ones replace it, the rest mix each byte as
-/// (s a >> 8) + (d (255 - a) >> 8), the fourth byte with 255 for a. `ahead` as for CopyPixels.
-void BlendPixels(PixelRows from, PixelRows to, int width, int height, bool ahead = false);
+/// (s a >> 8) + (d (255 - a) >> 8), the fourth byte with 255 for a. `ahead` and `rows` as for
+/// CopyPixels.
+void BlendPixels(PixelRows from, PixelRows to, int width, int height, bool ahead = false, RowSteps rows = {});
 
 /// The source column of each of `toWidth` columns stretched from `fromWidth`, as SDL steps.
 void StretchColumns(int fromWidth, int toWidth, std::uint32_t* columns);
