@@ -172,6 +172,50 @@ TEST_F(SdlBackendTest, FlippedAndTurnedFramesKeepTheirPlace) {
     }
 }
 
+// Two frames side by side, the left one clear at its left (a cloud's end tile), drawn stretched by
+// scales that put their shared edge between pixels: no column of the background between them, and
+// the flipped pair mirrors the same.
+TEST_F(SdlBackendTest, FramesSideBySideMeetWithoutAGapAtAnyScale) {
+    // Frame A: clear, red; frame B: red, green.
+    const unsigned char rgba[] = {0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255};
+    const std::string png = TempPath("pair.png");
+    ASSERT_NE(stbi_write_png(png.c_str(), 4, 1, 4, rgba, 16), 0);
+    const int id = AtlasRegistry::Instance().Add("sdl-pair", png, {})->Id();
+    for (const float pixelsPerUnit : {1.37f, 1.69f, 2.7f, 3.3f, 3.375f}) {
+        for (const float x : {20.0f, 20.3f, 21.7f}) {
+            for (const bool flipped : {false, true}) {
+                DrawList list;
+                list.view = Rect{0.0f, 0.0f, 96.0f / pixelsPerUnit, 64.0f / pixelsPerUnit};
+                DrawQuad a;
+                a.texture = id;
+                a.source = Rect{0.0f, 0.0f, 2.0f, 1.0f};
+                a.size = {7.0f, 10.0f};
+                a.center = {x / pixelsPerUnit + (flipped ? 7.0f : 0.0f), 16.0f};
+                a.flipX = flipped;
+                DrawQuad b = a;
+                b.source = Rect{2.0f, 0.0f, 2.0f, 1.0f};
+                b.center.x = x / pixelsPerUnit + (flipped ? 0.0f : 7.0f);
+                list.quads = {a, b};
+                stbi_image_free(shot);
+                shot = nullptr;
+                Shoot(list);
+                const int row = HEIGHT - static_cast<int>(16.0f * pixelsPerUnit);
+                int first = -1, last = -1;
+                for (int px = 0; px < WIDTH; ++px) {
+                    if (Same(At(px, row), {0, 0, 0})) continue;
+                    if (first < 0) first = px;
+                    last = px;
+                }
+                ASSERT_GE(first, 0) << pixelsPerUnit << " " << x;
+                for (int px = first; px <= last; ++px)
+                    EXPECT_FALSE(Same(At(px, row), {0, 0, 0}))
+                        << "a gap at column " << px << ", scale " << pixelsPerUnit << ", x " << x
+                        << (flipped ? ", flipped" : "");
+            }
+        }
+    }
+}
+
 /// An atlas image for the drawing paths: each frame has a kind the software renderer draws its own way.
 struct PathAtlas {
     static constexpr int W = 24, H = 20;

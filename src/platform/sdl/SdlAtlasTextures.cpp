@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 #include <cstring>
 
 #include "engine/render/AtlasRegistry.h"
@@ -60,6 +61,29 @@ PixelBox ToBox(const SDL_Rect& r) { return PixelBox{r.x, r.y, r.w, r.h}; }
 
 /// A rectangle of the image in the texture, which may start below the image's first row.
 SDL_Rect InTexture(const PixelBox& b, int top) { return SDL_Rect{b.x, b.y - top, b.w, b.h}; }
+
+/// Where the visible `box` of the frame `src` falls in the frame's place `dst`; a flipped frame
+/// mirrors its margins. In whole pixels (`dst` is, unless turned) each edge is placed on its own
+/// from the margin beyond it, so a box that reaches its frame's edge reaches dst's: placed as a
+/// corner and a width, each cut down to whole pixels, it could end a pixel short, and two frames
+/// side by side (a cloud of three tiles) showed a line of sky between them.
+SDL_FRect PartOf(const PixelBox& box, const SDL_Rect& src, const SDL_FRect& dst, bool flipX, bool flipY, bool whole) {
+    const float sx = dst.w / static_cast<float>(src.w);
+    const float sy = dst.h / static_cast<float>(src.h);
+    int left = box.x - src.x, right = src.x + src.w - box.x - box.w;
+    int top = box.y - src.y, bottom = src.y + src.h - box.y - box.h;
+    if (flipX) std::swap(left, right);
+    if (flipY) std::swap(top, bottom);
+    if (!whole) {
+        return SDL_FRect{dst.x + static_cast<float>(left) * sx, dst.y + static_cast<float>(top) * sy,
+                         static_cast<float>(box.w) * sx, static_cast<float>(box.h) * sy};
+    }
+    const float x0 = dst.x + std::round(static_cast<float>(left) * sx);
+    const float x1 = dst.x + dst.w - std::round(static_cast<float>(right) * sx);
+    const float y0 = dst.y + std::round(static_cast<float>(top) * sy);
+    const float y1 = dst.y + dst.h - std::round(static_cast<float>(bottom) * sy);
+    return SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+}
 
 std::pair<std::uint64_t, std::uint64_t> TwinKey(const PixelBox& box, bool flipX, bool flipY, int width, int height,
                                                  bool solid, bool ownRows) {
@@ -373,13 +397,9 @@ bool SdlRenderBackend::OpaqueArea(const DrawQuad& q, const Viewport& vp, SDL_Rec
     const FrameShape& shape = ShapeFor(*tex, src);
     const PixelBox& box = shape.box;
     if (box.w == 0 || (!shape.opaque && shape.opaqueBottom == 0)) return false;
-    const float sx = dst.w / static_cast<float>(src.w);
-    const float sy = dst.h / static_cast<float>(src.h);
-    const int left = box.x - src.x, right = src.x + src.w - box.x - box.w;
-    const int top = box.y - src.y, bottom = src.y + src.h - box.y - box.h;
-    const SDL_Rect to{static_cast<int>(dst.x + static_cast<float>(q.flipX ? right : left) * sx),
-                      static_cast<int>(dst.y + static_cast<float>(q.flipY ? bottom : top) * sy),
-                      static_cast<int>(static_cast<float>(box.w) * sx), static_cast<int>(static_cast<float>(box.h) * sy)};
+    const SDL_FRect part = PartOf(box, src, dst, q.flipX, q.flipY, true);
+    const SDL_Rect to{static_cast<int>(part.x), static_cast<int>(part.y), static_cast<int>(part.w),
+                      static_cast<int>(part.h)};
     if (to.w <= 0 || to.h <= 0) return false;
     int rows = shape.opaque ? to.h : shape.opaqueBottom;
     if (!shape.opaque && to.h != box.h) {
@@ -399,15 +419,8 @@ void SdlRenderBackend::DrawFrame(const DrawQuad& q, Texture& tex, const SDL_FRec
     if (src.w <= 0 || src.h <= 0) return;
     const FrameShape& shape = ShapeFor(tex, src);
     if (shape.box.w == 0) return;
-    // The visible part's place in dst; a flipped frame mirrors its margins.
     const PixelBox& box = shape.box;
-    const float sx = dst.w / static_cast<float>(src.w);
-    const float sy = dst.h / static_cast<float>(src.h);
-    const int left = box.x - src.x, right = src.x + src.w - box.x - box.w;
-    const int top = box.y - src.y, bottom = src.y + src.h - box.y - box.h;
-    const SDL_FRect part{dst.x + static_cast<float>(q.flipX ? right : left) * sx,
-                         dst.y + static_cast<float>(q.flipY ? bottom : top) * sy,
-                         static_cast<float>(box.w) * sx, static_cast<float>(box.h) * sy};
+    const SDL_FRect part = PartOf(box, src, dst, q.flipX, q.flipY, q.rotation == 0.0f);
     SDL_Rect from = InTexture(box, tex.top);
     const auto strip = tex.strips.find(BoxKey(box));
     const bool isStrip = strip != tex.strips.end();
