@@ -17,7 +17,7 @@ struct SdlOptions {
     int width = 960;
     int height = 640;
     bool fullscreen = false;  ///< desktop-sized borderless window
-    bool software = false;    ///< skip the accelerated renderer (skipped anyway with no graphics card)
+    bool software = false;    ///< skip the accelerated renderer (on X11 also with no graphics card)
     bool vsync = true;
     bool hidden = false;      ///< no visible window (benchmarks, screenshots in tests)
     /// The window cannot be made smaller than this (0: no limit, for tests' tiny windows).

@@ -728,13 +728,11 @@ bool SdlRenderBackend::RepeatDirectly(const Twin& twin, SDL_Color c, const SDL_R
     if (!PlaceOnWindow(*surface, to, place) || !LeaveOutCovered(place)) return true;
     const SDL_Rect& placed = place.placed;
     const SDL_Rect& shown = place.shown;
-    void* source = nullptr;
-    int pitch = 0;
-    SDL_RenderFlush(renderer_);
-    if (SDL_LockTexture(twin.texture, nullptr, &source, &pitch) != 0) return false;
-    blits_.Repeat(PixelRows{static_cast<unsigned char*>(source) + static_cast<std::ptrdiff_t>(shown.y - placed.y) * pitch, pitch},
+    PixelRows pixels;
+    if (!LockForBlits(twin.texture, pixels)) return false;
+    blits_.Repeat(PixelRows{pixels.first + static_cast<std::ptrdiff_t>(shown.y - placed.y) * pixels.pitch, pixels.pitch},
                   BlitArea{shown.x, shown.y, shown.w, shown.h});
-    SDL_UnlockTexture(twin.texture);
+    UnlockForBlits(twin.texture);
     return true;
 }
 
@@ -815,21 +813,16 @@ bool SdlRenderBackend::BlitDirectly(SDL_Texture* texture, SDL_BlendMode blend, S
     // Rows that later quads paint over, opaque, are left out (only unstretched: a stretch's rows
     // depend on where it starts).
     if (!stretched && !LeaveOutCovered(place)) return true;
-    void* source = nullptr;
-    int pitch = 0;
-    SDL_RenderFlush(renderer_);
-    if (SDL_LockTexture(texture, nullptr, &source, &pitch) != 0) return false;
+    PixelRows pixels;
+    if (!LockForBlits(texture, pixels)) return false;
     const int fromX = from.x + shown.x - placed.x, fromY = from.y + shown.y - placed.y;
-    const PixelRows in{static_cast<unsigned char*>(source) + static_cast<std::ptrdiff_t>(fromY) * pitch +
-                           fromX * BYTES_PER_PIXEL,
-                       pitch};
+    const PixelRows in{pixels.first + static_cast<std::ptrdiff_t>(fromY) * pixels.pitch + fromX * BYTES_PER_PIXEL,
+                       pixels.pitch};
     const BlitArea area{shown.x, shown.y, shown.w, shown.h};
     if (stretched) blits_.Stretch(in, from.w, from.h, area);
     else if (copy) blits_.Copy(in, area);
     else blits_.Blend(in, area);
-    // A streaming texture's pixels stay where they are when unlocked: the blit reads them later.
-    SDL_UnlockTexture(texture);
-    if (bandRows_ == INT_MAX) RunBlits();
+    UnlockForBlits(texture);
     return true;
 }
 
@@ -842,14 +835,26 @@ void SdlRenderBackend::BlitRowsDirectly(SDL_Texture* texture, bool copy, int fro
     if (!PlaceOnWindow(*surface, to, place) || !LeaveOutCovered(place)) return;
     const SDL_Rect& placed = place.placed;
     const SDL_Rect& shown = place.shown;
-    void* source = nullptr;
-    int pitch = 0;
-    SDL_RenderFlush(renderer_);
-    if (SDL_LockTexture(texture, nullptr, &source, &pitch) != 0) return;
-    const PixelRows in{static_cast<unsigned char*>(source) + (fromX + shown.x - placed.x) * BYTES_PER_PIXEL, pitch};
+    PixelRows pixels;
+    if (!LockForBlits(texture, pixels)) return;
+    const PixelRows in{pixels.first + (fromX + shown.x - placed.x) * BYTES_PER_PIXEL, pixels.pitch};
     const BlitArea area{shown.x, shown.y, shown.w, shown.h};
     if (copy) blits_.Copy(in, area, rows.From(shown.y - placed.y));
     else blits_.Blend(in, area, rows.From(shown.y - placed.y));
+    UnlockForBlits(texture);
+}
+
+bool SdlRenderBackend::LockForBlits(SDL_Texture* texture, PixelRows& pixels) {
+    void* source = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(texture, nullptr, &source, &pitch) != 0) return false;
+    pixels = PixelRows{static_cast<unsigned char*>(source), pitch};
+    return true;
+}
+
+void SdlRenderBackend::UnlockForBlits(SDL_Texture* texture) {
+    // A streaming texture's pixels stay where they are when unlocked: the blits read them later.
     SDL_UnlockTexture(texture);
     if (bandRows_ == INT_MAX) RunBlits();
 }

@@ -62,15 +62,18 @@ void KeepLargeBlocksMapped() {
 #endif
 }
 
+bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
 /// Without a graphics card, GL under X11 is a rasteriser on the processor: starting it took about
 /// 60 ms and 73 MB, and each frame of play about 15 ms of processor time against 1.3 ms for SDL's
 /// software renderer drawing straight into the window's shared image. SDL_RENDER_DRIVER, when set,
 /// is the player's own choice and stands.
 bool DrawInSoftware(const SdlOptions& options) {
     if (options.software) return true;
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0 || HasGraphicsDevice()) return false;
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || !OnX11() || HasGraphicsDevice()) return false;
     LogInfo("no graphics card found: drawing in software");
     return true;
 }
@@ -84,8 +87,7 @@ SDL_Renderer* OpenRenderer(SDL_Window* window, const SdlOptions& options, bool s
         LogInfo("no accelerated renderer (%s); using the software renderer", SDL_GetError());
     }
     // Else SDL hands the software renderer's frame to GL as a texture.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (OnX11()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
     return SDL_CreateRenderer(window, -1, 0);
 }

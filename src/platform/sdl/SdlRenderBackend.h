@@ -151,6 +151,10 @@ private:
     /// texture's row rows.RowOf(y); only on a frame CanBlit, from a streaming texture of the
     /// window's format (copy) or ARGB8888 (blend).
     void BlitRowsDirectly(SDL_Texture* texture, bool copy, int fromX, RowSteps rows, const SDL_Rect& to);
+    /// A streaming texture's pixels, locked to queue our own blits from them.
+    bool LockForBlits(SDL_Texture* texture, PixelRows& pixels);
+    /// Unlocks it, and draws what is queued at once unless the frame is drawn in bands.
+    void UnlockForBlits(SDL_Texture* texture);
     /// The visible pieces of a large blended rectangle of the image, relative to its corner;
     /// empty for a small one (drawn whole).
     const std::vector<PixelBox>& PiecesOf(Texture& tex, const PixelBox& area);
