@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ constexpr double RENDERED_P99_GOAL_US = 2500.0;
 constexpr int DEFAULT_SIZE_LEVELS = 4;
 constexpr std::size_t SLOWEST_SHOWN = 8;
 constexpr int LEAST_OF_PLAYS = 3;
+constexpr double YARDSTICK_US = 4.0;  ///< about a headless frame
 constexpr int PARSE_REPEATS = 20;
 constexpr int RENDER_WIDTH = 960;
 constexpr int RENDER_HEIGHT = 640;
@@ -166,8 +168,44 @@ std::vector<ScriptedTap> TapsOnScreen(std::vector<ScriptedTap> taps, const Headl
     return taps;
 }
 
-/// Plays one replay to its score, timing every frame.
-PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup) {
+/// The machine's own stalls, timed between the game's frames: a fixed run of arithmetic that
+/// touches no memory, so it neither disturbs the game's caches nor waits on them. The stalls of a
+/// shared machine come in bursts; timed beside the frames, this meets the same bursts they do.
+class Yardstick {
+public:
+    explicit Yardstick(double us) {
+        constexpr int CALIBRATION_STEPS = 1000000;
+        const double start = ThreadCpuUs();
+        Run(CALIBRATION_STEPS);
+        const double perStepUs = (ThreadCpuUs() - start) / CALIBRATION_STEPS;
+        steps_ = std::max(1, static_cast<int>(us / std::max(perStepUs, 1e-6)));
+    }
+
+    void Time() {
+        const double start = ThreadCpuUs();
+        Run(steps_);
+        times_.push_back(ThreadCpuUs() - start);
+    }
+
+    const std::vector<double>& Times() const { return times_; }
+
+private:
+    void Run(int steps) {
+        std::uint64_t x = state_;
+        for (int i = 0; i < steps; ++i) {
+            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+            asm volatile("" : "+r"(x));  // one multiply after another, none folded away
+        }
+        state_ = x;
+    }
+
+    int steps_ = 1;
+    std::uint64_t state_ = 1;
+    std::vector<double> times_;
+};
+
+/// Plays one replay to its score, timing every frame (and the yardstick after each, if given).
+PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup, Yardstick* yardstick = nullptr) {
     PlayFigures f;
     HeadlessGame game(level.number, TapsOnScreen(level.taps, setup), std::make_unique<MemoryPreferences>(), setup);
     const std::string key = GameDataManager::PREF_SCORE_LEVEL + std::to_string(level.number);
@@ -192,6 +230,7 @@ PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup) {
             f.frameNumbers.push_back(game.engine().Frame());
             f.frameCpuUs.push_back(cpuUs);
             f.frameCounts.push_back(counts);
+            if (yardstick) yardstick->Time();
         }
         if (Preferences::Contains(key)) {
             f.result.scored = true;
@@ -216,41 +255,6 @@ struct Size {
     int width = RENDER_WIDTH;
     int height = RENDER_HEIGHT;
 };
-
-/// The machine's own spikes: a fixed piece of work that neither allocates nor faults (it walks a
-/// working set of its own, touched beforehand, a line at a time), as long as the mean frame and as
-/// many times as there were frames, timed the same way. Its maximum is what a shared machine adds
-/// to any frame, however little that frame does.
-void MachineNoise(std::size_t count, double meanFrameUs) {
-    constexpr std::size_t WORKING_SET = 256 * 1024 / sizeof(std::uint64_t);
-    constexpr std::size_t LINE = 64 / sizeof(std::uint64_t);
-    constexpr std::size_t STRIDE = 97;  // lines: a prime, so the walk visits every line
-    std::vector<std::uint64_t> set(WORKING_SET, 1);
-    std::size_t at = 0;
-    const auto work = [&](int lines) {
-        for (int i = 0; i < lines; ++i) {
-            at = (at + STRIDE) % (WORKING_SET / LINE);
-            set[at * LINE] += set[((at + 1) % (WORKING_SET / LINE)) * LINE];
-        }
-    };
-    constexpr int CALIBRATION_LINES = 200000;
-    const double start = ThreadCpuUs();
-    work(CALIBRATION_LINES);
-    const double perLineUs = (ThreadCpuUs() - start) / CALIBRATION_LINES;
-    const int lines = std::max(1, static_cast<int>(meanFrameUs / std::max(perLineUs, 1e-6)));
-    std::vector<double> times;
-    times.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = ThreadCpuUs();
-        work(lines);
-        times.push_back(ThreadCpuUs() - t);
-    }
-    const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t > FRAME_MAX_GOAL_US; });
-    std::printf("the machine itself, a fixed %.1f us walk over 256 KB of its own timed %zu times the same way: p99 "
-                "%.1f us, max %.1f us, %td over %.0f us (checksum %llu)\n",
-                Mean(times), count, Percentile(times, 0.99), Percentile(times, 1.0), over, FRAME_MAX_GOAL_US,
-                static_cast<unsigned long long>(set[0] & 0xff));
-}
 
 /// The replays are deterministic, so each frame can be played again: its least processor time over
 /// a few plays is the game's own work, without the preemptions and stolen time of a shared
@@ -333,9 +337,11 @@ int Figures(bool render, int firstLevel, int levelCount, Size size) {
     int failed = 0;
     std::vector<std::vector<double>> leastCpuUs;  // per level, each frame's least over the plays
     std::vector<std::vector<long long>> frameNumbers;
+    std::optional<Yardstick> yardstick;
+    if (!render) yardstick.emplace(YARDSTICK_US);
     std::printf("level  frames  score (replay)  mean us  p99 us  level frame ms  parse ms\n");
     for (const Level& level : levels) {
-        const PlayFigures f = PlayTimed(level, setup);
+        const PlayFigures f = PlayTimed(level, setup, yardstick ? &*yardstick : nullptr);
         const double parse = ParseMillis(level.number);
         frames.insert(frames.end(), f.frameUs.begin(), f.frameUs.end());
         frameCpus.insert(frameCpus.end(), f.frameCpuUs.begin(), f.frameCpuUs.end());
@@ -383,7 +389,11 @@ int Figures(bool render, int firstLevel, int levelCount, Size size) {
     std::printf("\n");
     if (!render) {
         LeastOfPlays(levels, setup, leastCpuUs, frameNumbers);
-        MachineNoise(frameCpus.size(), Mean(frameCpus));
+        const std::vector<double>& times = yardstick->Times();
+        const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t > FRAME_MAX_GOAL_US; });
+        std::printf("the machine itself, timed after each of those frames: arithmetic that touches no memory, mean "
+                    "%.1f us, p99 %.1f us, max %.1f us, %td over %.0f us\n",
+                    Mean(times), Percentile(times, 0.99), Percentile(times, 1.0), over, FRAME_MAX_GOAL_US);
     }
     std::printf("level load, the frame that builds the level scene: mean %.2f ms, max %.2f ms (goal < %.0f ms)\n",
                 Mean(arrivals), Percentile(arrivals, 1.0), LEVEL_LOAD_GOAL_MS);
