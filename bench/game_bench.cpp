@@ -21,6 +21,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -404,6 +405,35 @@ int Figures(bool render, int firstLevel, int levelCount, Size size) {
     return 0;
 }
 
+/// The machine's own cost against the pixels: a plain copy of a frame's pixels at each size. What
+/// a small frame touches stays in the caches and what a 4K frame touches does not, for any program.
+class FrameCopies {
+public:
+    explicit FrameCopies(std::span<const Size> sizes) {
+        for (const Size& size : sizes) {
+            const auto pixels = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+            from_.emplace_back(pixels, 0xFF336699U);
+            to_.emplace_back(pixels, 0U);  // touched now: the timed copies take no page faults
+        }
+        times_.resize(sizes.size());
+    }
+
+    /// Copies size i's pixels, keeping the time if `kept` (the first copy of a run finds the other
+    /// sizes' pixels in the caches).
+    void Time(std::size_t i, bool kept) {
+        const double start = ThreadCpuUs();
+        std::memcpy(to_[i].data(), from_[i].data(), to_[i].size() * sizeof(std::uint32_t));
+        asm volatile("" : : "r"(to_[i].data()) : "memory");  // the copy is kept, though nothing reads it
+        if (kept) times_[i].push_back(ThreadCpuUs() - start);
+    }
+
+    double MeanUs(std::size_t i) const { return Mean(times_[i]); }
+
+private:
+    std::vector<std::vector<std::uint32_t>> from_, to_;
+    std::vector<std::vector<double>> times_;
+};
+
 /// Mean and p99 of the drawn frames of levels 1 to N at three window sizes, against 960x640. Each
 /// level is played at every size in turn, so that the machine's load changes touch all alike.
 int Sizes(int levelCount) {
@@ -412,6 +442,8 @@ int Sizes(int levelCount) {
     const Size sizes[] = {{960, 640}, {1920, 1080}, {3840, 2160}};
     constexpr std::size_t SIZES = std::size(sizes);
     std::vector<double> frames[SIZES], cpus[SIZES];
+    FrameCopies copies(sizes);
+    constexpr int COPIES_PER_LEVEL = 20;
     for (const Level& level : levels) {
         for (std::size_t i = 0; i < SIZES; ++i) {
             HeadlessOptions setup;
@@ -422,16 +454,22 @@ int Sizes(int levelCount) {
             frames[i].insert(frames[i].end(), f.frameUs.begin(), f.frameUs.end());
             cpus[i].insert(cpus[i].end(), f.frameCpuUs.begin(), f.frameCpuUs.end());
         }
+        // After the plays, not between their frames, where it would empty their caches; one size
+        // after another, as the frames are drawn.
+        for (std::size_t i = 0; i < SIZES; ++i)
+            for (int round = 0; round < COPIES_PER_LEVEL; ++round) copies.Time(i, round > 0);
     }
     std::printf("levels 1-%zu drawn by SDL's software renderer, each at every size in turn; goal: cost no more "
                 "than proportional to the pixels\n",
                 levels.size());
-    std::printf("     size   pixels x | wall: mean us  p99 us      x | cpu: mean us      x\n");
+    std::printf("     size   pixels x | wall: mean us  p99 us      x | cpu: mean us      x | a plain copy of the "
+                "pixels: us      x\n");
     for (std::size_t i = 0; i < SIZES; ++i) {
         const double pixels = static_cast<double>(sizes[i].width) * sizes[i].height / (RENDER_WIDTH * RENDER_HEIGHT);
-        std::printf("%4dx%-4d %8.2f | %13.1f %7.1f %6.2f | %12.1f %6.2f\n", sizes[i].width, sizes[i].height, pixels,
-                    Mean(frames[i]), Percentile(frames[i], 0.99), Mean(frames[i]) / Mean(frames[0]), Mean(cpus[i]),
-                    Mean(cpus[i]) / Mean(cpus[0]));
+        std::printf("%4dx%-4d %8.2f | %13.1f %7.1f %6.2f | %12.1f %6.2f | %30.1f %6.2f\n", sizes[i].width,
+                    sizes[i].height, pixels, Mean(frames[i]), Percentile(frames[i], 0.99),
+                    Mean(frames[i]) / Mean(frames[0]), Mean(cpus[i]), Mean(cpus[i]) / Mean(cpus[0]), copies.MeanUs(i),
+                    copies.MeanUs(i) / copies.MeanUs(0));
     }
     return 0;
 }
