@@ -20,6 +20,8 @@
 #include <iterator>
 #include <map>
 #include <new>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,7 @@ constexpr double RENDERED_P99_GOAL_US = 2500.0;
 constexpr int DEFAULT_SIZE_LEVELS = 4;
 constexpr std::size_t SLOWEST_SHOWN = 8;
 constexpr int LEAST_OF_PLAYS = 3;
+constexpr double YARDSTICK_US = 4.0;  ///< about a headless frame
 constexpr int PARSE_REPEATS = 20;
 constexpr int RENDER_WIDTH = 960;
 constexpr int RENDER_HEIGHT = 640;
@@ -166,8 +169,44 @@ std::vector<ScriptedTap> TapsOnScreen(std::vector<ScriptedTap> taps, const Headl
     return taps;
 }
 
-/// Plays one replay to its score, timing every frame.
-PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup) {
+/// The machine's own stalls, timed between the game's frames: a fixed run of arithmetic that
+/// touches no memory, so it neither disturbs the game's caches nor waits on them. The stalls of a
+/// shared machine come in bursts; timed beside the frames, this meets the same bursts they do.
+class Yardstick {
+public:
+    explicit Yardstick(double us) {
+        constexpr int CALIBRATION_STEPS = 1000000;
+        const double start = ThreadCpuUs();
+        Run(CALIBRATION_STEPS);
+        const double perStepUs = (ThreadCpuUs() - start) / CALIBRATION_STEPS;
+        steps_ = std::max(1, static_cast<int>(us / std::max(perStepUs, 1e-6)));
+    }
+
+    void Time() {
+        const double start = ThreadCpuUs();
+        Run(steps_);
+        times_.push_back(ThreadCpuUs() - start);
+    }
+
+    const std::vector<double>& Times() const { return times_; }
+
+private:
+    void Run(int steps) {
+        std::uint64_t x = state_;
+        for (int i = 0; i < steps; ++i) {
+            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+            asm volatile("" : "+r"(x));  // one multiply after another, none folded away
+        }
+        state_ = x;
+    }
+
+    int steps_ = 1;
+    std::uint64_t state_ = 1;
+    std::vector<double> times_;
+};
+
+/// Plays one replay to its score, timing every frame (and the yardstick after each, if given).
+PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup, Yardstick* yardstick = nullptr) {
     PlayFigures f;
     HeadlessGame game(level.number, TapsOnScreen(level.taps, setup), std::make_unique<MemoryPreferences>(), setup);
     const std::string key = GameDataManager::PREF_SCORE_LEVEL + std::to_string(level.number);
@@ -192,6 +231,7 @@ PlayFigures PlayTimed(const Level& level, const HeadlessOptions& setup) {
             f.frameNumbers.push_back(game.engine().Frame());
             f.frameCpuUs.push_back(cpuUs);
             f.frameCounts.push_back(counts);
+            if (yardstick) yardstick->Time();
         }
         if (Preferences::Contains(key)) {
             f.result.scored = true;
@@ -216,41 +256,6 @@ struct Size {
     int width = RENDER_WIDTH;
     int height = RENDER_HEIGHT;
 };
-
-/// The machine's own spikes: a fixed piece of work that neither allocates nor faults (it walks a
-/// working set of its own, touched beforehand, a line at a time), as long as the mean frame and as
-/// many times as there were frames, timed the same way. Its maximum is what a shared machine adds
-/// to any frame, however little that frame does.
-void MachineNoise(std::size_t count, double meanFrameUs) {
-    constexpr std::size_t WORKING_SET = 256 * 1024 / sizeof(std::uint64_t);
-    constexpr std::size_t LINE = 64 / sizeof(std::uint64_t);
-    constexpr std::size_t STRIDE = 97;  // lines: a prime, so the walk visits every line
-    std::vector<std::uint64_t> set(WORKING_SET, 1);
-    std::size_t at = 0;
-    const auto work = [&](int lines) {
-        for (int i = 0; i < lines; ++i) {
-            at = (at + STRIDE) % (WORKING_SET / LINE);
-            set[at * LINE] += set[((at + 1) % (WORKING_SET / LINE)) * LINE];
-        }
-    };
-    constexpr int CALIBRATION_LINES = 200000;
-    const double start = ThreadCpuUs();
-    work(CALIBRATION_LINES);
-    const double perLineUs = (ThreadCpuUs() - start) / CALIBRATION_LINES;
-    const int lines = std::max(1, static_cast<int>(meanFrameUs / std::max(perLineUs, 1e-6)));
-    std::vector<double> times;
-    times.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = ThreadCpuUs();
-        work(lines);
-        times.push_back(ThreadCpuUs() - t);
-    }
-    const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t > FRAME_MAX_GOAL_US; });
-    std::printf("the machine itself, a fixed %.1f us walk over 256 KB of its own timed %zu times the same way: p99 "
-                "%.1f us, max %.1f us, %td over %.0f us (checksum %llu)\n",
-                Mean(times), count, Percentile(times, 0.99), Percentile(times, 1.0), over, FRAME_MAX_GOAL_US,
-                static_cast<unsigned long long>(set[0] & 0xff));
-}
 
 /// The replays are deterministic, so each frame can be played again: its least processor time over
 /// a few plays is the game's own work, without the preemptions and stolen time of a shared
@@ -333,9 +338,11 @@ int Figures(bool render, int firstLevel, int levelCount, Size size) {
     int failed = 0;
     std::vector<std::vector<double>> leastCpuUs;  // per level, each frame's least over the plays
     std::vector<std::vector<long long>> frameNumbers;
+    std::optional<Yardstick> yardstick;
+    if (!render) yardstick.emplace(YARDSTICK_US);
     std::printf("level  frames  score (replay)  mean us  p99 us  level frame ms  parse ms\n");
     for (const Level& level : levels) {
-        const PlayFigures f = PlayTimed(level, setup);
+        const PlayFigures f = PlayTimed(level, setup, yardstick ? &*yardstick : nullptr);
         const double parse = ParseMillis(level.number);
         frames.insert(frames.end(), f.frameUs.begin(), f.frameUs.end());
         frameCpus.insert(frameCpus.end(), f.frameCpuUs.begin(), f.frameCpuUs.end());
@@ -383,7 +390,11 @@ int Figures(bool render, int firstLevel, int levelCount, Size size) {
     std::printf("\n");
     if (!render) {
         LeastOfPlays(levels, setup, leastCpuUs, frameNumbers);
-        MachineNoise(frameCpus.size(), Mean(frameCpus));
+        const std::vector<double>& times = yardstick->Times();
+        const auto over = std::count_if(times.begin(), times.end(), [](double t) { return t > FRAME_MAX_GOAL_US; });
+        std::printf("the machine itself, timed after each of those frames: arithmetic that touches no memory, mean "
+                    "%.1f us, p99 %.1f us, max %.1f us, %td over %.0f us\n",
+                    Mean(times), Percentile(times, 0.99), Percentile(times, 1.0), over, FRAME_MAX_GOAL_US);
     }
     std::printf("level load, the frame that builds the level scene: mean %.2f ms, max %.2f ms (goal < %.0f ms)\n",
                 Mean(arrivals), Percentile(arrivals, 1.0), LEVEL_LOAD_GOAL_MS);
@@ -394,6 +405,35 @@ int Figures(bool render, int firstLevel, int levelCount, Size size) {
     return 0;
 }
 
+/// The machine's own cost against the pixels: a plain copy of a frame's pixels at each size. What
+/// a small frame touches stays in the caches and what a 4K frame touches does not, for any program.
+class FrameCopies {
+public:
+    explicit FrameCopies(std::span<const Size> sizes) {
+        for (const Size& size : sizes) {
+            const auto pixels = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+            from_.emplace_back(pixels, 0xFF336699U);
+            to_.emplace_back(pixels, 0U);  // touched now: the timed copies take no page faults
+        }
+        times_.resize(sizes.size());
+    }
+
+    /// Copies size i's pixels, keeping the time if `kept` (the first copy of a run finds the other
+    /// sizes' pixels in the caches).
+    void Time(std::size_t i, bool kept) {
+        const double start = ThreadCpuUs();
+        std::memcpy(to_[i].data(), from_[i].data(), to_[i].size() * sizeof(std::uint32_t));
+        asm volatile("" : : "r"(to_[i].data()) : "memory");  // the copy is kept, though nothing reads it
+        if (kept) times_[i].push_back(ThreadCpuUs() - start);
+    }
+
+    double MeanUs(std::size_t i) const { return Mean(times_[i]); }
+
+private:
+    std::vector<std::vector<std::uint32_t>> from_, to_;
+    std::vector<std::vector<double>> times_;
+};
+
 /// Mean and p99 of the drawn frames of levels 1 to N at three window sizes, against 960x640. Each
 /// level is played at every size in turn, so that the machine's load changes touch all alike.
 int Sizes(int levelCount) {
@@ -402,6 +442,8 @@ int Sizes(int levelCount) {
     const Size sizes[] = {{960, 640}, {1920, 1080}, {3840, 2160}};
     constexpr std::size_t SIZES = std::size(sizes);
     std::vector<double> frames[SIZES], cpus[SIZES];
+    FrameCopies copies(sizes);
+    constexpr int COPIES_PER_LEVEL = 20;
     for (const Level& level : levels) {
         for (std::size_t i = 0; i < SIZES; ++i) {
             HeadlessOptions setup;
@@ -412,16 +454,22 @@ int Sizes(int levelCount) {
             frames[i].insert(frames[i].end(), f.frameUs.begin(), f.frameUs.end());
             cpus[i].insert(cpus[i].end(), f.frameCpuUs.begin(), f.frameCpuUs.end());
         }
+        // After the plays, not between their frames, where it would empty their caches; one size
+        // after another, as the frames are drawn.
+        for (std::size_t i = 0; i < SIZES; ++i)
+            for (int round = 0; round < COPIES_PER_LEVEL; ++round) copies.Time(i, round > 0);
     }
     std::printf("levels 1-%zu drawn by SDL's software renderer, each at every size in turn; goal: cost no more "
                 "than proportional to the pixels\n",
                 levels.size());
-    std::printf("     size   pixels x | wall: mean us  p99 us      x | cpu: mean us      x\n");
+    std::printf("     size   pixels x | wall: mean us  p99 us      x | cpu: mean us      x | a plain copy of the "
+                "pixels: us      x\n");
     for (std::size_t i = 0; i < SIZES; ++i) {
         const double pixels = static_cast<double>(sizes[i].width) * sizes[i].height / (RENDER_WIDTH * RENDER_HEIGHT);
-        std::printf("%4dx%-4d %8.2f | %13.1f %7.1f %6.2f | %12.1f %6.2f\n", sizes[i].width, sizes[i].height, pixels,
-                    Mean(frames[i]), Percentile(frames[i], 0.99), Mean(frames[i]) / Mean(frames[0]), Mean(cpus[i]),
-                    Mean(cpus[i]) / Mean(cpus[0]));
+        std::printf("%4dx%-4d %8.2f | %13.1f %7.1f %6.2f | %12.1f %6.2f | %30.1f %6.2f\n", sizes[i].width,
+                    sizes[i].height, pixels, Mean(frames[i]), Percentile(frames[i], 0.99),
+                    Mean(frames[i]) / Mean(frames[0]), Mean(cpus[i]), Mean(cpus[i]) / Mean(cpus[0]), copies.MeanUs(i),
+                    copies.MeanUs(i) / copies.MeanUs(0));
     }
     return 0;
 }

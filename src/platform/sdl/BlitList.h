@@ -3,6 +3,8 @@
 // together, band by band. A large window's frame does not fit in the cache: drawn layer by layer,
 // every layer brings each pixel in from memory again, while a band of rows stays in the cache
 // under all of them. A blit cut to a band gives those rows the very bytes the whole blit gives.
+// Within a band, nothing is drawn where a later copy covers all the band's rows (the sky behind
+// the ground's tiles): the copy replaces every byte there.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -52,15 +54,30 @@ private:
         RowSteps rows;              ///< copy and blend only
     };
     void Add(const Blit& blit);
-    /// The blit's rows [rowFrom, rowTo) of the window, which it reaches; `banded`: a band of a
-    /// frame too large for the cache, whose sources are read ahead.
-    void RunRows(const Blit& blit, int rowFrom, int rowTo, bool banded) const;
+    /// Columns [x0, x1) of window rows [rowFrom, rowTo) of the blit, which it reaches; `banded`: a
+    /// band of a frame too large for the cache, whose sources are read ahead.
+    void RunRows(const Blit& blit, int rowFrom, int rowTo, int x0, int x1, bool banded) const;
+    /// Runs the band's blits, each only where no later copy covers the band.
+    void RunBand(const std::vector<std::uint32_t>& band, int rowFrom, int rowTo);
+    /// Adds columns [x0, x1) to covered_, which stays sorted, apart and merged.
+    void Cover(int x0, int x1);
+
+    /// Columns [x0, x1) of the blit `blit` to draw in a band.
+    struct Piece {
+        std::uint32_t blit;
+        int x0, x1;
+    };
 
     PixelRows window_;
     int height_ = 0;
     std::vector<Blit> blits_;
     std::vector<std::uint32_t> columns_;
     std::vector<std::vector<std::uint32_t>> bands_;  ///< the blits reaching each band, in order
+    struct Columns {
+        int x0, x1;
+    };
+    std::vector<Columns> covered_;  ///< a band's columns covered by the copies after a blit
+    std::vector<Piece> pieces_;     ///< a band's pieces, last blit first
 };
 
 }  // namespace tw
