@@ -127,11 +127,14 @@ TEST(BlitListTest, TilesSideBySideCoverOnlyTheirOwnColumns) {
         list.Repeat(sky.Rows(), BlitArea{0, 0, WIDTH, HEIGHT});
         for (int x = 2; x + 10 <= WIDTH - 2; x += 10 + gap) list.Copy(tile.Rows(), BlitArea{x, 16, 10, 16});
         list.Run(8);
-        auto pixel = [](const unsigned char* p) { return std::uint32_t{p[0]} | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24; };
+        auto pixel = [](const unsigned char* p) {
+            return std::uint32_t{p[0]} | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24;
+        };
         for (int y = 16; y < 32; ++y) {
             const unsigned char* row = window.data() + y * WIDTH * 4;
             const std::uint32_t skyColour = pixel(&sky.bytes[static_cast<std::size_t>(y) * 4]);
-            for (int x : {0, 1, WIDTH - 2, WIDTH - 1}) EXPECT_EQ(pixel(row + x * 4), skyColour) << "gap " << gap << ", x " << x;
+            for (int x : {0, 1, WIDTH - 2, WIDTH - 1})
+                EXPECT_EQ(pixel(row + x * 4), skyColour) << "gap " << gap << ", x " << x;
             if (gap == 1) {
                 EXPECT_EQ(pixel(row + 12 * 4), skyColour) << "between tiles, y " << y;
             }

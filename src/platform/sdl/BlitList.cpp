@@ -107,7 +107,8 @@ void BlitList::RunBand(const std::vector<std::uint32_t>& band, int rowFrom, int 
         if (x < x1) pieces_.push_back(Piece{*i, x, x1});
         if (blit.kind == Kind::COPY && blit.to.y <= rowFrom && blit.to.y + blit.to.h >= rowTo) Cover(x0, x1);
     }
-    for (auto p = pieces_.rbegin(); p != pieces_.rend(); ++p) RunRows(blits_[p->blit], rowFrom, rowTo, p->x0, p->x1, true);
+    for (auto p = pieces_.rbegin(); p != pieces_.rend(); ++p)
+        RunRows(blits_[p->blit], rowFrom, rowTo, p->x0, p->x1, true);
 }
 
 void BlitList::Run(int bandRows) {
